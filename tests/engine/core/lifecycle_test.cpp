@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "tests/support/WorldFixture.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> events;
+
+struct Recorder : Component {
+    std::string tagName;
+    explicit Recorder(std::string n = "r") : tagName(std::move(n)) {}
+    void Awake() override { events.push_back(tagName + ".Awake@" + std::to_string(Time::frameCount)); }
+    void OnEnable() override { events.push_back(tagName + ".OnEnable"); }
+    void Start() override { events.push_back(tagName + ".Start@" + std::to_string(Time::frameCount)); }
+    void Update() override { events.push_back(tagName + ".Update@" + std::to_string(Time::frameCount)); }
+    void OnDisable() override { events.push_back(tagName + ".OnDisable"); }
+    void OnDestroy() override { events.push_back(tagName + ".OnDestroy"); }
+};
+
+struct Single : Component {
+    static inline Single* instance = nullptr;
+    int value = 0;
+    void Awake() override {
+        if (instance && instance != this) {
+            Destroy(gameObject());
+            return;
+        }
+        instance = this;
+        DontDestroyOnLoad(gameObject());
+    }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+}  // namespace
+
+class Lifecycle : public testsupport::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        events.clear();
+        Single::instance = nullptr;
+    }
+};
+
+TEST_F(Lifecycle, AwakeAndEnableAtCreationStartBeforeFirstUpdate) {
+    Step();
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(events, (std::vector<std::string>{"r.Awake@1", "r.OnEnable"}));
+    Step(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"r.Awake@1", "r.OnEnable", "r.Start@2", "r.Update@2", "r.Update@3"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectAwakesOnFirstActivationAndDisablesOnDeactivation) {
+    auto* parent = GameObject::Create("p");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("c", &parent->transform());
+    child->AddComponent<Recorder>("c");
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"c.Awake@0", "c.OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(events.back(), "c.OnDisable");
+    Step();
+    EXPECT_EQ(events.size(), 3u) << "no Start or Update while inactive";
+}
+
+TEST_F(Lifecycle, TemplateTreeAwakesOnlyWhenComplete) {
+    Template t{"block", [] {
+                   auto* root = GameObject::Create("root");
+                   root->AddComponent<Recorder>("root");
+                   events.push_back("built-root");
+                   auto* kid = GameObject::Create("kid", &root->transform());
+                   kid->AddComponent<Recorder>("kid");
+                   return root;
+               }};
+    auto* parent = GameObject::Create("layer");
+    parent->transform().localPosition = {1, 2};
+    GameObject* obj = Instantiate(t, Vector3{5, 5}, &parent->transform());
+    EXPECT_EQ(events, (std::vector<std::string>{"built-root", "root.Awake@0", "root.OnEnable", "kid.Awake@0", "kid.OnEnable"}));
+    EXPECT_EQ(obj->transform().position(), (Vector3{5, 5}));
+    EXPECT_EQ(obj->transform().localPosition, (Vector3{4, 3}));
+    EXPECT_EQ(obj->sourceTemplate(), &t);
+}
+
+TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
+    auto* go = GameObject::Create("a");
+    auto* child = GameObject::Create("b", &go->transform());
+    child->AddComponent<Recorder>("b");
+    Ref<GameObject> ref(go), childRef(child);
+    Destroy(go);
+    EXPECT_TRUE(ref) << "still there until the frame ends";
+    EXPECT_NE(GameObject::Find("a"), nullptr);
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(GameObject::Find("b"), nullptr);
+    EXPECT_NE(std::find(events.begin(), events.end(), "b.OnDestroy"), events.end());
+}
+
+TEST_F(Lifecycle, DelayedDestroyWaitsForItsTime) {
+    auto* go = GameObject::Create("a");
+    Ref<GameObject> ref(go);
+    Destroy(go, 0.5);
+    Step(29);
+    EXPECT_TRUE(ref);
+    Step(1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, SecondSingletonDestroysItselfAndTheFirstSurvivesLoads) {
+    SceneManager::Register(0, "loading", [] {
+        GameObject::Create("keeper")->AddComponent<Single>()->value = 7;
+        GameObject::Create("scenery");
+    });
+    SceneManager::Register(1, "main", [] {
+        GameObject::Create("keeper")->AddComponent<Single>();
+        GameObject::Create("board");
+    });
+    SceneManager::LoadScene(0);
+    Step();
+    Single* first = Single::instance;
+    ASSERT_NE(first, nullptr);
+    SceneManager::LoadScene("main");
+    Step(2);
+    EXPECT_EQ(Single::instance, first);
+    EXPECT_EQ(first->value, 7);
+    EXPECT_EQ(World::FindObjectsOfType<Single>().size(), 1u);
+    EXPECT_EQ(GameObject::Find("scenery"), nullptr);
+    EXPECT_NE(GameObject::Find("board"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "main");
+}
+
+TEST_F(Lifecycle, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
+    SceneManager::Register(0, "loading", [] { GameObject::Create("loader"); });
+    SceneManager::Register(1, "main", [] { GameObject::Create("board"); });
+    SceneManager::LoadScene(0);
+    Step();
+    auto op = SceneManager::LoadSceneAsync(1);
+    op->allowSceneActivation = false;
+    Step(5);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_NE(GameObject::Find("loader"), nullptr);
+    op->allowSceneActivation = true;
+    Step();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(GameObject::Find("loader"), nullptr);
+    EXPECT_NE(GameObject::Find("board"), nullptr);
+}
+
+TEST_F(Lifecycle, FindByNameAndTagSeesActiveObjectsOnly) {
+    auto* a = GameObject::Create("x");
+    a->tag = "xx";
+    auto* b = GameObject::Create("y");
+    b->tag = "xx";
+    b->SetActive(false);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("xx").size(), 1u);
+    EXPECT_EQ(GameObject::Find("y"), nullptr);
+    EXPECT_EQ(a->transform().Find("nothing"), nullptr);
+}
+
+TEST_F(Lifecycle, WorldPositionFollowsParentsAndSurvivesReparenting) {
+    auto* canvas = GameObject::Create("canvas");
+    canvas->transform().localScale = {0.01f, 0.01f, 0.01f};
+    canvas->transform().localPosition = {1, 1};
+    auto* img = GameObject::Create("img", &canvas->transform());
+    img->transform().localPosition = {100, -200};
+    EXPECT_EQ(img->transform().position(), (Vector3{2, -1}));
+    img->transform().SetParent(nullptr, true);
+    EXPECT_EQ(img->transform().position(), (Vector3{2, -1}));
+    EXPECT_EQ(img->transform().localScale, (Vector3{0.01f, 0.01f, 0.01f}));
+}
