@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+// An orthographic camera: orthographicSize is half the visible height in world units.
+class Camera : public Component {
+public:
+    float orthographicSize = 9.6f;
+    Color backgroundColor = Color::black();
+    static Camera* main();  // the first active camera
+
+    // Screen pixels have their origin at the top left of the output.
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    bool WantsUpdate() const override { return false; }
+};
+
+}  // namespace engine

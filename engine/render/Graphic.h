@@ -1,0 +1,22 @@
+#pragma once
+// Everything that draws inside a canvas: images, raw images, texts. Drawn in hierarchy order
+// within their canvas; the rectangle is the Transform's sizeDelta around its pivot.
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+
+class Canvas;
+
+class Graphic : public Component {
+public:
+    Color color = Color::white();
+    bool raycastTarget = true;  // blocks pointer input to what lies below
+    float alpha() const { return color.a; }
+    void SetAlpha(float a) { color.a = a; }
+    bool WantsUpdate() const override { return false; }
+    // The canvas this graphic draws in (nearest Canvas up the hierarchy).
+    Canvas* canvas() const;
+};
+
+}  // namespace engine
