@@ -1,0 +1,137 @@
+#include "engine/os/UrlOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+std::function<bool(const std::string&)>& Handler() {
+    static std::function<bool(const std::string&)> h;
+    return h;
+}
+
+// Control characters: C0, DEL, and C1 as UTF-8 (C2 80..C2 9F).
+bool HasControlCharacter(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < s.size()) {
+            auto n = static_cast<unsigned char>(s[i + 1]);
+            if (n >= 0x80 && n <= 0x9F) return true;
+        }
+    }
+    return false;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// For log lines: control bytes escaped, very long links shortened.
+std::string Printable(std::string_view s) {
+    constexpr std::size_t kMax = 300;
+    std::string out;
+    for (std::size_t i = 0; i < s.size() && out.size() < kMax; ++i) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7F) {
+            static const char* hex = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (out.size() >= kMax) out += "...";
+    return out;
+}
+
+}  // namespace
+
+bool UrlOpener::IsAllowed(const std::string& url) {
+    if (url.empty() || HasControlCharacter(url)) return false;
+    auto sep = url.find("://");
+    if (sep == std::string::npos) return false;
+    std::string_view scheme(url.data(), sep);
+    std::string_view rest(url.data() + sep + 3, url.size() - sep - 3);
+    bool web = EqualsIgnoreCase(scheme, "http") || EqualsIgnoreCase(scheme, "https");
+    if (!web && !EqualsIgnoreCase(scheme, "market")) return false;
+    if (rest.empty()) return false;
+    if (web) {
+        auto hostEnd = rest.find_first_of("/?#");
+        if (hostEnd == 0) return false;
+    }
+    return true;
+}
+
+bool UrlOpener::Open(const std::string& url) {
+    if (!IsAllowed(url)) {
+        if (url.empty())
+            Log::Warning("UrlOpener: refused an empty URL");
+        else if (HasControlCharacter(url))
+            Log::Warning("UrlOpener: refused a URL with control characters: " + Printable(url));
+        else
+            Log::Warning("UrlOpener: refused " + Printable(url) +
+                         ": only http, https and market links are opened");
+        return false;
+    }
+    if (Handler()) return Handler()(url);
+
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (err != 0) {
+        if (err == ENOENT)
+            Log::Error("UrlOpener: xdg-open is not installed (not found on PATH); cannot open " +
+                       Printable(url));
+        else
+            Log::Error("UrlOpener: could not start xdg-open for " + Printable(url) + ": " +
+                       std::strerror(err));
+        return false;
+    }
+    // xdg-open may wait for the browser it starts; reap it off the main thread so no zombie is left.
+    try {
+        std::thread([pid, shown = Printable(url)] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+                Log::Warning("UrlOpener: xdg-open exited with status " + std::to_string(WEXITSTATUS(status)) +
+                             " for " + shown);
+            else if (WIFSIGNALED(status))
+                Log::Warning("UrlOpener: xdg-open was killed by signal " + std::to_string(WTERMSIG(status)) +
+                             " for " + shown);
+        }).detach();
+    } catch (const std::system_error& e) {
+        // The link is on its way; only the exit status goes unreported.
+        Log::Warning(std::string("UrlOpener: cannot watch xdg-open: ") + e.what());
+    }
+    return true;
+}
+
+void UrlOpener::SetHandlerForTests(std::function<bool(const std::string&)> handler) {
+    Handler() = std::move(handler);
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Opens a link in the desktop's browser or store handler. Only http://, https:// and market:// links
+// are opened, and never through a shell: xdg-open gets the URL as one argument.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class UrlOpener {
+  public:
+    // True when the URL was accepted and handed to xdg-open (which then runs on its own; a failure
+    // it reports later is logged). False, with a log line, for a refused URL or when xdg-open cannot
+    // be started.
+    static bool Open(const std::string& url);
+
+    // The check Open applies: scheme http, https or market (any letter case), something after the
+    // "://" (a host for http and https), no control characters.
+    static bool IsAllowed(const std::string& url);
+
+    // Tests: accepted URLs go to the handler instead of xdg-open, and Open returns what it returns.
+    // An empty handler restores xdg-open.
+    static void SetHandlerForTests(std::function<bool(const std::string&)> handler);
+};
+
+}  // namespace engine

@@ -1,0 +1,471 @@
+#include "engine/storage/PlayerPrefs.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/os/Paths.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The type column; the value column has no declared type so SQLite never converts what it holds.
+enum class Kind : int { Int = 0, Float = 1, String = 2 };
+using Value = std::variant<int, float, std::string>;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+    "WITHOUT ROWID";
+
+struct Store {
+    sqlite3* db = nullptr;
+    fs::path file;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* delAll = nullptr;
+    std::unordered_map<std::string, Value> cache;
+    // A write failed: the file may differ from the cache until Save rewrites it.
+    bool outOfSync = false;
+
+    void CloseDb() {
+        for (sqlite3_stmt** s : {&put, &del, &delAll}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+        file.clear();
+        outOfSync = false;
+    }
+    ~Store() { CloseDb(); }
+};
+
+Store& S() {
+    static Store s;
+    return s;
+}
+
+enum class OpenResult { Ok, Damaged, Unavailable };
+
+struct Failure {
+    OpenResult result;
+    std::string reason;
+};
+
+// Codes that say the file's contents are bad, as opposed to the file being out of reach.
+bool IsDamage(int rc) {
+    switch (rc & 0xFF) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_ERROR:  // our table or statements do not fit what the file holds
+        case SQLITE_MISMATCH:
+        case SQLITE_CONSTRAINT:
+        case SQLITE_FORMAT:
+        case SQLITE_SCHEMA:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Failure Fail(sqlite3* db, int rc, std::string_view step) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return {IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable, std::string(step) + ": " + msg};
+}
+
+// quick_check reports one problem per line; the log wants one short line.
+std::string OneLine(const std::string& text) {
+    constexpr std::size_t kMax = 160;
+    std::string out;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            if (!out.empty() && !out.ends_with("; ")) out += "; ";
+        } else {
+            out += c;
+        }
+        if (out.size() >= kMax) {
+            out += "...";
+            break;
+        }
+    }
+    return out;
+}
+
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// The first text of a one-row query such as journal_mode or quick_check; rc in `rc`.
+std::string PragmaText(sqlite3* db, const char* sql, int& rc, const char* param = nullptr) {
+    sqlite3_stmt* st = nullptr;
+    std::string out;
+    rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK && param) rc = sqlite3_bind_text(st, 1, param, -1, SQLITE_STATIC);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            if (auto* t = sqlite3_column_text(st, 0)) out = reinterpret_cast<const char*>(t);
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+std::string ColumnString(sqlite3_stmt* st, int col) {
+    auto* p = static_cast<const char*>(sqlite3_column_blob(st, col));
+    int n = sqlite3_column_bytes(st, col);
+    return p ? std::string(p, static_cast<std::size_t>(n)) : std::string();
+}
+
+// Reads every row into `out`. Rows that do not decode are skipped with a warning rather than
+// costing the player every other value.
+int LoadRows(sqlite3* db, std::unordered_map<std::string, Value>& out) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::string key = ColumnString(st, 0);
+        int type = sqlite3_column_int(st, 1);
+        int storage = sqlite3_column_type(st, 2);
+        if (type == static_cast<int>(Kind::Int) && storage == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_column_int64(st, 2);
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+                out[key] = static_cast<int>(v);
+                continue;
+            }
+        } else if (type == static_cast<int>(Kind::Float) && storage == SQLITE_FLOAT) {
+            out[key] = static_cast<float>(sqlite3_column_double(st, 2));
+            continue;
+        } else if (type == static_cast<int>(Kind::Float) && storage == SQLITE_NULL) {
+            out[key] = std::numeric_limits<float>::quiet_NaN();  // SQLite stores NaN as NULL
+            continue;
+        } else if (type == static_cast<int>(Kind::String) && storage == SQLITE_TEXT) {
+            out[key] = ColumnString(st, 2);
+            continue;
+        }
+        Log::Warning("PlayerPrefs: skipped unreadable entry \"" + key + "\"");
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// On success the store holds the open database and the file's values.
+std::optional<Failure> TryOpen(const fs::path& file) {
+    Store& s = S();
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        fs::create_directories(file.parent_path(), ec);
+        if (ec)
+            return Failure{OpenResult::Unavailable,
+                           "cannot create " + file.parent_path().string() + ": " + ec.message()};
+    }
+    if (fs::exists(file, ec) && !fs::is_regular_file(file, ec))
+        return Failure{OpenResult::Unavailable, "not a regular file"};
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code, std::string_view step) {
+        Failure f = Fail(db, code, step);
+        sqlite3_close_v2(db);
+        return f;
+    };
+    if (rc != SQLITE_OK) return fail(rc, "open");
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close_v2(db);
+        return Failure{OpenResult::Unavailable, "the file is read-only"};
+    }
+    // Another copy of the program may be writing; wait a little rather than give up.
+    sqlite3_busy_timeout(db, 1000);
+
+    // Judge the file before changing anything in it, so what is moved aside is what was found.
+    std::string check = PragmaText(db, "PRAGMA quick_check", rc);
+    if (rc != SQLITE_OK) return fail(rc, "quick_check");
+    if (check != "ok") {
+        sqlite3_close_v2(db);
+        return Failure{OpenResult::Damaged, "quick_check: " + OneLine(check)};
+    }
+    std::string found = PragmaText(db, "SELECT type FROM sqlite_master WHERE name = ?1", rc, "prefs");
+    if (rc != SQLITE_OK) return fail(rc, "schema");
+    if (!found.empty()) {
+        sqlite3_stmt* probe = nullptr;
+        rc = found == "table"
+                 ? sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &probe, nullptr)
+                 : SQLITE_ERROR;
+        sqlite3_finalize(probe);
+        if (rc != SQLITE_OK) {
+            std::string why = found == "table" ? std::string(sqlite3_errmsg(db)) : "prefs is a " + found;
+            sqlite3_close_v2(db);
+            return Failure{OpenResult::Damaged, "unusable table: " + why};
+        }
+    }
+
+    std::string mode = PragmaText(db, "PRAGMA journal_mode=WAL", rc);
+    if (rc != SQLITE_OK) return fail(rc, "journal mode");
+    if (mode != "wal")
+        Log::Warning("PlayerPrefs: WAL journal not available for " + file.filename().string() + " (mode " +
+                     mode + "); writes stay durable but slower");
+    if ((rc = Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, "synchronous");
+    if ((rc = Exec(db, kSchema)) != SQLITE_OK) return fail(rc, "table");
+
+    std::unordered_map<std::string, Value> rows;
+    if ((rc = LoadRows(db, rows)) != SQLITE_OK) return fail(rc, "table");
+
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* delAll = nullptr;
+    rc = sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
+                            SQLITE_PREPARE_PERSISTENT, &put, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &del,
+                                nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &delAll, nullptr);
+    if (rc != SQLITE_OK) {
+        for (auto* st : {put, del, delAll}) sqlite3_finalize(st);
+        return fail(rc, "table");
+    }
+
+    s.db = db;
+    s.file = file;
+    s.put = put;
+    s.del = del;
+    s.delAll = delAll;
+    s.cache = std::move(rows);
+    s.outOfSync = false;
+    return std::nullopt;
+}
+
+std::string Stamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Moves the file and its journal files aside; returns the new name of the file, or empty with `why`.
+fs::path MoveAside(const fs::path& file, std::string& why) {
+    std::error_code ec;
+    std::string base = file.string() + ".damaged-" + Stamp();
+    fs::path target = base;
+    for (int n = 2; fs::exists(target, ec) || fs::exists(target.string() + "-wal", ec); ++n)
+        target = base + "-" + std::to_string(n);
+    fs::rename(file, target, ec);
+    if (ec) {
+        why = ec.message();
+        return {};
+    }
+    // A journal left beside a fresh file would be replayed into it, so it must go either way.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path from = file.string() + suffix;
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, target.string() + suffix, ec);
+        if (ec) fs::remove(from, ec);
+        if (fs::exists(from, ec)) {
+            why = "cannot move " + from.filename().string() + " away";
+            return {};
+        }
+    }
+    return target;
+}
+
+void BindValue(sqlite3_stmt* st, const Value& v) {
+    if (const int* i = std::get_if<int>(&v)) {
+        sqlite3_bind_int(st, 2, static_cast<int>(Kind::Int));
+        sqlite3_bind_int(st, 3, *i);
+    } else if (const float* f = std::get_if<float>(&v)) {
+        sqlite3_bind_int(st, 2, static_cast<int>(Kind::Float));
+        sqlite3_bind_double(st, 3, *f);
+    } else {
+        const auto& str = std::get<std::string>(v);
+        sqlite3_bind_int(st, 2, static_cast<int>(Kind::String));
+        sqlite3_bind_text64(st, 3, str.data(), str.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+}
+
+// Runs a prepared write; logs and marks the store out of sync when it fails.
+bool Run(sqlite3_stmt* st, const char* verb, const std::string* key = nullptr) {
+    Store& s = S();
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc == SQLITE_DONE) return true;
+    s.outOfSync = true;
+    std::string what = verb;
+    if (key) what += " \"" + *key + "\"";
+    Log::Error("PlayerPrefs: could not " + what + " in " + s.file.filename().string() + ": " +
+               sqlite3_errmsg(s.db));
+    return false;
+}
+
+bool WriteEntry(const std::string& key, const Value& v) {
+    Store& s = S();
+    sqlite3_bind_text64(s.put, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    BindValue(s.put, v);
+    return Run(s.put, "store", &key);
+}
+
+bool SameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* f = std::get_if<float>(&a))  // bitwise: 0 and -0 differ, NaN equals itself
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+void Set(const std::string& key, Value v) {
+    Store& s = S();
+    auto it = s.cache.find(key);
+    if (it != s.cache.end()) {
+        // Skipping an unchanged write is safe only while the file matches the cache.
+        if (SameValue(it->second, v) && !s.outOfSync) return;
+        it->second = std::move(v);
+    } else {
+        it = s.cache.emplace(key, std::move(v)).first;
+    }
+    if (s.db) WriteEntry(key, it->second);
+}
+
+template <class T>
+T Get(const std::string& key, const T& def) {
+    const auto& cache = S().cache;
+    auto it = cache.find(key);
+    if (it == cache.end()) return def;
+    const T* v = std::get_if<T>(&it->second);
+    return v ? *v : def;
+}
+
+// Rewrites the whole file from the cache in one transaction.
+bool Resync() {
+    Store& s = S();
+    if (Exec(s.db, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
+    s.outOfSync = false;
+    bool ok = Run(s.delAll, "clear the store");
+    for (auto it = s.cache.begin(); ok && it != s.cache.end(); ++it) ok = WriteEntry(it->first, it->second);
+    if (ok && Exec(s.db, "COMMIT") == SQLITE_OK) return true;
+    Exec(s.db, "ROLLBACK");
+    s.outOfSync = true;
+    return false;
+}
+
+}  // namespace
+
+bool PlayerPrefs::Open(const fs::path& file) {
+    Close();
+    const std::string name = file.filename().string();
+    auto failure = TryOpen(file);
+    if (!failure) return true;
+
+    if (failure->result == OpenResult::Damaged) {
+        std::string why;
+        fs::path aside = MoveAside(file, why);
+        if (aside.empty()) {
+            Log::Error("PlayerPrefs: damaged store " + name + " (" + failure->reason +
+                       ") could not be moved aside (" + why +
+                       "); keeping preferences in memory for this run");
+            return false;
+        }
+        Log::Error("PlayerPrefs: damaged store " + name + " moved aside to " + aside.filename().string() +
+                   "; starting a fresh store (" + failure->reason + ")");
+        failure = TryOpen(file);
+        if (!failure) return true;
+    }
+    Log::Error("PlayerPrefs: cannot open store " + file.string() + " (" + failure->reason +
+               "); keeping preferences in memory for this run");
+    return false;
+}
+
+void PlayerPrefs::OpenInMemory() {
+    Close();
+}
+
+void PlayerPrefs::Close() {
+    S().CloseDb();
+    S().cache.clear();
+}
+
+int PlayerPrefs::GetInt(const std::string& key, int def) {
+    return Get<int>(key, def);
+}
+float PlayerPrefs::GetFloat(const std::string& key, float def) {
+    return Get<float>(key, def);
+}
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) {
+    return Get<std::string>(key, def);
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return S().cache.contains(key);
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    Store& s = S();
+    s.cache.erase(key);
+    if (!s.db) return;
+    sqlite3_bind_text64(s.del, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    Run(s.del, "delete", &key);
+}
+
+void PlayerPrefs::DeleteAll() {
+    Store& s = S();
+    s.cache.clear();
+    if (s.db && Run(s.delAll, "clear the store")) s.outOfSync = false;  // file and cache both empty
+}
+
+void PlayerPrefs::Save() {
+    Store& s = S();
+    if (!s.db) return;
+    if (s.outOfSync && !Resync()) return;
+    int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        Log::Warning("PlayerPrefs: checkpoint of " + s.file.filename().string() +
+                     " failed: " + sqlite3_errmsg(s.db));
+}
+
+nlohmann::ordered_json PlayerPrefs::Dump() {
+    const auto& cache = S().cache;
+    std::vector<const std::string*> keys;
+    keys.reserve(cache.size());
+    for (const auto& [k, v] : cache) keys.push_back(&k);
+    std::sort(keys.begin(), keys.end(), [](const auto* a, const auto* b) { return *a < *b; });
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const std::string* k : keys) std::visit([&](const auto& v) { out[*k] = v; }, cache.at(*k));
+    return out;
+}
+
+bool PlayerPrefs::IsPersistent() {
+    return S().db != nullptr;
+}
+
+fs::path PlayerPrefs::DefaultFile() {
+    return Paths::persistentDataPath() / "prefs.sqlite";
+}
+
+}  // namespace engine

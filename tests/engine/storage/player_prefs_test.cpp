@@ -1,0 +1,370 @@
+#include "engine/storage/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <regex>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/os/Paths.h"
+
+namespace fs = std::filesystem;
+using engine::Log;
+using engine::PlayerPrefs;
+
+namespace {
+
+class PlayerPrefsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        static int counter = 0;
+        dir_ = fs::path(testing::TempDir()) /
+               ("pellux-prefs-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+        fs::create_directories(dir_);
+        file_ = dir_ / "prefs.sqlite";
+        PlayerPrefs::OpenInMemory();
+        Log::Clear();
+    }
+    void TearDown() override {
+        PlayerPrefs::Close();
+        engine::Paths::Reset();
+        fs::remove_all(dir_);
+    }
+    void Reopen() {
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(file_));
+    }
+    static void WriteFile(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    static std::string ReadFile(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static std::vector<std::string> LinesStartingWith(const std::string& prefix) {
+        std::vector<std::string> out;
+        for (const auto& l : Log::Lines())
+            if (l.starts_with(prefix)) out.push_back(l);
+        return out;
+    }
+
+    fs::path dir_, file_;
+};
+
+// What each getter returns for key "k" after `write`, with and without the caller's default.
+TEST_F(PlayerPrefsTest, TypesAndDefaultsInMemoryAndAfterReopen) {
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        bool has;
+        int i;  // GetInt("k"), and GetInt("k", 9) is iDef
+        int iDef;
+        float f, fDef;        // default 2.5
+        std::string s, sDef;  // default "d"
+    };
+    using P = PlayerPrefs;
+    const Case cases[] = {
+        {"never written", [] {}, false, 0, 9, 0.f, 2.5f, "", "d"},
+        {"int", [] { P::SetInt("k", 7); }, true, 7, 7, 0.f, 2.5f, "", "d"},
+        {"zero int is present", [] { P::SetInt("k", 0); }, true, 0, 0, 0.f, 2.5f, "", "d"},
+        {"float", [] { P::SetFloat("k", -1.25f); }, true, 0, 9, -1.25f, -1.25f, "", "d"},
+        {"string", [] { P::SetString("k", "abc"); }, true, 0, 9, 0.f, 2.5f, "abc", "abc"},
+        {"empty string is present", [] { P::SetString("k", ""); }, true, 0, 9, 0.f, 2.5f, "", ""},
+        {"numeric text stays text", [] { P::SetString("k", "42"); }, true, 0, 9, 0.f, 2.5f, "42", "42"},
+        {"int overwritten by string",
+         [] {
+             P::SetInt("k", 5);
+             P::SetString("k", "x");
+         },
+         true, 0, 9, 0.f, 2.5f, "x", "x"},
+        {"string overwritten by float",
+         [] {
+             P::SetString("k", "x");
+             P::SetFloat("k", 3.f);
+         },
+         true, 0, 9, 3.f, 3.f, "", "d"},
+        {"float overwritten by int",
+         [] {
+             P::SetFloat("k", 3.f);
+             P::SetInt("k", 4);
+         },
+         true, 4, 4, 0.f, 2.5f, "", "d"},
+        {"deleted",
+         [] {
+             P::SetInt("k", 5);
+             P::DeleteKey("k");
+         },
+         false, 0, 9, 0.f, 2.5f, "", "d"},
+    };
+    auto check = [](const Case& c) {
+        EXPECT_EQ(P::HasKey("k"), c.has);
+        EXPECT_EQ(P::GetInt("k"), c.i);
+        EXPECT_EQ(P::GetInt("k", 9), c.iDef);
+        EXPECT_EQ(P::GetFloat("k"), c.f);
+        EXPECT_EQ(P::GetFloat("k", 2.5f), c.fDef);
+        EXPECT_EQ(P::GetString("k"), c.s);
+        EXPECT_EQ(P::GetString("k", "d"), c.sDef);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        P::OpenInMemory();
+        c.write();
+        {
+            SCOPED_TRACE("in memory");
+            check(c);
+        }
+        ASSERT_TRUE(P::Open(file_));
+        P::DeleteAll();
+        c.write();
+        Reopen();
+        {
+            SCOPED_TRACE("after reopening the file");
+            check(c);
+        }
+    }
+    EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();
+}
+
+TEST_F(PlayerPrefsTest, EdgeValuesAndKeysRoundTripThroughTheFile) {
+    const std::string nul("a\0b", 3);
+    const std::string sql = "'); DROP TABLE prefs; --";
+    const std::string big(200000, 'x');
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    PlayerPrefs::SetInt("min", std::numeric_limits<int>::min());
+    PlayerPrefs::SetInt("max", std::numeric_limits<int>::max());
+    PlayerPrefs::SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+    PlayerPrefs::SetFloat("inf", -std::numeric_limits<float>::infinity());
+    PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    PlayerPrefs::SetFloat("third", 1.f / 3.f);
+    PlayerPrefs::SetString("vi", "Không có mạng");
+    PlayerPrefs::SetString("nul", nul);
+    PlayerPrefs::SetString(sql, sql);
+    PlayerPrefs::SetString("big", big);
+    PlayerPrefs::SetInt(nul, 3);
+    PlayerPrefs::SetInt("", 11);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(PlayerPrefs::GetInt("max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(PlayerPrefs::GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(PlayerPrefs::GetFloat("inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan", 1.f)));
+    EXPECT_EQ(PlayerPrefs::GetFloat("third"), 1.f / 3.f);
+    EXPECT_EQ(PlayerPrefs::GetString("vi"), "Không có mạng");
+    EXPECT_EQ(PlayerPrefs::GetString("nul"), nul);
+    EXPECT_EQ(PlayerPrefs::GetString(sql), sql);
+    EXPECT_EQ(PlayerPrefs::GetString("big"), big);
+    EXPECT_EQ(PlayerPrefs::GetInt(nul), 3);
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));  // the key with a NUL is not its prefix
+    EXPECT_EQ(PlayerPrefs::GetInt(""), 11);
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(PlayerPrefsTest, DeleteKeyDeleteAllAndDumpReachTheFile) {
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    EXPECT_TRUE(PlayerPrefs::IsPersistent());
+    PlayerPrefs::SetString("b", "x");
+    PlayerPrefs::SetInt("c", 2);
+    PlayerPrefs::SetFloat("a", 0.5f);
+    PlayerPrefs::SetInt("B", 1);
+    EXPECT_EQ(PlayerPrefs::Dump().dump(), R"({"B":1,"a":0.5,"b":"x","c":2})");
+
+    PlayerPrefs::DeleteKey("b");
+    PlayerPrefs::DeleteKey("never there");
+    Reopen();
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    EXPECT_EQ(PlayerPrefs::Dump().dump(), R"({"B":1,"a":0.5,"c":2})");
+
+    PlayerPrefs::DeleteAll();
+    EXPECT_EQ(PlayerPrefs::Dump().dump(), "{}");
+    PlayerPrefs::SetInt("after", 1);
+    PlayerPrefs::Save();
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::Dump().dump(), R"({"after":1})");
+}
+
+TEST_F(PlayerPrefsTest, OpenReplacesMemoryValuesAndCloseForgetsThem) {
+    PlayerPrefs::SetInt("memory only", 1);
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    EXPECT_FALSE(PlayerPrefs::HasKey("memory only"));
+    PlayerPrefs::SetInt("kept", 2);
+    PlayerPrefs::Close();
+    EXPECT_FALSE(PlayerPrefs::IsPersistent());
+    EXPECT_FALSE(PlayerPrefs::HasKey("kept"));
+    PlayerPrefs::SetInt("memory again", 3);  // lands nowhere near the closed file
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    EXPECT_EQ(PlayerPrefs::Dump().dump(), R"({"kept":2})");
+}
+
+TEST_F(PlayerPrefsTest, WritesSurviveAKilledProcess) {
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    PlayerPrefs::SetInt("old", 1);
+    PlayerPrefs::Close();  // the child must not inherit an open connection
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        char status = PlayerPrefs::Open(file_) ? 'k' : 'e';
+        PlayerPrefs::SetInt("CoinGame", 250);
+        PlayerPrefs::SetFloat("Save_floatPosition", -3.75f);
+        PlayerPrefs::SetString("Save_Box", R"({"classFlow":[]})");
+        PlayerPrefs::DeleteKey("old");
+        (void)!write(fds[1], &status, 1);
+        for (;;) pause();  // killed here, with no chance to close or checkpoint
+    }
+    close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    char status = 0;
+    bool told = poll(&p, 1, 30000) == 1 && read(fds[0], &status, 1) == 1;
+    close(fds[0]);
+    kill(pid, SIGKILL);
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    ASSERT_TRUE(told) << "the child never reported";
+    ASSERT_EQ(status, 'k') << "the child could not open the store";
+    ASSERT_TRUE(WIFSIGNALED(ws) && WTERMSIG(ws) == SIGKILL);
+    EXPECT_TRUE(fs::exists(file_.string() + "-wal")) << "the writes should still be in the journal";
+
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinGame"), 250);
+    EXPECT_EQ(PlayerPrefs::GetFloat("Save_floatPosition"), -3.75f);
+    EXPECT_EQ(PlayerPrefs::GetString("Save_Box"), R"({"classFlow":[]})");
+    EXPECT_FALSE(PlayerPrefs::HasKey("old"));
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(PlayerPrefsTest, DamagedStoreIsMovedAsideAndAFreshOneStarted) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> damage;
+    };
+    const Case cases[] = {
+        {"not a database",
+         [](const fs::path& f) {
+             WriteFile(f, "this is not a database, just some bytes \x01\x02\x03 that fill a file");
+             WriteFile(f.string() + "-wal", "stale journal");
+         }},
+        {"pages overwritten",
+         [](const fs::path& f) {
+             ASSERT_TRUE(PlayerPrefs::Open(f));
+             for (int i = 0; i < 300; ++i)
+                 PlayerPrefs::SetString("key" + std::to_string(i), std::string(100, 'v'));
+             PlayerPrefs::Close();
+             std::string bytes = ReadFile(f);
+             ASSERT_GT(bytes.size(), 4 * 4096u);
+             for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+             WriteFile(f, bytes);
+         }},
+        {"table of another shape",
+         [](const fs::path& f) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+             ASSERT_EQ(
+                 sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, data BLOB)", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+             sqlite3_close(db);
+         }},
+    };
+    const std::regex line(
+        R"(PlayerPrefs: damaged store prefs\.sqlite moved aside to (prefs\.sqlite\.damaged-\d{8}-\d{6}); )"
+        R"(starting a fresh store \(.+\))");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Close();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.damage(file_);
+        const std::string original = ReadFile(file_);
+        Log::Clear();
+
+        ASSERT_TRUE(PlayerPrefs::Open(file_));
+        auto lines = LinesStartingWith("PlayerPrefs: damaged store");
+        ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? "" : lines[0]);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[0], m, line)) << lines[0];
+        EXPECT_EQ(ReadFile(dir_ / m[1].str()), original);
+        // A journal left beside the fresh file would be replayed into it.
+        if (fs::exists(file_.string() + "-wal")) {
+            EXPECT_NE(ReadFile(file_.string() + "-wal"), "stale journal");
+        }
+
+        EXPECT_TRUE(PlayerPrefs::Dump().empty());
+        PlayerPrefs::SetInt("CoinGame", 12);
+        Reopen();
+        EXPECT_EQ(PlayerPrefs::GetInt("CoinGame"), 12);
+        EXPECT_EQ(LinesStartingWith("PlayerPrefs: damaged store").size(), 1u);
+    }
+}
+
+TEST_F(PlayerPrefsTest, SecondDamageInTheSameSecondGetsItsOwnName) {
+    WriteFile(file_, "garbage one");
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    PlayerPrefs::Close();
+    WriteFile(file_, "garbage two");
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    std::vector<std::string> kept;
+    for (const auto& e : fs::directory_iterator(dir_))
+        if (e.path().filename().string().starts_with("prefs.sqlite.damaged-"))
+            kept.push_back(ReadFile(e.path()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"garbage one", "garbage two"}));
+}
+
+TEST_F(PlayerPrefsTest, UnusableLocationFallsBackToMemory) {
+    WriteFile(dir_ / "blocker", "a file where a directory should be");
+    fs::create_directories(dir_ / "a directory.sqlite");
+    const fs::path places[] = {dir_ / "blocker" / "prefs.sqlite", dir_ / "a directory.sqlite"};
+    for (const fs::path& place : places) {
+        SCOPED_TRACE(place.string());
+        Log::Clear();
+        EXPECT_FALSE(PlayerPrefs::Open(place));
+        EXPECT_FALSE(PlayerPrefs::IsPersistent());
+        EXPECT_EQ(LinesStartingWith("PlayerPrefs: cannot open store " + place.string() + " (").size(), 1u);
+        EXPECT_TRUE(LinesStartingWith("PlayerPrefs: damaged").empty());
+        PlayerPrefs::SetInt("CoinGame", 5);
+        PlayerPrefs::Save();
+        EXPECT_EQ(PlayerPrefs::GetInt("CoinGame"), 5);
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / "a directory.sqlite"));
+}
+
+// Another process holding the write lock makes a write fail; the value is kept for the run and
+// the next Save stores it.
+TEST_F(PlayerPrefsTest, WriteBlockedByAnotherWriterIsStoredBySave) {
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    PlayerPrefs::SetInt("CoinGame", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    PlayerPrefs::SetInt("CoinGame", 2);
+    PlayerPrefs::SetInt("CoinGame", 2);  // unchanged, but the file still lacks it
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinGame"), 2);
+    EXPECT_EQ(LinesStartingWith("PlayerPrefs: could not store \"CoinGame\" in prefs.sqlite: ").size(), 2u);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    PlayerPrefs::Save();
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinGame"), 2);
+}
+
+TEST_F(PlayerPrefsTest, DefaultFileIsInTheDataDirectory) {
+    engine::Paths::SetDataDir(dir_ / "data");
+    EXPECT_EQ(PlayerPrefs::DefaultFile(), dir_ / "data" / "prefs.sqlite");
+    EXPECT_TRUE(PlayerPrefs::Open(PlayerPrefs::DefaultFile()));
+}
+
+}  // namespace
