@@ -1,0 +1,11 @@
+#include "ui/CanPoolObject.h"
+
+#include "ui/PoolsControll.h"
+
+CanPoolObject::CanPoolObject() { ENGINE_METHOD(RePool); }
+
+void CanPoolObject::RePool() { PoolsControll::Repool(gameObject()); }
+
+void CanPoolObject::OnBecameInvisible() {
+    if (poolType == PoolType::hidden) PoolsControll::Repool(gameObject());
+}
