@@ -1,0 +1,53 @@
+#include "progress/SaveLoad.h"
+
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/os/LocalClock.h"
+#include "engine/os/Paths.h"
+#include "progress/controllDaily.h"
+
+std::filesystem::path SaveLoad::DayFilePath() { return engine::Paths::persistentDataPath() / "save_Day.txt"; }
+
+void SaveLoad::saveDay() {
+    auto path = DayFilePath();
+    auto tmp = path;
+    tmp += ".tmp";
+    // Written beside and renamed over, so a killed process never leaves half a date behind.
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << engine::LocalClock::Now().ToDeviceText();
+        if (!out.flush()) {
+            engine::Log::Error("SaveLoad: cannot write the day file " + path.string());
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) engine::Log::Error("SaveLoad: cannot write the day file " + path.string() + ": " + ec.message());
+}
+
+void SaveLoad::loadDay() {
+    auto path = DayFilePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        saveDay();
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (!std::getline(in, line) || line.empty()) return;
+    std::string head = line.substr(0, line.find(','));
+    auto when = engine::DateTime::ParseDeviceText(head);
+    if (!when) {
+        // Treated as a first launch for the day file: a fresh date is written.
+        engine::Log::Error("SaveLoad: the day file " + path.string() + " holds no date (\"" + head.substr(0, 64) +
+                           "\"); starting the calendar afresh");
+        saveDay();
+        return;
+    }
+    controllDaily::time_Day = *when;
+    controllDaily::hasFile = true;
+}
