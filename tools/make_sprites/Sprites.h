@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace make_sprites {
+
+enum class Texture { Wood, Paper, Water };
+
+// Everything that differs between the three themes. The line and text colours repeat the
+// palette the game applies at run time, so the art sits well under them.
+struct Theme {
+    int index = 0;
+    Texture texture = Texture::Wood;
+    Color line;       // board lines tint
+    Color scoreText;  // score labels
+    Color screenTop, screenBottom;
+    Color board, boardLane, boardFrame;
+    Color bar, barDark, barTrim;
+    Color frame, frameDark, inner, innerDark, trim;
+    Color iconFace, iconColor;
+    Color lock, lockMark;
+    Color yellow, green, blue, grey, red;
+    Color ribbon;
+    // Shape of tiles and buttons: corner radius of a 160 px tile, lip depth, gloss strength.
+    float tileRadius = 28, tileLip = 11, gloss = 0.24f;
+    std::array<Color, 19> faces;
+};
+
+const Theme& ThemeFor(int index);
+
+struct Sprite {
+    std::string name;  // file name without ".png"
+    Canvas image;
+};
+
+// Every sprite of one theme, in a stable order. Theme 0 also gets the booster faces, which the
+// game loads from theme 0 whatever theme is in use.
+std::vector<Sprite> MakeTheme(int index, const std::string& fontDir);
+
+}  // namespace make_sprites
