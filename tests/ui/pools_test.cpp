@@ -44,9 +44,10 @@ protected:
     Template impact = MakeTemplate("impact");
 
     // The scene sets poolPrefs before the registry wakes, as a scene build does.
-    PoolsControll* MakeRegistry(std::vector<const Template*> prefs) {
+    PoolsControll* MakeRegistry(std::vector<const Template*> prefs, Vector3 at = Vector3::zero()) {
         World::BuildScope scope;
         GameObject* obj = GameObject::Create("PoolsControll");
+        obj->transform().localPosition = at;
         auto* reg = obj->AddComponent<PoolsControll>();
         reg->poolPrefs = std::move(prefs);
         return reg;
@@ -61,7 +62,7 @@ protected:
 };
 
 TEST_F(PoolsTest, RegistryMakesEmptyPoolsForItsTemplatesInOrder) {
-    PoolsControll* reg = MakeRegistry({&coin, nullptr, &text});
+    PoolsControll* reg = MakeRegistry({&coin, nullptr, &text}, Vector3(2, 3, 0));
     EXPECT_EQ(PoolsControll::instance.get(), reg);
     EXPECT_EQ(ChildNames(*reg->transform()), (std::vector<std::string>{"Pool_coin", "Pool_text"}));
     ASSERT_EQ(reg->poolDiction.size(), 2u);
@@ -69,9 +70,14 @@ TEST_F(PoolsTest, RegistryMakesEmptyPoolsForItsTemplatesInOrder) {
     EXPECT_EQ(reg->poolDiction[1].first, &text);
     for (auto& [t, pool] : reg->poolDiction) {
         EXPECT_EQ(pool->objectPref, t);
+        // Holders stay at the scene's origin, so pooled objects' local and world positions agree.
+        EXPECT_EQ(pool->transform()->position(), Vector3::zero());
         EXPECT_TRUE(pool->lstPoolInActive.empty());  // nothing is made ahead of time
         EXPECT_TRUE(pool->lstPoolActive.empty());
     }
+    GameObject* a = PoolsControll::GetObjectPool(coin);
+    EXPECT_EQ(a->transform().position(), Vector3::zero());
+    EXPECT_EQ(a->transform().localPosition, Vector3::zero());
 }
 
 TEST_F(PoolsTest, FirstRequestCreatesOneActiveInstanceUnderTheHolderAndReturnsReuseIt) {
