@@ -1,0 +1,323 @@
+#include "game/controll_game.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Effects.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "game/button_flow.h"
+#include "game/run_obj.h"
+
+using engine::GameObject;
+using engine::Input;
+using engine::KeyCode;
+using engine::PlayerPrefs;
+using engine::Vector3;
+
+controll_game::controll_game() {
+    ENGINE_METHOD(taptap);
+    ENGINE_METHOD(dsadasd11);
+    ENGINE_METHOD(hdh);
+    ENGINE_METHOD(thaydoiToado);
+    ENGINE_METHOD(OnBoxMoveDone);
+    ENGINE_METHOD(BeginChecking);
+    ENGINE_METHOD(ResetRows);
+    ENGINE_METHOD(AIRandom);
+    ENGINE_METHOD(saveBox);
+    ENGINE_METHOD(loadx);
+    ENGINE_METHOD(dellPush_Booster);
+    ENGINE_METHOD(abcv);
+    ENGINE_METHOD(maxscore);
+    RegisterMethod("LoadBox", std::function<void()>([this] { LoadBox(); }));
+}
+
+// ---- creation and start ------------------------------------------------------------------------
+
+void controll_game::Awake() {
+    if (instance && instance.get() != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    intMAX = 6;
+    listIntrd.clear();
+    for (int p = 1; p <= intMAX; ++p) listIntrd.push_back(1 << p);
+    if (PlayerPrefs::GetInt("endgame_new") == 1) {
+        gameould = true;
+        score = PlayerPrefs::GetInt("Save_Score");
+        if (txt_Score) txt_Score->text = std::to_string(score);
+    } else {
+        gameould = false;
+        if (PlayerPrefs::GetInt("new_gameScoreOld") == 1) {
+            PlayerPrefs::SetInt("new_gameScoreOld", 0);
+            score = PlayerPrefs::GetInt("Save_Score");
+            if (txt_Score) txt_Score->text = std::to_string(score);
+        } else if (txt_Score) {
+            txt_Score->text = "0";
+        }
+    }
+}
+
+void controll_game::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void controll_game::Start() {
+    if (instance.get() != this) return;
+    // Rate buttons and the vibration button arrive with the rewards and sound.
+    if (PlayerPrefs::GetInt("SaveThemeOK0") != 1) {
+        PlayerPrefs::SetInt("SaveThemetrue0", 1);
+        PlayerPrefs::SetInt("SaveThemeOK0", 1);
+    }
+    boolFirt = PlayerPrefs::GetInt("save_boolFirt") == 1;
+    // Theme 0's faces are wired by the scene until themes can be picked.
+    if (gameould) {
+        goldx = PlayerPrefs::GetInt("save_goldeat");
+        slRd = PlayerPrefs::GetInt("save_SLRD");
+        slUp = PlayerPrefs::GetInt("save_SLUP");
+        if (!LoadBox()) {
+            // Nothing of the stored game can be trusted; a fresh one is playable.
+            gameould = false;
+            score = 0;
+            PlayerPrefs::SetInt("Save_Score", 0);
+            if (txt_Score) txt_Score->text = "0";
+            NewGame();
+        }
+    } else {
+        NewGame();
+    }
+    ShowNextBlock();
+    if (txt_HighScore) txt_HighScore->text = "BEST : " + std::to_string(PlayerPrefs::GetInt("Save_highScore"));
+    if (positionUpDow[1]) vitriDown = positionUpDow[1]->position().y;
+    if (positionUpDow[2]) vitriup = positionUpDow[2]->localPosition.y;
+    if (positionUpDow[4]) floatHelpDown = positionUpDow[4]->position().y;
+}
+
+void controll_game::NewGame() {
+    saveBox();
+    PlayerPrefs::SetInt("endgame_new", 1);
+    PlayerPrefs::SetInt("save_SLRD", 0);
+    PlayerPrefs::SetInt("save_SLUP", 0);
+    PlayerPrefs::SetInt("save_goldeat", 0);
+    AIRandom();
+    goldx = 0;
+    slRd = 0;
+    slUp = 0;
+}
+
+// ---- developer keys ----------------------------------------------------------------------------
+
+void controll_game::Update() {
+    if (Input::GetKeyDown(KeyCode::Q)) dellPush_Booster();
+    if (Input::GetKeyDown(KeyCode::A)) abcv();
+    if (Input::GetKeyDown(KeyCode::S)) {
+        gameould = true;
+        LoadBox();
+    }
+    if (Input::GetKeyDown(KeyCode::R)) {
+        engine::Log::Info("111");
+        okok = false;
+        gameould = false;
+    }
+    if (Input::GetKeyDown(KeyCode::C)) maxscore();
+    if (Input::GetKeyDown(KeyCode::T)) PlayerPrefs::DeleteAll();
+}
+
+void controll_game::maxscore() {
+    okok = false;
+    gameould = false;
+    checkPause = false;
+    checkViewQChelp = false;
+    run_obj::checkbutton = true;
+    run_obj::checkHelp = false;
+    run_obj::checkHelpDownAll = false;
+    PlayerPrefs::SetInt("new_gameScoreOld", 1);
+    engine::SceneManager::LoadScene(1);
+}
+
+// ---- input and the shot ------------------------------------------------------------------------
+
+void controll_game::pointeners(int a) {
+    if (!okplay) return;
+    intclick = a;
+    if (checkClick || checkEndGame) return;
+    engine::SpriteRef next = rd >= 0 && rd < static_cast<int>(boxImage.size()) ? boxImage[rd] : nullptr;
+    for (int c = 0; c < 5; ++c)
+        if (imgCLick[c]) imgCLick[c]->sprite = c == a ? next : imagclickOld;
+}
+
+void controll_game::pointenersUP(int) {
+    if (checkClick || checkEndGame) return;
+    for (auto* img : imgCLick)
+        if (img) img->sprite = imagclickOld;
+    clickTN(intclick);
+}
+
+void controll_game::clickTN(int a) {
+    if (checkClick || checkEndGame) return;
+    if (a < 0 || a > 4) return;
+    // The click sound comes with the sound player.
+    checkClick = true;
+    if (boxCLick[a]) boxCLick[a]->SetEnabled(false);
+    StartCoroutine(showBox(0.1f, a));
+    if (unlockTask) StopCoroutine(unlockTask);
+    unlockTask = StartCoroutine(showoffCheck(5));
+
+    checkperfect = false;
+    slcompliment = 0;
+    intdem = 0;
+    lstAllWaitCheck.clear();
+    lstWaitCheck->clear();
+    indexDiction = 0;
+    currentIndex = 0;
+
+    GameObject* slot = engine::Instantiate(*slotTemplate, slotContainers[2]->position());
+    slot->transform().SetParent(slotContainers[a], true);
+    slot->transform().localScale = Vector3::one();
+    txtIntPoint = slot;
+    if (auto* layout = slotContainers[a]->gameObject()->GetComponent<engine::VerticalLayoutGroup>()) layout->Apply();
+
+    GameObject* obj = engine::Instantiate(*blockTemplate, Txtok[a]->transform()->position(), blockLayers[a]);
+    obj->transform().localScale = Vector3::one();
+    txtIntOK = obj;
+    button_flow* block = obj->GetComponent<button_flow>();
+    block->destroyable = false;
+    block->objFlow = slot;
+    block->isMoving = true;
+    block->checkok = false;
+    block->id = listIntrd[rd];
+    block->cot = a;
+    block->hang = hang[a];
+    list_all.emplace_back(block);
+    ShowFace(block);
+
+    AddCheckList(block, false);
+    if (lstWaitCheck->empty()) lstWaitCheck = lstAllWaitCheck[0];
+    hang[a] += 1;
+
+    AIRandom();
+    for (int i = 0; i < static_cast<int>(listIntrd.size()); ++i)
+        if (listIntrd[i] == AI_good) {
+            rd = i;
+            break;
+        }
+    ShowNextBlock();
+}
+
+engine::IEnumerator controll_game::showBox(float seconds, int a) {
+    co_await engine::WaitForSeconds(seconds);
+    if (boxCLick[a]) boxCLick[a]->SetEnabled(true);
+}
+
+engine::IEnumerator controll_game::showoffCheck(float timex) {
+    co_await engine::WaitForSeconds(timex);
+    checkClick = false;
+}
+
+void controll_game::taptap() {
+    // No ad service yet: play continues as if the interstitial had closed at once.
+    Invoke("dsadasd11", 0.1);
+}
+
+void controll_game::dsadasd11() { okplay = true; }
+
+int controll_game::hamnguoc(int a) {
+    for (int k = 0; k <= 19; ++k)
+        if ((1 << k) == a) return k;
+    return 0;
+}
+
+void controll_game::InstanInt(int a) {
+    if (a >= 0 && a < 31) listIntrd.push_back(1 << a);
+}
+
+void controll_game::hdh() {
+    rd = AI_good = engine::Random::Range(0, intMAX);
+}
+
+std::vector<button_flow*> controll_game::Get_Flow(int col, int row) const {
+    std::vector<button_flow*> out;
+    for (const auto& ref : list_all)
+        if (button_flow* b = ref.get(); b && b->cot == col && b->hang > row) out.push_back(b);
+    return out;
+}
+
+button_flow* controll_game::GetFirstIndex(int index) const {
+    auto it = lstAllWaitCheck.find(index);
+    if (it == lstAllWaitCheck.end() || !it->second || it->second->empty()) return nullptr;
+    return it->second->front().get();
+}
+
+void controll_game::thaydoiToado() { StartCoroutine(thaydoix(0)); }
+
+// ---- helpers -----------------------------------------------------------------------------------
+
+button_flow* controll_game::BottomBlock(int c, bool settledOnly) const {
+    button_flow* best = nullptr;
+    for (const auto& ref : list_all) {
+        button_flow* b = ref.get();
+        if (!b || b->cot != c || (settledOnly && !b->checkok)) continue;
+        if (!best || b->hang > best->hang) best = b;
+    }
+    return best;
+}
+
+std::vector<button_flow*> controll_game::ColumnBlocks(int c) const {
+    std::vector<button_flow*> out;
+    for (const auto& ref : list_all)
+        if (button_flow* b = ref.get(); b && b->cot == c) out.push_back(b);
+    std::stable_sort(out.begin(), out.end(), [](button_flow* x, button_flow* y) { return x->hang < y->hang; });
+    return out;
+}
+
+engine::SpriteRef controll_game::FaceFor(int value) const {
+    int k = hamnguoc(value);
+    if (k < 1 || k > static_cast<int>(boxImage.size())) return nullptr;
+    return boxImage[k - 1];
+}
+
+void controll_game::ShowFace(button_flow* block) const {
+    if (!block || block->gold) return;
+    block->SetFace(FaceFor(block->id), block->id);
+    if (block->trail && block->faceImage) block->trail->startColor = block->faceImage->color;
+}
+
+void controll_game::ShowNextBlock() {
+    if (!imageCenter) return;
+    int value = rd >= 0 && rd < static_cast<int>(listIntrd.size()) ? listIntrd[rd] : 2;
+    imageCenter->sprite = rd >= 0 && rd < static_cast<int>(boxImage.size()) ? boxImage[rd] : nullptr;
+    imageCenter->color = imageCenter->sprite ? engine::Color::white() : button_flow::FallbackColor(value);
+    // Without a face sprite the value is written on the image's label.
+    if (auto* label = imageCenter->gameObject()->GetComponentInChildren<engine::Text>(true)) {
+        label->text = button_flow::ShortValue(value);
+        label->gameObject()->SetActive(!imageCenter->sprite);
+    }
+}
+
+std::vector<std::pair<std::string, GameObject*>> controll_game::Panels() const {
+    return {
+        {"objTaptap", objTaptap},
+        {"firtEat", firtEat.get()},
+        {"txtcompliment", txtcompliment},
+        {"objEndGame", objEndGame},
+    };
+}
+
+std::string controll_game::BoardText() const {
+    std::ostringstream out;
+    for (int c = 0; c < 5; ++c) {
+        out << c << ":";
+        for (button_flow* b : ColumnBlocks(c)) out << ' ' << (b->gold ? std::string("G") : std::to_string(b->id));
+        out << '\n';
+    }
+    return out.str();
+}

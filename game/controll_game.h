@@ -1,0 +1,209 @@
+#pragma once
+// The game controller of the play scene: the board, the shot, merge resolution and scoring, the
+// next block, and the saved board. One per play scene.
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Template.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Sprite.h"
+#include "progress/SavedBoard.h"
+
+namespace engine {
+class BoxCollider2D;
+class Image;
+class PointerEvents;
+class Text;
+class Transform;
+}  // namespace engine
+
+class button_flow;
+class run_obj;
+
+class controll_game : public engine::Component {
+public:
+    using CheckList = std::vector<engine::Ref<button_flow>>;
+    using CheckListPtr = std::shared_ptr<CheckList>;
+
+    controll_game();
+
+    // ---- shared state (survives a reload of the play scene) ----
+    static inline engine::Ref<controll_game> instance;
+    static inline bool gameould = false;        // this scene continues a saved game
+    static inline bool okok = false;            // a merge animation is running
+    static inline bool checkPause = false;      // a panel holds the board
+    static inline bool checkViewQChelp = false;  // the help offer has been shown in this game
+    static inline save_inforBOX inforSaveBox;   // the record being filled while writing
+
+    // ---- scene settings: templates ----
+    const engine::Template* blockTemplate = nullptr;
+    const engine::Template* slotTemplate = nullptr;
+    const engine::Template* goldTemplate = nullptr;
+    const engine::Template* txtIntRUn = nullptr;       // floating score text (pooled)
+    const engine::Template* impactTemplate = nullptr;  // merge impact (pooled)
+    const engine::Template* shardTemplate = nullptr;
+
+    // ---- scene settings: per column ----
+    std::array<engine::Transform*, 5> slotContainers{};
+    std::array<engine::Transform*, 5> blockLayers{};
+    std::array<engine::Text*, 5> Txtok{};  // launcher markers
+    std::array<engine::BoxCollider2D*, 5> boxCLick{};
+    std::array<engine::Image*, 5> imgCLick{};
+    std::array<run_obj*, 5> objpanenUp{};
+
+    // ---- scene settings: board and labels ----
+    engine::SpriteRef imagclickOld;
+    engine::Image* imageCenter = nullptr;
+    engine::Text* txt_Score = nullptr;
+    engine::Text* txt_HighScore = nullptr;
+    std::array<engine::Transform*, 6> positionUpDow{};
+    engine::Transform* positionRun = nullptr;
+    std::vector<engine::SpriteRef> boxImage;  // faces of the theme in use, index i = value 2^(i+1)
+    std::vector<engine::SpriteRef> Material_in_game;  // merge-particle texture per theme
+    int UInum = 0;
+
+    // ---- scene settings: panels ----
+    engine::GameObject* objTaptap = nullptr;  // start-of-play overlay
+    engine::Ref<engine::GameObject> firtEat;  // first-merge hint; destroyed after showing
+    engine::GameObject* txtcompliment = nullptr;
+    engine::GameObject* objEndGame = nullptr;
+    engine::Text* txt_bestend = nullptr;
+    engine::Text* txt_goldend = nullptr;
+    engine::Text* txt_Claim = nullptr;
+    std::vector<engine::GameObject*> coinEndgameObj;
+    std::array<engine::SpriteRef, 2> spriteEndgame{};
+    std::array<std::string, 3> stringcompliment{"cool", "great", "perfect"};
+
+    // ---- board ----
+    CheckList list_all;
+    std::array<int, 5> hang{};
+    std::vector<int> listIntrd;
+    int intMAX = 6;
+    int rd = 0;
+    int AI_good = 0;
+    bool checkClick = false;
+    bool checkEndGame = false;
+    bool okplay = false;
+    int intclick = 0;
+    engine::Coroutine unlockTask;
+    engine::Ref<engine::GameObject> txtIntPoint;  // slot created last
+    engine::Ref<engine::GameObject> txtIntOK;     // block created last
+
+    // ---- merge resolution ----
+    std::map<int, CheckListPtr> lstAllWaitCheck;
+    CheckListPtr lstWaitCheck = std::make_shared<CheckList>();
+    int indexDiction = 0;
+    int currentIndex = 0;
+    bool isChecking = false;
+    std::vector<int> lstCol;
+    int intdem = 0;
+    int slcompliment = 0;
+    bool checkperfect = false;
+    int score = 0;
+    bool cameraRUn = false;
+    bool boolFirt = false;
+    int compliment = -1;  // the compliment child shown, or -1
+
+    // ---- next block ----
+    std::array<int, 5> lvscore{4096, 8192, 16384, 32768, 65536};
+    std::vector<int> listgood1;
+    int maxID = 0;
+    float vitriDown = 0;
+
+    // ---- descent ----
+    bool checkBoxHang = false;
+    float vitriup = 0;
+    float floatHelpDown = 0;
+
+    // ---- per-game counters (boosters and gold come later; their stored counts carry over) ----
+    int slRd = 0;
+    int slUp = 0;
+    int goldx = 0;
+
+    // ---- developer tool (keys Q and A) ----
+    std::vector<engine::Ref<engine::GameObject>> newlistDell;
+    std::vector<int> intIDmax;
+    std::array<int, 5> intdell{};
+
+    // ---- saved board ----
+    int boxAll_save = 0;
+    newSAve saveClass;
+
+    // ---- lifecycle ----
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // ---- the shot and input ----
+    void pointeners(int a);
+    void pointenersUP(int a);
+    void clickTN(int a);
+    engine::IEnumerator showBox(float seconds, int a);
+    engine::IEnumerator showoffCheck(float timex);
+    void taptap();
+    void dsadasd11();
+    static int hamnguoc(int a);
+    void InstanInt(int a);
+    void hdh();
+    std::vector<button_flow*> Get_Flow(int col, int row) const;
+    button_flow* GetFirstIndex(int index) const;
+    void thaydoiToado();
+
+    // ---- merge resolution ----
+    void AddCheckList(button_flow* model, bool isIncrease);
+    void OnBoxMoveDone();
+    void BeginChecking();
+    void checkadd(button_flow* model);
+    engine::IEnumerator RunningCheckEat(button_flow* model);
+    void CheckKingDone(button_flow* model);
+    engine::IEnumerator IEvc(float time, engine::Transform* model);
+    void addscore(int txtscore, engine::Transform* target);
+    engine::IEnumerator hindeTXT(float time, int a);
+    void ResetRows();
+    void addManhvo(engine::Transform* vitri);
+    engine::IEnumerator thaydoix(float time);
+
+    // ---- next block ----
+    int randomNumber(const std::vector<int>& probabilityEnemy, int k);
+    void AIRandom();
+    void th1(int a);
+
+    // ---- saved board ----
+    void saveBox();
+    bool LoadBox();
+    void loadx();
+
+    // ---- developer keys ----
+    void dellPush_Booster();
+    void abcv();
+    void maxscore();
+
+    // ---- helpers ----
+    // The block of column c with the greatest row (settled ones only when asked), first wins ties.
+    button_flow* BottomBlock(int c, bool settledOnly) const;
+    // The blocks of column c ordered by row, keeping list order among equal rows.
+    std::vector<button_flow*> ColumnBlocks(int c) const;
+    // The face for a value; null when the value has none (above 524288, or a missing sprite).
+    engine::SpriteRef FaceFor(int value) const;
+    void ShowFace(button_flow* block) const;
+    void ShowNextBlock();
+    // Every panel of the scene by its field name (null once destroyed).
+    std::vector<std::pair<std::string, engine::GameObject*>> Panels() const;
+    // The board as text, one line per column, top row first: "0: 16 8".
+    std::string BoardText() const;
+
+    std::string TypeName() const override { return "controll_game"; }
+
+private:
+    void NewGame();
+    void Resolved();
+    // Adds a block record to the board as a saved board does.
+    button_flow* RebuildRecord(const save_inforBOX& r);
+};

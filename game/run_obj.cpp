@@ -1,0 +1,164 @@
+#include "game/run_obj.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "game/button_flow.h"
+#include "game/controll_game.h"
+
+using engine::PlayerPrefs;
+using engine::Vector3;
+
+run_obj::run_obj() {
+    ENGINE_METHOD(dmmx);
+    ENGINE_METHOD(stopTimeIE);
+    ENGINE_METHOD(endGame);
+    ENGINE_METHOD(runposition);
+}
+
+float run_obj::StartSpeedFor(int savedScore) {
+    if (savedScore < 2048) return 18;
+    if (savedScore < 8192) return 24;
+    if (savedScore < 32768) return 30;
+    if (savedScore < 65536) return 36;
+    return 42;
+}
+
+float run_obj::SpeedFor(int score) {
+    if (score < 4096) return 12;
+    if (score < 8192) return 18;
+    if (score < 16384) return 24;
+    if (score < 32768) return 30;
+    return 36;
+}
+
+void run_obj::Start() {
+    Vector3 p = transform()->localPosition;
+    yyFist = p.y;
+    xx = p.x;
+    zz = p.z;
+    vecfirt = Vector3(xx, yyFist, zz);
+    auto refY = [this](int i) { return positionUpDow[i] ? positionUpDow[i]->localPosition.y : 0.f; };
+    vitriUp = refY(0);
+    vitriHelp = refY(3);
+    floatHelpDown = refY(5);
+    if (controll_game::gameould)
+        transform()->localPosition = Vector3(xx, PlayerPrefs::GetFloat("Save_floatPosition"), p.z);
+    addspeed = StartSpeedFor(PlayerPrefs::GetInt("Save_Score"));
+}
+
+void run_obj::resetAddSpeed(int ax) { addspeed = SpeedFor(ax); }
+
+void run_obj::Update() {
+    controll_game* game = controll_game::instance.get();
+    if (!game) return;
+    const float dt = engine::Time::deltaTime;
+    engine::Transform& t = *transform();
+    if (!game->checkEndGame && !controll_game::okok && game->okplay && !controll_game::checkPause) {
+        if (t.localPosition.y <= kEndHeight) {
+            engine::Log::Info("end game");
+            game->checkEndGame = true;
+            endGame();
+        } else if (!checkcc) {
+            t.localPosition.y -= addspeed * dt;
+            float y = t.localPosition.y;
+            if (y < vitriUp && checkbutton) {
+                checkbutton = false;
+                // The push button's look follows the wallet; both arrive with the boosters.
+            }
+            if (!controll_game::checkViewQChelp) {
+                if (y <= vitriHelp) {
+                    if (!checkHelp) {
+                        checkHelp = true;
+                        dmmx();
+                    }
+                } else if (checkHelp) {
+                    checkHelp = false;
+                    stopTimeIE();
+                }
+                if (y <= floatHelpDown) {
+                    // With no help offer in the scene, requesting it opens nothing.
+                    if (!checkHelpDownAll) checkHelpDownAll = true;
+                } else {
+                    checkHelpDownAll = false;
+                }
+            }
+        }
+    }
+    if (checkcc) {
+        Vector3 target = YYNew <= yyFist ? newpos : vecfirt;
+        if (t.localPosition.y >= target.y)
+            checkcc = false;
+        else
+            t.localPosition = Vector3::MoveTowards(t.localPosition, target, kPushSpeed * dt);
+    }
+}
+
+void run_obj::pushbooster(float a) {
+    YYNew = transform()->localPosition.y + a;
+    newpos = Vector3(xx, YYNew, zz);
+    if (checkcc) return;
+    runposition();
+}
+
+void run_obj::runposition() {
+    checkcc = true;
+    // Above the push line the booster is unavailable; its button look comes with the boosters.
+    checkbutton = transform()->localPosition.y > vitriUp;
+}
+
+void run_obj::dmmx() {
+    stopTimeIE();
+    timeTask_ = StartCoroutine(timeIE());
+}
+
+void run_obj::stopTimeIE() {
+    if (timeTask_) StopCoroutine(timeTask_);
+}
+
+engine::IEnumerator run_obj::timeIE() {
+    for (;;) {
+        co_await engine::WaitForSeconds(1);
+        controll_game* game = controll_game::instance.get();
+        if (!game || game->checkBoxHang || controll_game::checkViewQChelp) co_return;
+        int bestRow = 0;
+        for (int c = 0; c < 5; ++c) {
+            button_flow* bottom = game->BottomBlock(c, true);
+            if (bottom && bottom->hang >= bestRow) {
+                bestRow = bottom->hang;
+                if (bottom->transform()->position().y <= game->floatHelpDown) game->checkBoxHang = true;
+            }
+        }
+        // A low block would open the help offer here; the scene has none yet, so the loop only
+        // records it and ends on its next pass.
+    }
+}
+
+void run_obj::endGame() {
+    controll_game* game = controll_game::instance.get();
+    if (!game) return;
+    // The native ad on the end panel comes with the ad services.
+    if (game->objEndGame) game->objEndGame->SetActive(true);
+    PlayerPrefs::SetInt("Save_Score", 0);
+    PlayerPrefs::SetInt("endgame_new", 0);
+    PlayerPrefs::SetInt("save_boolFirt", 0);
+    if (PlayerPrefs::GetInt("Save_highScore") < game->score) {
+        PlayerPrefs::SetInt("Save_highScore", game->score);
+        PlayerPrefs::Save();
+    }
+    int best = PlayerPrefs::GetInt("Save_highScore");
+    if (game->txt_bestend) game->txt_bestend->text = std::to_string(best);
+    if (game->txt_goldend) game->txt_goldend->text = std::to_string(game->goldx);
+    if (game->txt_Claim) game->txt_Claim->text = "+" + std::to_string(game->goldx * 2);
+    if (game->goldx == 0 && game->coinEndgameObj.size() > 3 && game->coinEndgameObj[3]) {
+        engine::GameObject* claim = game->coinEndgameObj[3];
+        if (auto* img = claim->GetComponent<engine::Image>()) img->sprite = game->spriteEndgame[1];
+        if (auto* button = claim->GetComponent<engine::Button>()) button->interactable = false;
+    }
+    // The final board goes with the final score, so what is stored always belongs together.
+    game->saveBox();
+}

@@ -1,0 +1,17 @@
+#include "game/scrpit_vacham.h"
+
+#include "engine/physics/Physics2D.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/controll_game.h"
+#include "game/run_obj.h"
+
+void scrpit_vacham::OnTriggerStay2D(engine::Collider2D& other) {
+    if (!other.CompareTag("box_vc") || vacham) return;
+    controll_game* game = controll_game::instance.get();
+    if (!game || game->checkClick) return;
+    vacham = true;
+    game->checkEndGame = true;
+    controll_game::gameould = false;
+    engine::PlayerPrefs::SetInt("endgame_new", 1);
+    if (runobj) runobj->endGame();
+}

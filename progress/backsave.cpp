@@ -1,0 +1,37 @@
+#include "progress/backsave.h"
+
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Random.h"
+#include "game/controll_game.h"
+
+void backsave::Awake() {
+    if (instance && instance.get() != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void backsave::Start() {
+    if (instance.get() == this && randomNumber.empty()) setRandomNumber();
+}
+
+void backsave::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void backsave::setRandomNumber() {
+    randomNumber.clear();
+    randomNumber.reserve(1000);
+    for (int i = 0; i < 1000; ++i) randomNumber.push_back(i);
+    // j ranges over the whole list, not only up to i.
+    for (int i = 999; i >= 2; --i) std::swap(randomNumber[i], randomNumber[engine::Random::Range(0, 1000)]);
+}
+
+void backsave::OnApplicationPause(bool pause) {
+    if (!pause) return;
+    if (controll_game* game = controll_game::instance.get()) game->saveBox();
+}
