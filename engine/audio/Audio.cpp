@@ -1,0 +1,436 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Resources.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kFrequency = 44100;
+constexpr int kChunkSize = 1024;
+constexpr int kStartChannels = 32;
+constexpr int kMaxChannels = 256;
+
+// One mixer channel and what plays on it, by our own books.
+struct Voice {
+    const AudioSource* owner = nullptr;
+    AudioClipRef clip;  // keeps the samples alive while the mixer reads them
+    bool oneShot = false;
+    bool loop = false;
+    bool paused = false;
+    float scale = 1;
+    double started = 0;  // real time, moved on by the time spent paused
+    double pausedAt = 0;
+    int volume = 0;  // 0..MIX_MAX_VOLUME as applied
+
+    bool Sounding(double now) const {
+        if (!clip) return false;
+        if (loop) return true;
+        return (paused ? pausedAt : now) - started < clip->length();
+    }
+};
+
+struct State {
+    bool open = false;
+    std::vector<Voice> voices = std::vector<Voice>(kStartChannels);
+    std::unordered_map<std::string, AudioClipRef> clips;  // misses are kept as null: reported once
+    fs::path clipsRoot;                                    // the root the cache was filled from
+    fs::path root;
+    bool warnedFull = false;
+};
+
+State& S() {
+    static auto* s = new State();  // sources may outlive static teardown
+    return *s;
+}
+
+double Now() { return Time::realtimeSinceStartup; }
+
+int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+
+void SetVolume(int ch, int v) {
+    Voice& voice = S().voices[static_cast<size_t>(ch)];
+    if (voice.volume == v) return;
+    voice.volume = v;
+    if (S().open) Mix_Volume(ch, v);
+}
+
+void Release(int ch) {
+    if (ch < 0 || static_cast<size_t>(ch) >= S().voices.size()) return;
+    if (S().open) Mix_HaltChannel(ch);
+    S().voices[static_cast<size_t>(ch)] = Voice{};
+}
+
+bool Owns(int ch, const AudioSource* src, bool oneShot) {
+    if (ch < 0 || static_cast<size_t>(ch) >= S().voices.size()) return false;
+    const Voice& v = S().voices[static_cast<size_t>(ch)];
+    return v.clip && v.owner == src && v.oneShot == oneShot;
+}
+
+bool Grow() {
+    State& s = S();
+    int n = static_cast<int>(s.voices.size());
+    if (n >= kMaxChannels) return false;
+    int next = std::min(kMaxChannels, n * 2);
+    if (s.open && Mix_AllocateChannels(next) != next) return false;
+    s.voices.resize(static_cast<size_t>(next));
+    return true;
+}
+
+// A channel that neither our books nor the mixer use; one whose sound our books have ended but
+// the mixer still drains comes second; then more channels.
+int Allocate() {
+    State& s = S();
+    const double now = Now();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < s.voices.size(); ++i) {
+            Voice& v = s.voices[i];
+            if (v.Sounding(now)) continue;
+            if (pass == 0 && s.open && Mix_Playing(static_cast<int>(i))) continue;
+            Release(static_cast<int>(i));
+            return static_cast<int>(i);
+        }
+    }
+    size_t first = s.voices.size();
+    if (Grow()) return static_cast<int>(first);
+    if (!s.warnedFull) {
+        s.warnedFull = true;
+        Log::Warning("Audio: all " + std::to_string(s.voices.size()) + " channels are busy; a sound was dropped");
+    }
+    return -1;
+}
+
+void StartVoice(int ch, const AudioClip& clip, bool loop, int volume) {
+    S().voices[static_cast<size_t>(ch)].volume = volume;
+    if (!S().open || !clip.chunk()) return;
+    Mix_Volume(ch, volume);
+    if (Mix_PlayChannel(ch, clip.chunk(), loop ? -1 : 0) < 0)
+        Log::Warning("Audio: could not play '" + clip.name() + "': " + Mix_GetError());
+}
+
+uint32_t Le32(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+// Length of an Ogg Vorbis or Opus file from its first header and last page, without decoding.
+double OggSeconds(const std::string& b) {
+    if (b.size() < 64 || b.compare(0, 4, "OggS") != 0) return -1;
+    size_t segments = static_cast<unsigned char>(b[26]);
+    size_t data = 27 + segments;
+    double rate = 0;
+    int64_t preSkip = 0;
+    if (b.size() >= data + 16 && b.compare(data, 7, "\x01vorbis") == 0) {
+        rate = Le32(b, data + 12);
+    } else if (b.size() >= data + 19 && b.compare(data, 8, "OpusHead") == 0) {
+        rate = 48000;  // Opus granules always count 48 kHz samples
+        preSkip = static_cast<unsigned char>(b[data + 10]) | (static_cast<unsigned char>(b[data + 11]) << 8);
+    }
+    size_t last = b.rfind("OggS");
+    if (rate <= 0 || last == std::string::npos || last + 14 > b.size()) return -1;
+    int64_t granule = static_cast<int64_t>(Le32(b, last + 6)) | (static_cast<int64_t>(Le32(b, last + 10)) << 32);
+    return granule > preSkip ? static_cast<double>(granule - preSkip) / rate : 0;
+}
+
+// Without a mixer the samples are not needed, only how long they last.
+double FileSeconds(const fs::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::string bytes = ss.str();
+    if (bytes.compare(0, 4, "OggS") == 0) {
+        double s = OggSeconds(bytes);
+        if (s < 0) error = "not an Ogg Vorbis or Opus stream";
+        return s;
+    }
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+        error = SDL_GetError();
+        return -1;
+    }
+    SDL_FreeWAV(buf);
+    double frame = spec.freq * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8.0);
+    return frame > 0 ? len / frame : 0;
+}
+
+double ChunkSeconds(const Mix_Chunk& c) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&freq, &format, &channels)) return 0;
+    double frame = freq * channels * (SDL_AUDIO_BITSIZE(format) / 8.0);
+    return frame > 0 ? c.alen / frame : 0;
+}
+
+}  // namespace
+
+// ---- clips -----------------------------------------------------------------------------------
+
+AudioClip::AudioClip(std::string name, Mix_Chunk* chunk, float seconds)
+    : name_(std::move(name)), chunk_(chunk), seconds_(seconds) {}
+
+AudioClip::~AudioClip() {
+    if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+// ---- the mixer -------------------------------------------------------------------------------
+
+bool Audio::Init() {
+    State& s = S();
+    if (s.open) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs silently");
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
+        Log::Warning(std::string("Audio: no sound device (") + Mix_GetError() + "); the game runs silently");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    s.open = true;
+    Mix_AllocateChannels(static_cast<int>(s.voices.size()));
+    for (size_t i = 0; i < s.voices.size(); ++i) Mix_Volume(static_cast<int>(i), s.voices[i].volume);
+    // Clips read while silent carry no samples; read them again now that there is a mixer.
+    s.clips.clear();
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::Info(std::string("Audio: mixer open on the '") + (driver ? driver : "?") + "' driver");
+    return true;
+}
+
+void Audio::Shutdown() {
+    State& s = S();
+    if (!s.open) return;
+    Mix_HaltChannel(-1);
+    s.clips.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.open = false;
+}
+
+bool Audio::available() { return S().open; }
+
+void Audio::SetRoot(const fs::path& root) {
+    if (S().root != root) UnloadAll();
+    S().root = root;
+}
+
+fs::path Audio::Root() { return S().root.empty() ? Resources::Root() : S().root; }
+
+void Audio::UnloadAll() { S().clips.clear(); }
+
+int Audio::channelCount() { return static_cast<int>(S().voices.size()); }
+
+float Audio::ChannelVolume(int ch) {
+    if (ch < 0 || static_cast<size_t>(ch) >= S().voices.size()) return 0;
+    int v = S().open ? Mix_Volume(ch, -1) : S().voices[static_cast<size_t>(ch)].volume;
+    return static_cast<float>(v) / MIX_MAX_VOLUME;
+}
+
+AudioClipRef Audio::LoadClip(const std::string& path) {
+    State& s = S();
+    const fs::path root = Root();
+    if (s.clipsRoot != root) {
+        s.clips.clear();
+        s.clipsRoot = root;
+    }
+    if (auto it = s.clips.find(path); it != s.clips.end()) return it->second;
+    AudioClipRef& slot = s.clips[path];
+
+    fs::path base = root / path;
+    std::vector<fs::path> candidates;
+    if (base.extension() == ".wav" || base.extension() == ".ogg") candidates.push_back(base);
+    candidates.push_back(fs::path(base.string() + ".wav"));
+    candidates.push_back(fs::path(base.string() + ".ogg"));
+    fs::path file;
+    std::error_code ec;
+    for (auto& c : candidates)
+        if (fs::is_regular_file(c, ec)) {
+            file = c;
+            break;
+        }
+    if (file.empty()) {
+        Log::Error("Audio: clip '" + path + "' not found (looked for " + candidates[candidates.size() - 2].string() +
+                   " and .ogg)");
+        return nullptr;
+    }
+    const std::string name = fs::path(path).stem().string();
+    if (s.open) {
+        Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+        if (!chunk) {
+            Log::Error("Audio: clip '" + path + "' could not be read from " + file.string() + ": " + Mix_GetError());
+            return nullptr;
+        }
+        slot = std::make_shared<AudioClip>(name, chunk, static_cast<float>(ChunkSeconds(*chunk)));
+    } else {
+        std::string error;
+        double seconds = FileSeconds(file, error);
+        if (seconds < 0) {
+            Log::Error("Audio: clip '" + path + "' could not be read from " + file.string() + ": " + error);
+            return nullptr;
+        }
+        slot = std::make_shared<AudioClip>(name, nullptr, static_cast<float>(seconds));
+    }
+    return slot;
+}
+
+// ---- sources ---------------------------------------------------------------------------------
+
+AudioSource::~AudioSource() {
+    // Destroyed without callbacks (world reset): nothing of ours may keep sounding.
+    auto& voices = S().voices;
+    for (size_t i = 0; i < voices.size(); ++i)
+        if (voices[i].owner == this) Release(static_cast<int>(i));
+}
+
+void AudioSource::Play() {
+    if (Owns(channel_, this, false)) Release(channel_);
+    channel_ = -1;
+    if (!clip) return;
+    int ch = Allocate();
+    if (ch < 0) return;
+    Voice& v = S().voices[static_cast<size_t>(ch)];
+    v.owner = this;
+    v.clip = clip;
+    v.loop = loop;
+    v.started = Now();
+    channel_ = ch;
+    StartVoice(ch, *clip, loop, ToMixVolume(mute ? 0 : volume));
+}
+
+void AudioSource::Stop() {
+    if (Owns(channel_, this, false)) Release(channel_);
+    channel_ = -1;
+    for (int ch : oneShots_)
+        if (Owns(ch, this, true)) Release(ch);
+    oneShots_.clear();
+}
+
+void AudioSource::Pause() {
+    auto pause = [](int ch) {
+        Voice& v = S().voices[static_cast<size_t>(ch)];
+        if (v.paused) return;
+        v.paused = true;
+        v.pausedAt = Now();
+        if (S().open) Mix_Pause(ch);
+    };
+    Prune();
+    if (Owns(channel_, this, false)) pause(channel_);
+    for (int ch : oneShots_) pause(ch);
+}
+
+void AudioSource::UnPause() {
+    auto resume = [](int ch) {
+        Voice& v = S().voices[static_cast<size_t>(ch)];
+        if (!v.paused) return;
+        v.paused = false;
+        v.started += Now() - v.pausedAt;
+        if (S().open) Mix_Resume(ch);
+    };
+    if (Owns(channel_, this, false)) resume(channel_);
+    for (int ch : oneShots_)
+        if (Owns(ch, this, true)) resume(ch);
+}
+
+bool AudioSource::isPlaying() const {
+    if (!Owns(channel_, this, false)) return false;
+    const Voice& v = S().voices[static_cast<size_t>(channel_)];
+    return !v.paused && v.Sounding(Now());
+}
+
+void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
+    if (!c) {
+        Log::Warning("AudioSource.PlayOneShot was called with a null AudioClip");
+        return;
+    }
+    Prune();
+    int ch = Allocate();
+    if (ch < 0) return;
+    Voice& v = S().voices[static_cast<size_t>(ch)];
+    v.owner = this;
+    v.clip = c;
+    v.oneShot = true;
+    v.scale = volumeScale;
+    v.started = Now();
+    oneShots_.push_back(ch);
+    StartVoice(ch, *c, false, ToMixVolume(mute ? 0 : volume * volumeScale));
+}
+
+int AudioSource::activeOneShots() const {
+    const double now = Now();
+    int n = 0;
+    for (int ch : oneShots_)
+        if (Owns(ch, this, true) && S().voices[static_cast<size_t>(ch)].Sounding(now)) ++n;
+    return n;
+}
+
+int AudioSource::channel() const { return Owns(channel_, this, false) ? channel_ : -1; }
+
+std::vector<int> AudioSource::oneShotChannels() const {
+    std::vector<int> out;
+    const double now = Now();
+    for (int ch : oneShots_)
+        if (Owns(ch, this, true) && S().voices[static_cast<size_t>(ch)].Sounding(now)) out.push_back(ch);
+    return out;
+}
+
+// One-shots that have ended leave our books; their channels go back to the pool.
+void AudioSource::Prune() {
+    const double now = Now();
+    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
+                                   [&](int ch) {
+                                       if (!Owns(ch, this, true)) return true;
+                                       if (S().voices[static_cast<size_t>(ch)].Sounding(now)) return false;
+                                       S().voices[static_cast<size_t>(ch)] = Voice{};  // the mixer drains it
+                                       return true;
+                                   }),
+                    oneShots_.end());
+}
+
+// Every sound of the source follows its current volume and mute, one-shots included.
+void AudioSource::ApplyVolumes() {
+    if (Owns(channel_, this, false)) SetVolume(channel_, ToMixVolume(mute ? 0 : volume));
+    for (int ch : oneShots_)
+        if (Owns(ch, this, true)) SetVolume(ch, ToMixVolume(mute ? 0 : volume * S().voices[static_cast<size_t>(ch)].scale));
+}
+
+void AudioSource::Update() {
+    Prune();
+    ApplyVolumes();
+}
+
+void AudioSource::Awake() {
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnEnable() {
+    // Awake has started it the first time; a source enabled again starts again, as engines do.
+    if (wasDisabled_ && playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() {
+    wasDisabled_ = true;
+    Stop();
+}
+
+void AudioSource::OnDestroy() { Stop(); }
+
+}  // namespace engine
