@@ -6,11 +6,7 @@
 #include "engine/render/Canvas.h"
 
 void SingleVireoLayer::Update() {
-    // The input layer reports the held state only, so a press is the frame it turns on.
-    const bool down = engine::Input::GetMouseButton(0);
-    const bool pressed = down && !wasDown_;
-    wasDown_ = down;
-    if (pressed) StartCoroutine(RaiseList());
+    if (engine::Input::GetMouseButtonDown(0)) StartCoroutine(RaiseList());
 }
 
 engine::IEnumerator SingleVireoLayer::RaiseList() {

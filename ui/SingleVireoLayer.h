@@ -13,5 +13,4 @@ public:
 
 private:
     engine::IEnumerator RaiseList();
-    bool wasDown_ = false;
 };

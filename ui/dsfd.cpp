@@ -15,14 +15,8 @@ std::string Shortest(float v) {
 }
 }  // namespace
 
-void dsfd::Start() {
-    if (engine::Input::KeyFromName("P") == engine::KeyCode::None)
-        engine::Log::Warning("dsfd: the input layer has no P key; GenerateBubble has no key to start it");
-}
-
 void dsfd::Update() {
-    const engine::KeyCode p = engine::Input::KeyFromName("P");
-    if (p != engine::KeyCode::None && engine::Input::GetKeyDown(p)) GenerateBubble();
+    if (engine::Input::GetKeyDown(engine::KeyCode::P)) GenerateBubble();
 }
 
 void dsfd::GenerateBubble() {

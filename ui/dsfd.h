@@ -11,7 +11,6 @@ public:
     const engine::Template* clone = nullptr;
     std::vector<engine::Ref<engine::GameObject>> bubbleList;
 
-    void Start() override;
     void Update() override;
     // Up to ten candidates in a row; after ten misses, one per call until one lands.
     void GenerateBubble();
