@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Text.h"
 #include "tests/support/WorldFixture.h"
 #include "ui/PoolsControll.h"
@@ -119,6 +121,27 @@ TEST_F(ScoreTextTest, TextReturnedMidFadeResumesItsOldFadeWhenHandedOutAgain) {
     Step();
     EXPECT_FALSE(t->gameObject()->activeSelf());
     EXPECT_LT(t->transform()->position().x, 0.5f);  // drifted most of the way to the old target
+}
+
+// Through the renderer's visibility reports: a hidden text that drifts off the screen goes home,
+// a scripts one is left where it is.
+TEST_F(ScoreTextTest, OnlyHiddenTextsLeavingTheCameraViewGoBackToThePool) {
+    World::Get().AddSystem(&Renderer::Get());
+    GameObject::Create("Main Camera")->AddComponent<Camera>();
+    Scrpit_Text* hidden = Show(Vector3(0, 0, 0), 16);
+    Scrpit_Text* scripted = Show(Vector3(1, 0, 0), 32);
+    hidden->poolType = PoolType::hidden;
+    Step(2);
+    EXPECT_TRUE(hidden->gameObject()->activeSelf());
+    hidden->transform()->SetPosition(Vector3(0, 30, 0));
+    hidden->targetPosition = Vector3(0, 30, 0);
+    scripted->transform()->SetPosition(Vector3(1, 30, 0));
+    scripted->targetPosition = Vector3(1, 30, 0);
+    Step();
+    World::Get().RemoveSystem(&Renderer::Get());
+    EXPECT_TRUE(pool()->IsReady(hidden->gameObject()));
+    EXPECT_TRUE(pool()->IsContain(scripted->gameObject()));
+    EXPECT_TRUE(scripted->gameObject()->activeSelf());
 }
 
 }  // namespace
