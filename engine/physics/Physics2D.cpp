@@ -93,16 +93,26 @@ const char* KindName(TriggerKind k) {
 // another one) hears about the other collider. Receivers are taken before any call, because a
 // callback may destroy, disable or add anything.
 void Send(TriggerKind kind, Collider2D& self, Collider2D& other, Rigidbody2D* host) {
-    std::vector<Ref<Component>> receivers;
+    // Most objects carry a handful of components: no allocation for them on this hot path.
+    constexpr size_t kInline = 12;
+    std::array<Ref<Component>, kInline> first;
+    size_t n = 0;
+    std::vector<Ref<Component>> more;
     auto collect = [&](GameObject* go) {
         if (!go || go->isDestroying() || !go->activeInHierarchy()) return;
-        for (auto& c : go->components()) receivers.emplace_back(c.get());
+        for (auto& c : go->components()) {
+            if (n < kInline)
+                first[n++] = Ref<Component>(c.get());
+            else
+                more.emplace_back(c.get());
+        }
     };
     collect(self.gameObject());
     if (host && host->gameObject() != self.gameObject()) collect(host->gameObject());
     Ref<Collider2D> otherRef(&other);
-    for (auto& r : receivers) {
-        Component* c = r.get();
+    const size_t total = n + more.size();
+    for (size_t i = 0; i < total; ++i) {
+        Component* c = (i < n ? first[i] : more[i - n]).get();
         if (!c || !c->isActiveAndEnabled() || c->gameObject()->isDestroying()) continue;
         Collider2D* o = otherRef.get();
         if (!o) return;
@@ -441,6 +451,11 @@ void Physics2D::FindTriggerPairs(std::vector<Pair>& out) {
         if (c->gameObject()->isDestroying() || !c->WorldOutline(c->quad_)) continue;
         c->minX_ = c->maxX_ = c->quad_[0].x;
         c->minY_ = c->maxY_ = c->quad_[0].y;
+        c->axisAligned_ = true;
+        for (size_t k = 0; k < 4; ++k) {
+            Vector2 e = c->quad_[(k + 1) % 4] - c->quad_[k];
+            if (e.x != 0 && e.y != 0) c->axisAligned_ = false;
+        }
         for (const Vector2& v : c->quad_) {
             c->minX_ = std::min(c->minX_, v.x);
             c->maxX_ = std::max(c->maxX_, v.x);
@@ -460,7 +475,14 @@ void Physics2D::FindTriggerPairs(std::vector<Pair>& out) {
         if (a->gameObject() == b->gameObject()) return;
         if (a->host_ && a->host_ == b->host_) return;  // parts of one body
         if (a->maxY_ < b->minY_ || b->maxY_ < a->minY_) return;
-        if (!QuadsOverlap(a->quad_, b->quad_)) return;
+        if (a->axisAligned_ && b->axisAligned_) {
+            // Unturned boxes are their bounds.
+            if (a->maxX_ <= b->minX_ + kOverlapSlop || b->maxX_ <= a->minX_ + kOverlapSlop ||
+                a->maxY_ <= b->minY_ + kOverlapSlop || b->maxY_ <= a->minY_ + kOverlapSlop)
+                return;
+        } else if (!QuadsOverlap(a->quad_, b->quad_)) {
+            return;
+        }
         int64_t ia = a->GetInstanceID(), ib = b->GetInstanceID();
         out.push_back(ia < ib ? Pair{ia, ib, a, b} : Pair{ib, ia, b, a});
     };

@@ -55,6 +55,7 @@ private:
     // This fixed step's world outline for the trigger pass.
     std::array<Vector2, 4> quad_{};
     float minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
+    bool axisAligned_ = false;
     Rigidbody2D* host_ = nullptr;
 };
 
