@@ -8,12 +8,14 @@
 
 namespace Pellux::Services {
 namespace {
+// The resources the program was pointed at, else the assets of the source tree it was built from.
 std::filesystem::path SettingsFile() {
-    std::filesystem::path root = engine::Resources::Root();
+    std::filesystem::path file = engine::Resources::Root() / "ads" / "networks.json";
 #ifdef PELLUX_ASSETS_DIR
-    if (root.empty()) root = PELLUX_ASSETS_DIR;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) file = std::filesystem::path(PELLUX_ASSETS_DIR) / "ads" / "networks.json";
 #endif
-    return root / "ads" / "networks.json";
+    return file;
 }
 
 std::string Text(const nlohmann::json& doc, const char* group, const char* key) {

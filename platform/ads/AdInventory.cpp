@@ -224,6 +224,11 @@ void AdInventory::PublishClock() {
 void AdInventory::OnInput() {
     PublishClock();
     if (mainJobs_.empty()) return;
+    std::size_t workerPosts;
+    {
+        std::lock_guard lock(mutex_);
+        workerPosts = workerJobs_.size();
+    }
     const double now = engine::Time::realtimeSinceStartup + kClockSlack;
     const uint64_t postedBefore = nextSeq_;
     // Events that a delivered event posts wait for the next frame.
@@ -243,6 +248,14 @@ void AdInventory::OnInput() {
             engine::Log::Error(std::string("AdInventory: an ad event failed: ") + e.what());
         }
     }
+    // A load that completed here hands its events to the worker; let them land before this frame's
+    // Update so that a run on the fixed clock repeats to the frame. They still run on the worker.
+    bool handedOver;
+    {
+        std::lock_guard lock(mutex_);
+        handedOver = workerJobs_.size() > workerPosts;
+    }
+    if (handedOver) WaitForPendingEvents(std::chrono::milliseconds(100));
 }
 
 void AdInventory::WorkerLoop() {

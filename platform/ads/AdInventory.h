@@ -6,8 +6,10 @@
 // Time is the engine's real-time clock (Time::realtimeSinceStartup), so a headless run on the fixed
 // clock is repeatable: a load made with a latency of 0.8 s completes on the first frame 0.8 s later.
 // Main-thread events run at the start of a frame (before Update). Worker events run on the
-// inventory's own worker thread as soon as the clock has reached them; callers that need the
-// outcome before they go on (scripts, tests) use WaitForPendingEvents.
+// inventory's own worker thread as soon as the clock has reached them; the outcome of a load that
+// completes at the start of a frame lands before that frame's Update. Events raised between frames
+// (an ad closed while game frames stood still) race the next frame: callers that need them first
+// (scripts, tests) call WaitForPendingEvents before stepping.
 //
 // Settings: SetMode/SetLatency for tests and scripts, or a JSON file (ads.json in the data dir):
 //   { "latency": 0.8, "rewardedSeconds": 15,
