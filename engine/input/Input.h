@@ -1,25 +1,37 @@
 #pragma once
 // Keyboard and pointer state for the frame, fed by the app (SDL events) or by scripts.
 // Pointer positions are screen pixels (origin top left of the output).
+//
+// Queued events are applied in the next frame's input phase, in the order they were queued.
+// A pointer down goes to the topmost tap area or button under it (draw order: sorting layer,
+// sorting order, hierarchy; a raycast-target graphic above blocks what lies below); the up goes
+// to whatever received the down, and a click fires when the up lands on that same receiver.
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector.h"
+
+union SDL_Event;
 
 namespace engine {
 
 class PointerEvents;
 class Button;
+class Component;
+class Graphic;
 
-enum class KeyCode { None, A, C, Q, R, S, T, Escape, Space, Return, Back };
+enum class KeyCode { None, A, C, Q, R, S, T, Escape, Space, Return, Back, P };
 
 class Input : public EngineSystem {
 public:
     static Input& Get();
 
     // Feeding (app or script), consumed by the next frame's input phase.
-    void QueueKey(KeyCode k);
+    void QueueKey(KeyCode k);  // a press and release within one frame
+    void QueueKeyDown(KeyCode k);  // held until QueueKeyUp
+    void QueueKeyUp(KeyCode k);
     void QueuePointerDown(Vector3 screen);
     void QueuePointerUp(Vector3 screen);
     void QueuePointerMove(Vector3 screen);
@@ -27,15 +39,51 @@ public:
     void QueueDownOn(PointerEvents* target);
     void QueueUpOn(PointerEvents* target);
     void QueueClick(Button* target);
+    // Feeds an SDL keyboard, mouse or touch event (window coordinates are mapped to the output
+    // size of Renderer::current()). False when the event is not input.
+    bool HandleSdlEvent(const SDL_Event& e);
 
     static bool GetKeyDown(KeyCode k);
     static bool GetKey(KeyCode k);
     static Vector3 mousePosition();
     static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);  // pressed in this frame
+    static bool GetMouseButtonUp(int button);    // released in this frame
     static KeyCode KeyFromName(const std::string& name);  // "Q", "a", "Escape"...
+    static KeyCode KeyFromSdl(int sdlKeycode);
+
+    // The topmost receiver under a screen point: a Button or a PointerEvents, or null when
+    // nothing takes input there (or a graphic above blocks it).
+    static Component* HitTest(Vector3 screen);
+    // The component holding the pointer since its down (null when none).
+    Component* pressedTarget() const { return pressed_.get(); }
+    // The graphic of the button held down, drawn tinted.
+    const Graphic* PressedGraphic() const;
 
     void OnInput() override;
     void OnWorldReset() override;
+
+private:
+    struct Event {
+        enum class Kind { Key, KeyDown, KeyUp, Down, Up, Move, DownOn, UpOn, Click } kind;
+        KeyCode key = KeyCode::None;
+        Vector3 pos;
+        Ref<Component> target;
+    };
+    void Press(Component* target);
+    void Release(Component* target, bool overTarget);
+    void ApplyKey(KeyCode k, bool down);
+
+    std::vector<Event> queue_;
+    std::vector<KeyCode> keysDown_;  // went down this frame
+    std::vector<KeyCode> keysHeld_;
+    std::vector<KeyCode> keysReleaseAtFrameEnd_;
+    Vector3 mouse_;
+    bool mouseHeld_ = false, mouseDownThisFrame_ = false, mouseUpThisFrame_ = false;
+    bool mouseReleaseAfterFrame_ = false;
+    Ref<Component> pressed_;
+    Vector3 pressedRestScale_;
+    bool scaledPress_ = false;
 };
 
 }  // namespace engine

@@ -15,6 +15,8 @@ public:
     // Screen pixels have their origin at the top left of the output.
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    // Output pixels per world unit: the output height spans 2 * orthographicSize.
+    float pixelsPerUnit() const;
     bool WantsUpdate() const override { return false; }
 };
 

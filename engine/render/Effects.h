@@ -88,9 +88,18 @@ public:
     void Play(const std::string& state);
     const std::string& currentState() const { return current_; }
     float stateTime() const { return t_; }
+    bool isPlaying() const { return clip_ && !finished_; }
+    bool HasState(const std::string& name) const {
+        for (auto& s : states_)
+            if (s.first == name) return true;
+        return false;
+    }
     void Update() override;
+    // A clip's length: its last key or event.
+    static float ClipLength(const AnimationClip& clip);
 
 private:
+    void Apply(float time);
     std::vector<std::pair<std::string, AnimationClip>> states_;
     std::string current_;
     const AnimationClip* clip_ = nullptr;
@@ -98,6 +107,9 @@ private:
     Vector3 restScale_, restOffset_;
     float restRotation_ = 0;
     bool haveRest_ = false;
+    bool finished_ = false;
+    float eventsFrom_ = -1;  // < 0: events at time 0 still to fire
+    int plays_ = 0;
 };
 
 }  // namespace engine

@@ -10,6 +10,11 @@ class Canvas;
 
 class Graphic : public Component {
 public:
+    Graphic();
+    ~Graphic() override;
+    // Whether a graphic pointer still names a live graphic (plain pointers such as a button's
+    // targetGraphic may outlive what they point at).
+    static bool IsAlive(const Graphic* g);
     Color color = Color::white();
     bool raycastTarget = true;  // blocks pointer input to what lies below
     float alpha() const { return color.a; }

@@ -24,15 +24,20 @@ public:
     float pixelsPerUnit = 100;  // world size of a SpriteRenderer = pixels / pixelsPerUnit
     Vector2 pivot{0.5f, 0.5f};
 
-    // The renderer's upload; the pixels are released once uploaded.
+    // The renderer's upload, made on first use per SDL_Renderer. The pixels are kept so that
+    // another renderer (a resized or re-created output) can upload them again.
     SDL_Texture* Texture(void* sdlRenderer);
     SDL_Surface* pixels() const { return pixels_; }
+
+    // Drops every sprite's texture made by this renderer; the renderer calls it before it goes.
+    static void ReleaseTextures(void* sdlRenderer);
 
 private:
     std::string name_;
     SDL_Surface* pixels_;
     SDL_Texture* texture_ = nullptr;
     void* textureOwner_ = nullptr;
+    void* failedOwner_ = nullptr;  // the upload failed there once; not retried every frame
     int width_, height_;
 };
 

@@ -58,6 +58,10 @@ public:
     float paddingTop = 0;   // first row's offset below the origin
     bool WantsUpdate() const override { return false; }
     void Apply();
+    // UiSystem applies the enabled groups every frame.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine

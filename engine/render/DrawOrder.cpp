@@ -1,0 +1,148 @@
+#include "engine/render/DrawOrder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Effects.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+
+namespace engine::draworder {
+namespace {
+
+Canvas* EnabledCanvas(const GameObject& o) {
+    for (Canvas* c : o.GetComponents<Canvas>())
+        if (c->enabled()) return c;
+    return nullptr;
+}
+
+bool TakesPointer(const GameObject& o) {
+    for (auto& c : o.components()) {
+        Component* p = c.get();
+        if (!p->enabled()) continue;
+        if (dynamic_cast<Button*>(p) || dynamic_cast<PointerEvents*>(p)) return true;
+    }
+    return false;
+}
+
+void Visit(GameObject* o, bool insideCanvas, int& hier, std::vector<Slot>& out) {
+    if (!o->activeInHierarchy() || o->isDestroying()) return;
+    const int h = hier++;
+    const int defaultLayer = Renderer::SortingLayerIndex("Default");
+    bool drew = false;
+    bool inside = insideCanvas;
+    if (Canvas* c = EnabledCanvas(*o)) {
+        if (!insideCanvas || c->overrideSorting) {
+            out.push_back({Slot::Kind::Canvas, c, o, Renderer::SortingLayerIndex(c->sortingLayerName), c->sortingOrder, h});
+        }
+        inside = true;
+        drew = true;
+    }
+    for (auto& cp : o->components()) {
+        Component* c = cp.get();
+        if (!c->enabled()) continue;
+        if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
+            out.push_back({Slot::Kind::Sprite, s, o, Renderer::SortingLayerIndex(s->sortingLayerName), s->sortingOrder, h});
+            drew = true;
+        } else if (auto* t = dynamic_cast<TrailRenderer*>(c)) {
+            out.push_back({Slot::Kind::Trail, t, o, defaultLayer, t->sortingOrder, h});
+        } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
+            out.push_back({Slot::Kind::Particles, p, o, defaultLayer, p->sortingOrder, h});
+        }
+    }
+    if (!drew && !inside && TakesPointer(*o)) out.push_back({Slot::Kind::Loose, nullptr, o, defaultLayer, 0, h});
+    for (Transform* ch : o->transform().children()) Visit(ch->gameObject(), inside, hier, out);
+}
+
+}  // namespace
+
+std::vector<Slot> CollectSlots() {
+    std::vector<Slot> out;
+    int hier = 0;
+    for (auto& o : World::Get().objects())
+        if (!o->transform().parent()) Visit(o.get(), false, hier, out);
+    std::stable_sort(out.begin(), out.end(), [](const Slot& a, const Slot& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.hier < b.hier;
+    });
+    return out;
+}
+
+void GroupState(const Transform* t, float& alpha, bool& blocksRaycasts, bool& interactable) {
+    alpha = 1;
+    blocksRaycasts = true;
+    interactable = true;
+    for (; t; t = t->parent())
+        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            alpha *= g->alpha;
+            blocksRaycasts = blocksRaycasts && g->blocksRaycasts;
+            interactable = interactable && g->interactable;
+        }
+}
+
+namespace {
+void WalkChildren(GameObject* o, CanvasVisit state, const std::function<void(const CanvasVisit&)>& fn) {
+    for (Transform* ch : o->transform().children()) {
+        GameObject* c = ch->gameObject();
+        if (!c->activeInHierarchy() || c->isDestroying()) continue;
+        Canvas* nested = EnabledCanvas(*c);
+        if (nested && nested->overrideSorting) continue;  // drawn in its own slot
+        CanvasVisit v = state;
+        v.obj = c;
+        for (CanvasGroup* g : c->GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            v.alpha *= g->alpha;
+            v.blocksRaycasts = v.blocksRaycasts && g->blocksRaycasts;
+            v.interactable = v.interactable && g->interactable;
+        }
+        fn(v);
+        WalkChildren(c, v, fn);
+    }
+}
+}  // namespace
+
+void WalkCanvas(const Canvas& canvas, const std::function<void(const CanvasVisit&)>& fn) {
+    GameObject* root = canvas.gameObject();
+    if (!root) return;
+    CanvasVisit v{root, 1, true, true};
+    GroupState(&root->transform(), v.alpha, v.blocksRaycasts, v.interactable);
+    fn(v);
+    WalkChildren(root, v, fn);
+}
+
+LocalRect RectOf(const Transform& t) {
+    float l = -t.pivot.x * t.sizeDelta.x;
+    float b = -t.pivot.y * t.sizeDelta.y;
+    return {l, b, l + t.sizeDelta.x, b + t.sizeDelta.y};
+}
+
+namespace {
+bool Degenerate(const Transform& t) {
+    Vector3 s = t.lossyScale();
+    return std::fabs(s.x) < 1e-7f || std::fabs(s.y) < 1e-7f;
+}
+}  // namespace
+
+bool RectContains(const Transform& t, Vector3 world) {
+    if (Degenerate(t)) return false;
+    Vector3 p = t.InverseTransformPoint(world);
+    LocalRect r = RectOf(t);
+    return p.x >= r.l && p.x <= r.r && p.y >= r.b && p.y <= r.t;
+}
+
+bool BoxContains(const BoxCollider2D& box, Vector3 world) {
+    const Transform* t = box.transform();
+    if (!t || Degenerate(*t)) return false;
+    Vector3 p = t->InverseTransformPoint(world);
+    float hx = std::fabs(box.size.x) / 2, hy = std::fabs(box.size.y) / 2;
+    return p.x >= box.offset.x - hx && p.x <= box.offset.x + hx && p.y >= box.offset.y - hy &&
+           p.y <= box.offset.y + hy;
+}
+
+}  // namespace engine::draworder

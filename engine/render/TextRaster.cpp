@@ -1,0 +1,183 @@
+#include "engine/render/TextRaster.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <vector>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/render/Resources.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kMaxPixelSize = 512;
+constexpr size_t kKeepLines = 256;     // below this many textures nothing is evicted
+constexpr int64_t kUnusedFrames = 120;  // then lines unused this long go
+
+struct Key {
+    SDL_Renderer* r;
+    std::string text;
+    int size;
+    bool bold;
+    int outline;
+    bool operator<(const Key& o) const {
+        return std::tie(r, size, bold, outline, text) < std::tie(o.r, o.size, o.bold, o.outline, o.text);
+    }
+};
+
+struct Entry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    int64_t used = 0;
+};
+
+struct State {
+    bool triedInit = false, ttfOk = false;
+    bool triedFont[2] = {false, false};
+    std::string fontPath[2];
+    std::map<std::pair<int, bool>, TTF_Font*> fonts;
+    std::map<Key, Entry> lines;
+    int64_t frame = 0;
+};
+
+State& St() {
+    static auto* s = new State();
+    return *s;
+}
+
+const char* FontFile(bool bold) { return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
+
+bool InitTtf() {
+    State& s = St();
+    if (!s.triedInit) {
+        s.triedInit = true;
+        s.ttfOk = TTF_WasInit() || TTF_Init() == 0;
+        if (!s.ttfOk) Log::Error(std::string("Text: SDL2_ttf failed to start, texts are not drawn: ") + TTF_GetError());
+    }
+    return s.ttfOk;
+}
+
+const std::string& FontPath(bool bold) {
+    State& s = St();
+    int i = bold ? 1 : 0;
+    if (!s.triedFont[i]) {
+        s.triedFont[i] = true;
+        std::vector<fs::path> where = {Resources::Root() / "fonts" / FontFile(bold),
+                                       fs::path("/usr/share/fonts/truetype/dejavu") / FontFile(bold)};
+        for (auto& p : where) {
+            std::error_code ec;
+            if (fs::is_regular_file(p, ec)) {
+                s.fontPath[i] = p.string();
+                break;
+            }
+        }
+        if (s.fontPath[i].empty())
+            Log::Error(std::string("Text: font ") + FontFile(bold) + " not found in " + where[0].parent_path().string() +
+                       " or " + where[1].parent_path().string() + "; such texts are not drawn");
+    }
+    return s.fontPath[i];
+}
+
+TTF_Font* Font(int size, bool bold) {
+    if (!InitTtf()) return nullptr;
+    const std::string& path = FontPath(bold);
+    if (path.empty()) return nullptr;
+    size = std::clamp(size, 1, kMaxPixelSize);
+    State& s = St();
+    auto key = std::make_pair(size, bold);
+    if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    if (!f) Log::Error("Text: cannot open " + path + " at " + std::to_string(size) + " px: " + TTF_GetError());
+    s.fonts[key] = f;  // a failure is remembered too
+    return f;
+}
+}  // namespace
+
+TextRaster& TextRaster::Get() {
+    static auto* t = new TextRaster();
+    return *t;
+}
+
+bool TextRaster::Available(bool bold) { return InitTtf() && !FontPath(bold).empty(); }
+
+bool TextRaster::Measure(const std::string& line, int pixelSize, bool bold, int& w, int& h) {
+    w = h = 0;
+    TTF_Font* f = Font(pixelSize, bold);
+    if (!f) return false;
+    if (line.empty()) {
+        h = TTF_FontHeight(f);
+        return true;
+    }
+    return TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0;
+}
+
+int TextRaster::LineSkip(int pixelSize, bool bold) {
+    TTF_Font* f = Font(pixelSize, bold);
+    return f ? TTF_FontLineSkip(f) : pixelSize;
+}
+
+TextRaster::Line TextRaster::Render(SDL_Renderer* r, const std::string& line, int pixelSize, bool bold, int outline) {
+    if (!r || line.empty()) return {};
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    State& s = St();
+    Key key{r, line, pixelSize, bold, outline};
+    auto it = s.lines.find(key);
+    if (it != s.lines.end()) {
+        it->second.used = s.frame;
+        return {it->second.texture, it->second.w, it->second.h};
+    }
+    Entry e;
+    e.used = s.frame;
+    if (TTF_Font* f = Font(pixelSize, bold)) {
+        if (outline > 0) TTF_SetFontOutline(f, outline);
+        SDL_Surface* surf = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+        if (outline > 0) TTF_SetFontOutline(f, 0);
+        if (surf) {
+            e.texture = SDL_CreateTextureFromSurface(r, surf);
+            e.w = surf->w;
+            e.h = surf->h;
+            SDL_FreeSurface(surf);
+            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        }
+        if (!e.texture) Log::Error("Text: cannot render \"" + line + "\": " + SDL_GetError());
+    }
+    s.lines[key] = e;  // failures are cached as empty so they are not retried every frame
+    return {e.texture, e.w, e.h};
+}
+
+void TextRaster::EndFrame(int64_t frame) {
+    State& s = St();
+    s.frame = frame;
+    if (s.lines.size() <= kKeepLines) return;
+    for (auto it = s.lines.begin(); it != s.lines.end();) {
+        if (frame - it->second.used > kUnusedFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = s.lines.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextRaster::Release(SDL_Renderer* r) {
+    State& s = St();
+    for (auto it = s.lines.begin(); it != s.lines.end();) {
+        if (it->first.r == r) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = s.lines.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+size_t TextRaster::cachedLines() const { return St().lines.size(); }
+
+}  // namespace engine
