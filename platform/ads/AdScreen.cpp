@@ -258,9 +258,9 @@ void AdScreen::DrawBanner(SDL_Renderer* r, int w, int h) {
         DrawText(r, "Test Ad banner", box.h / 3, box, 0xffffffff);
     }
     // Which network serves it, in the corner, as test ads label themselves.
-    Rect tag{box.x + box.w - box.h * 2, box.y + box.h - box.h / 3, box.h * 2, box.h / 3};
+    Rect tag{box.x + box.w - box.h * 2, box.y, box.h * 2, box.h / 5};
     Fill(r, tag, 0x000000a0);
-    DrawText(r, banners_.back(), tag.h * 3 / 4, tag, 0xffffffff, false);
+    DrawText(r, banners_.back(), tag.h * 4 / 5, tag, 0xffffffff, false);
 }
 
 void AdScreen::DrawFullScreen(SDL_Renderer* r, int w, int h) {
@@ -298,7 +298,7 @@ void AdScreen::DrawFullScreen(SDL_Renderer* r, int w, int h) {
         Fill(r, {bar.x, bar.y, static_cast<int>(bar.w * done), bar.h}, 0xffc107ff);
         std::string text = s.rewardPaid ? "Reward earned - close the ad"
                                         : "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) +
-                                              " s  (closing now skips the reward)";
+                                              " s - closing now skips it";
         DrawText(r, text, unit, {0, bottom.y + bar.h, w, bottom.h - bar.h}, 0xffffffff);
     } else {
         DrawText(r, "Advertisement - tap X to return to the game", unit, bottom, 0xccccccff, false);
