@@ -47,7 +47,7 @@ struct State {
     bool open = false;
     std::vector<Voice> voices = std::vector<Voice>(kStartChannels);
     std::unordered_map<std::string, AudioClipRef> clips;  // misses are kept as null: reported once
-    fs::path clipsRoot;                                    // the root the cache was filled from
+    fs::path clipsRoot;                                   // the root the cache was filled from
     fs::path root;
     bool warnedFull = false;
 };
@@ -57,9 +57,13 @@ State& S() {
     return *s;
 }
 
-double Now() { return Time::realtimeSinceStartup; }
+double Now() {
+    return Time::realtimeSinceStartup;
+}
 
-int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+int ToMixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
 
 void SetVolume(int ch, int v) {
     Voice& voice = S().voices[static_cast<size_t>(ch)];
@@ -108,7 +112,8 @@ int Allocate() {
     if (Grow()) return static_cast<int>(first);
     if (!s.warnedFull) {
         s.warnedFull = true;
-        Log::Warning("Audio: all " + std::to_string(s.voices.size()) + " channels are busy; a sound was dropped");
+        Log::Warning("Audio: all " + std::to_string(s.voices.size()) +
+                     " channels are busy; a sound was dropped");
     }
     return -1;
 }
@@ -142,7 +147,8 @@ double OggSeconds(const std::string& b) {
     }
     size_t last = b.rfind("OggS");
     if (rate <= 0 || last == std::string::npos || last + 14 > b.size()) return -1;
-    int64_t granule = static_cast<int64_t>(Le32(b, last + 6)) | (static_cast<int64_t>(Le32(b, last + 10)) << 32);
+    int64_t granule =
+        static_cast<int64_t>(Le32(b, last + 6)) | (static_cast<int64_t>(Le32(b, last + 10)) << 32);
     return granule > preSkip ? static_cast<double>(granule - preSkip) / rate : 0;
 }
 
@@ -226,18 +232,26 @@ void Audio::Shutdown() {
     s.open = false;
 }
 
-bool Audio::available() { return S().open; }
+bool Audio::available() {
+    return S().open;
+}
 
 void Audio::SetRoot(const fs::path& root) {
     if (S().root != root) UnloadAll();
     S().root = root;
 }
 
-fs::path Audio::Root() { return S().root.empty() ? Resources::Root() : S().root; }
+fs::path Audio::Root() {
+    return S().root.empty() ? Resources::Root() : S().root;
+}
 
-void Audio::UnloadAll() { S().clips.clear(); }
+void Audio::UnloadAll() {
+    S().clips.clear();
+}
 
-int Audio::channelCount() { return static_cast<int>(S().voices.size()); }
+int Audio::channelCount() {
+    return static_cast<int>(S().voices.size());
+}
 
 float Audio::ChannelVolume(int ch) {
     if (ch < 0 || static_cast<size_t>(ch) >= S().voices.size()) return 0;
@@ -268,15 +282,16 @@ AudioClipRef Audio::LoadClip(const std::string& path) {
             break;
         }
     if (file.empty()) {
-        Log::Error("Audio: clip '" + path + "' not found (looked for " + candidates[candidates.size() - 2].string() +
-                   " and .ogg)");
+        Log::Error("Audio: clip '" + path + "' not found (looked for " +
+                   candidates[candidates.size() - 2].string() + " and .ogg)");
         return nullptr;
     }
     const std::string name = fs::path(path).stem().string();
     if (s.open) {
         Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
         if (!chunk) {
-            Log::Error("Audio: clip '" + path + "' could not be read from " + file.string() + ": " + Mix_GetError());
+            Log::Error("Audio: clip '" + path + "' could not be read from " + file.string() + ": " +
+                       Mix_GetError());
             return nullptr;
         }
         slot = std::make_shared<AudioClip>(name, chunk, static_cast<float>(ChunkSeconds(*chunk)));
@@ -382,7 +397,9 @@ int AudioSource::activeOneShots() const {
     return n;
 }
 
-int AudioSource::channel() const { return Owns(channel_, this, false) ? channel_ : -1; }
+int AudioSource::channel() const {
+    return Owns(channel_, this, false) ? channel_ : -1;
+}
 
 std::vector<int> AudioSource::oneShotChannels() const {
     std::vector<int> out;
@@ -409,7 +426,8 @@ void AudioSource::Prune() {
 void AudioSource::ApplyVolumes() {
     if (Owns(channel_, this, false)) SetVolume(channel_, ToMixVolume(mute ? 0 : volume));
     for (int ch : oneShots_)
-        if (Owns(ch, this, true)) SetVolume(ch, ToMixVolume(mute ? 0 : volume * S().voices[static_cast<size_t>(ch)].scale));
+        if (Owns(ch, this, true))
+            SetVolume(ch, ToMixVolume(mute ? 0 : volume * S().voices[static_cast<size_t>(ch)].scale));
 }
 
 void AudioSource::Update() {
@@ -431,6 +449,8 @@ void AudioSource::OnDisable() {
     Stop();
 }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace engine

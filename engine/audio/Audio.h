@@ -17,7 +17,7 @@ struct Mix_Chunk;
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     AudioClip(std::string name, Mix_Chunk* chunk, float seconds);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -26,7 +26,7 @@ public:
     float length() const { return seconds_; }
     Mix_Chunk* chunk() const { return chunk_; }  // null when loaded without a mixer
 
-private:
+  private:
     std::string name_;
     Mix_Chunk* chunk_;
     float seconds_;
@@ -34,7 +34,7 @@ private:
 using AudioClipRef = std::shared_ptr<AudioClip>;
 
 class AudioSource : public Component {
-public:
+  public:
     ~AudioSource() override;
     AudioClipRef clip;
     bool loop = false;  // read when Play starts the clip
@@ -59,7 +59,7 @@ public:
     int channel() const;
     std::vector<int> oneShotChannels() const;
 
-private:
+  private:
     void ApplyVolumes();
     void Prune();
     int channel_ = -1;
@@ -68,7 +68,7 @@ private:
 };
 
 class Audio {
-public:
+  public:
     // Opens the device; false when there is none (the game then runs silently).
     static bool Init();
     static void Shutdown();

@@ -22,8 +22,12 @@ constexpr float kMinArea = 1e-12f;
 constexpr float kFriction = 0.4f;
 constexpr float kMinMass = 1e-4f;
 
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
-float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+float Dot(Vector2 a, Vector2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 float Area(const std::array<Vector2, 4>& q) {
     float s = 0;
@@ -77,15 +81,20 @@ bool SameVerts(const std::array<Vector2, 4>& a, const std::array<Vector2, 4>& b)
     return true;
 }
 
-Rigidbody2D* BodyOwner(b2Body* b) { return reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer); }
+Rigidbody2D* BodyOwner(b2Body* b) {
+    return reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
+}
 
 enum class TriggerKind { Enter, Stay, Exit };
 
 const char* KindName(TriggerKind k) {
     switch (k) {
-        case TriggerKind::Enter: return "OnTriggerEnter2D";
-        case TriggerKind::Stay: return "OnTriggerStay2D";
-        default: return "OnTriggerExit2D";
+        case TriggerKind::Enter:
+            return "OnTriggerEnter2D";
+        case TriggerKind::Stay:
+            return "OnTriggerStay2D";
+        default:
+            return "OnTriggerExit2D";
     }
 }
 
@@ -118,9 +127,15 @@ void Send(TriggerKind kind, Collider2D& self, Collider2D& other, Rigidbody2D* ho
         if (!o) return;
         try {
             switch (kind) {
-                case TriggerKind::Enter: c->OnTriggerEnter2D(*o); break;
-                case TriggerKind::Stay: c->OnTriggerStay2D(*o); break;
-                case TriggerKind::Exit: c->OnTriggerExit2D(*o); break;
+                case TriggerKind::Enter:
+                    c->OnTriggerEnter2D(*o);
+                    break;
+                case TriggerKind::Stay:
+                    c->OnTriggerStay2D(*o);
+                    break;
+                case TriggerKind::Exit:
+                    c->OnTriggerExit2D(*o);
+                    break;
             }
         } catch (const std::exception& e) {
             Log::Error("Exception in " + c->TypeName() + "." + KindName(kind) + ": " + e.what());
@@ -130,7 +145,9 @@ void Send(TriggerKind kind, Collider2D& self, Collider2D& other, Rigidbody2D* ho
     }
 }
 
-bool PairLess(int64_t a1, int64_t b1, int64_t a2, int64_t b2) { return a1 != a2 ? a1 < a2 : b1 < b2; }
+bool PairLess(int64_t a1, int64_t b1, int64_t a2, int64_t b2) {
+    return a1 != a2 ? a1 < a2 : b1 < b2;
+}
 
 }  // namespace
 
@@ -146,7 +163,9 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
     return nullptr;
 }
 
-bool Collider2D::LocalOutline(std::array<Vector2, 4>&) const { return false; }
+bool Collider2D::LocalOutline(std::array<Vector2, 4>&) const {
+    return false;
+}
 
 bool Collider2D::WorldOutline(std::array<Vector2, 4>& corners) const {
     std::array<Vector2, 4> local;
@@ -166,8 +185,12 @@ bool Collider2D::OverlapPoint(Vector3 world) const {
     return WorldOutline(q) && PointInQuad(q, {world.x, world.y});
 }
 
-void Collider2D::OnEnable() { Physics2D::Get().Register(*this); }
-void Collider2D::OnDisable() { Physics2D::Get().Unregister(*this, true); }
+void Collider2D::OnEnable() {
+    Physics2D::Get().Register(*this);
+}
+void Collider2D::OnDisable() {
+    Physics2D::Get().Unregister(*this, true);
+}
 
 bool BoxCollider2D::LocalOutline(std::array<Vector2, 4>& corners) const {
     float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
@@ -196,14 +219,22 @@ void Rigidbody2D::SetVelocity(Vector2 v) {
     if (body_) body_->SetLinearVelocity({v.x, v.y});
 }
 
-void Rigidbody2D::AddForce(Vector2 force) { force_ = force_ + force; }
+void Rigidbody2D::AddForce(Vector2 force) {
+    force_ = force_ + force;
+}
 
-void Rigidbody2D::OnEnable() { Physics2D::Get().Register(*this); }
-void Rigidbody2D::OnDisable() { Physics2D::Get().Unregister(*this); }
+void Rigidbody2D::OnEnable() {
+    Physics2D::Get().Register(*this);
+}
+void Rigidbody2D::OnDisable() {
+    Physics2D::Get().Unregister(*this);
+}
 
 // ---- the system ------------------------------------------------------------------------------
 
-Physics2D::Physics2D() { World::Get().AddSystem(this); }
+Physics2D::Physics2D() {
+    World::Get().AddSystem(this);
+}
 Physics2D::~Physics2D() = default;
 
 Physics2D& Physics2D::Get() {
@@ -334,7 +365,8 @@ void Physics2D::SyncBodies(float dt) {
             def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
             rb->body_ = world().CreateBody(&def);
             rb->massDirty_ = true;
-        } else if (p.x != rb->writtenPosition_.x || p.y != rb->writtenPosition_.y || rot != rb->writtenRotation_) {
+        } else if (p.x != rb->writtenPosition_.x || p.y != rb->writtenPosition_.y ||
+                   rot != rb->writtenRotation_) {
             // Game code moved it (or a parent): follow, keeping the velocity.
             rb->body_->SetTransform({p.x, p.y}, rot * kDegToRad);
         }
@@ -378,7 +410,8 @@ void Physics2D::SyncFixtures() {
                 local[i] = {v.x, v.y};
             }
         } else {
-            Vector2 center{(w[0].x + w[1].x + w[2].x + w[3].x) * 0.25f, (w[0].y + w[1].y + w[2].y + w[3].y) * 0.25f};
+            Vector2 center{(w[0].x + w[1].x + w[2].x + w[3].x) * 0.25f,
+                           (w[0].y + w[1].y + w[2].y + w[3].y) * 0.25f};
             for (size_t i = 0; i < 4; ++i) local[i] = w[i] - center;
             if (!c->ownBody_) {
                 b2BodyDef def;
@@ -390,7 +423,8 @@ void Physics2D::SyncFixtures() {
             }
             target = c->ownBody_;
         }
-        if (c->fixture_ && (c->fixture_->GetBody() != target || !SameVerts(local, c->fixtureVerts_))) DestroyFixture(*c);
+        if (c->fixture_ && (c->fixture_->GetBody() != target || !SameVerts(local, c->fixtureVerts_)))
+            DestroyFixture(*c);
         if (c->fixture_) continue;
         b2Vec2 verts[4];
         for (size_t i = 0; i < 4; ++i) verts[i] = {local[i].x, local[i].y};
@@ -464,12 +498,14 @@ void Physics2D::FindTriggerPairs(std::vector<Pair>& out) {
         }
         order_.push_back(i);
     }
-    std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return colliders_[a]->minX_ < colliders_[b]->minX_; });
+    std::sort(order_.begin(), order_.end(),
+              [&](size_t a, size_t b) { return colliders_[a]->minX_ < colliders_[b]->minX_; });
 
     // Sweep along x; only pairs with a trigger in them matter, so solids are tested against triggers only.
     std::vector<Collider2D*> triggers, solids;
     auto prune = [](std::vector<Collider2D*>& list, float x) {
-        list.erase(std::remove_if(list.begin(), list.end(), [x](Collider2D* o) { return o->maxX_ < x; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [x](Collider2D* o) { return o->maxX_ < x; }),
+                   list.end());
     };
     auto test = [&](Collider2D* a, Collider2D* b) {
         if (a->gameObject() == b->gameObject()) return;
@@ -495,13 +531,15 @@ void Physics2D::FindTriggerPairs(std::vector<Pair>& out) {
             for (Collider2D* o : solids) test(o, c);
         (c->isTrigger ? triggers : solids).push_back(c);
     }
-    std::sort(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return PairLess(x.idA, x.idB, y.idA, y.idB); });
+    std::sort(out.begin(), out.end(),
+              [](const Pair& x, const Pair& y) { return PairLess(x.idA, x.idB, y.idA, y.idB); });
 }
 
 Physics2D::Pair* Physics2D::FindPair(int64_t idA, int64_t idB) {
-    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), std::pair{idA, idB}, [](const Pair& p, const std::pair<int64_t, int64_t>& k) {
-        return PairLess(p.idA, p.idB, k.first, k.second);
-    });
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), std::pair{idA, idB},
+                               [](const Pair& p, const std::pair<int64_t, int64_t>& k) {
+                                   return PairLess(p.idA, p.idB, k.first, k.second);
+                               });
     return it != pairs_.end() && it->idA == idA && it->idB == idB ? &*it : nullptr;
 }
 
@@ -519,9 +557,11 @@ void Physics2D::DispatchTriggers(std::vector<Pair>& now) {
     std::vector<Event> exits, events;
     size_t i = 0, j = 0;
     while (i < old.size() || j < pairs_.size()) {
-        const bool same = i < old.size() && j < pairs_.size() && old[i].idA == pairs_[j].idA && old[i].idB == pairs_[j].idB;
-        const bool takeOld = !same && (j == pairs_.size() || (i < old.size() && PairLess(old[i].idA, old[i].idB,
-                                                                                         pairs_[j].idA, pairs_[j].idB)));
+        const bool same =
+            i < old.size() && j < pairs_.size() && old[i].idA == pairs_[j].idA && old[i].idB == pairs_[j].idB;
+        const bool takeOld =
+            !same && (j == pairs_.size() ||
+                      (i < old.size() && PairLess(old[i].idA, old[i].idB, pairs_[j].idA, pairs_[j].idB)));
         if (same) {
             Pair& p = pairs_[j];
             p.toldA = old[i].toldA;

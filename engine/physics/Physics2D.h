@@ -26,7 +26,7 @@ class Rigidbody2D;
 class Physics2D;
 
 class Collider2D : public Component {
-public:
+  public:
     ~Collider2D() override;
     bool isTrigger = false;
     Vector2 offset;
@@ -44,7 +44,7 @@ public:
     // The outline in world space now; false when it has none or it is degenerate (zero area).
     bool WorldOutline(std::array<Vector2, 4>& corners) const;
 
-private:
+  private:
     friend class Physics2D;
     bool registered_ = false;
     size_t index_ = 0;
@@ -61,13 +61,13 @@ private:
 
 // Size in the object's local units (scaled by the transform like everything else).
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     Vector2 size{1, 1};
     bool LocalOutline(std::array<Vector2, 4>& corners) const override;
 };
 
 class Rigidbody2D : public Component {
-public:
+  public:
     ~Rigidbody2D() override;
     enum class BodyType { Dynamic, Kinematic, Static };
     BodyType bodyType = BodyType::Dynamic;
@@ -83,7 +83,7 @@ public:
     void OnDisable() override;
     bool WantsUpdate() const override { return false; }
 
-private:
+  private:
     friend class Physics2D;
     bool registered_ = false;
     size_t index_ = 0;
@@ -97,7 +97,7 @@ private:
 };
 
 class Physics2D : public EngineSystem {
-public:
+  public:
     ~Physics2D() override;
     static Physics2D& Get();
     static inline Vector2 gravity{0, -9.81f};
@@ -111,7 +111,7 @@ public:
     size_t colliderCount() const { return colliders_.size(); }
     size_t overlappingPairCount() const { return pairs_.size(); }
 
-private:
+  private:
     friend class Collider2D;
     friend class Rigidbody2D;
     struct Pair {

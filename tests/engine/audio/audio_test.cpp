@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Put16(std::ofstream& o, uint16_t v) { o.put(static_cast<char>(v & 0xff)).put(static_cast<char>(v >> 8)); }
+void Put16(std::ofstream& o, uint16_t v) {
+    o.put(static_cast<char>(v & 0xff)).put(static_cast<char>(v >> 8));
+}
 void Put32(std::ofstream& o, uint32_t v) {
     Put16(o, static_cast<uint16_t>(v & 0xffff));
     Put16(o, static_cast<uint16_t>(v >> 16));
@@ -42,7 +44,8 @@ void WriteWav(const fs::path& file, double seconds) {
     Put16(o, 16);
     o.write("data", 4);
     Put32(o, frames * 2);
-    for (uint32_t i = 0; i < frames; ++i) Put16(o, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.06))));
+    for (uint32_t i = 0; i < frames; ++i)
+        Put16(o, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.06))));
 }
 
 enum class Mode { Dummy, NoDevice };
@@ -50,7 +53,7 @@ enum class Mode { Dummy, NoDevice };
 }  // namespace
 
 class AudioTest : public testsupport::WorldTest, public ::testing::WithParamInterface<Mode> {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         setenv("SDL_AUDIODRIVER", GetParam() == Mode::Dummy ? "dummy" : "no-such-driver", 1);
@@ -93,7 +96,8 @@ TEST_P(AudioTest, InitOpensTheDummyDriverOrRunsSilentlyWithOneLogLine) {
 TEST_P(AudioTest, MissingClipLogsOnceAndGivesNull) {
     EXPECT_EQ(Audio::LoadClip("audio/nothing"), nullptr);
     EXPECT_EQ(Audio::LoadClip("audio/nothing"), nullptr);
-    std::string want = "Audio: clip 'audio/nothing' not found (looked for " + (dir / "audio/nothing.wav").string() + " and .ogg)";
+    std::string want = "Audio: clip 'audio/nothing' not found (looked for " +
+                       (dir / "audio/nothing.wav").string() + " and .ogg)";
     EXPECT_EQ(Log::CountOf(want), 1u);
     std::ofstream(dir / "audio/broken.wav") << "not a wave file";
     EXPECT_EQ(Audio::LoadClip("audio/broken"), nullptr);
@@ -306,8 +310,8 @@ TEST(AudioOgg, LengthFromTheHeadersWithoutAMixer) {
     const uint32_t rate = 22050;
     for (int i = 0; i < 4; ++i) ident += static_cast<char>((rate >> (8 * i)) & 0xff);
     ident += std::string(16, '\0');
-    std::ofstream(dir / "theme.ogg", std::ios::binary) << page(0, ident) << page(1000, std::string(40, 'x'))
-                                                       << page(33075, std::string(40, 'y'));
+    std::ofstream(dir / "theme.ogg", std::ios::binary)
+        << page(0, ident) << page(1000, std::string(40, 'x')) << page(33075, std::string(40, 'y'));
     Audio::SetRoot(dir);
     AudioClipRef clip = Audio::LoadClip("theme");
     ASSERT_TRUE(clip);

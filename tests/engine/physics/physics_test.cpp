@@ -24,7 +24,8 @@ std::vector<std::string> events;
 struct TriggerLog : Component {
     std::function<void(const char*, Collider2D&)> onEvent;
     void Note(const char* kind, Collider2D& other) {
-        events.push_back(gameObject()->name + "." + kind + ":" + other.tag() + "@" + std::to_string(Time::fixedStepCount));
+        events.push_back(gameObject()->name + "." + kind + ":" + other.tag() + "@" +
+                         std::to_string(Time::fixedStepCount));
         if (onEvent) onEvent(kind, other);
     }
     void OnTriggerEnter2D(Collider2D& o) override { Note("Enter", o); }
@@ -38,8 +39,8 @@ struct Slider : Component {
     void FixedUpdate() override { transform()->localPosition.x += perStep; }
 };
 
-GameObject* Box(const std::string& name, Vector3 pos, Vector2 size, bool trigger, const std::string& tag = "Untagged",
-                Transform* parent = nullptr) {
+GameObject* Box(const std::string& name, Vector3 pos, Vector2 size, bool trigger,
+                const std::string& tag = "Untagged", Transform* parent = nullptr) {
     auto* go = GameObject::Create(name, parent);
     go->tag = tag;
     go->transform().localPosition = pos;
@@ -51,15 +52,14 @@ GameObject* Box(const std::string& name, Vector3 pos, Vector2 size, bool trigger
 }
 
 size_t Count(const std::string& prefix) {
-    return static_cast<size_t>(std::count_if(events.begin(), events.end(), [&](const std::string& e) {
-        return e.rfind(prefix, 0) == 0;
-    }));
+    return static_cast<size_t>(std::count_if(events.begin(), events.end(),
+                                             [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
 }
 
 }  // namespace
 
 class PhysicsTest : public testsupport::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         events.clear();
@@ -132,15 +132,20 @@ TEST_P(PhysicsStopTest, StopsCallbacks) {
 INSTANTIATE_TEST_SUITE_P(
     Physics, PhysicsStopTest,
     ::testing::Values(
-        StopCase{"DisableTriggerCollider", [](GameObject* l, GameObject*) { l->GetComponent<Collider2D>()->SetEnabled(false); },
-                 true, true},
-        StopCase{"DisableOtherCollider", [](GameObject*, GameObject* b) { b->GetComponent<Collider2D>()->SetEnabled(false); },
-                 true, true},
-        StopCase{"DeactivateTriggerObject", [](GameObject* l, GameObject*) { l->SetActive(false); }, false, true},
+        StopCase{"DisableTriggerCollider",
+                 [](GameObject* l, GameObject*) { l->GetComponent<Collider2D>()->SetEnabled(false); }, true,
+                 true},
+        StopCase{"DisableOtherCollider",
+                 [](GameObject*, GameObject* b) { b->GetComponent<Collider2D>()->SetEnabled(false); }, true,
+                 true},
+        StopCase{"DeactivateTriggerObject", [](GameObject* l, GameObject*) { l->SetActive(false); }, false,
+                 true},
         StopCase{"DeactivateOthersParent",
-                 [](GameObject*, GameObject* b) { b->transform().parent()->gameObject()->SetActive(false); }, true, false},
+                 [](GameObject*, GameObject* b) { b->transform().parent()->gameObject()->SetActive(false); },
+                 true, false},
         StopCase{"DestroyOther", [](GameObject*, GameObject* b) { Destroy(b); }, true, false},
-        StopCase{"MoveApart", [](GameObject*, GameObject* b) { b->transform().localPosition.x = 5; }, true, true}),
+        StopCase{"MoveApart", [](GameObject*, GameObject* b) { b->transform().localPosition.x = 5; }, true,
+                 true}),
     [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PhysicsTest, ReenabledColliderEntersAgain) {
@@ -167,26 +172,33 @@ class PhysicsReentryTest : public PhysicsTest, public ::testing::WithParamInterf
 TEST_P(PhysicsReentryTest, CallbackThatRemovesObjectsIsSafe) {
     GameObject* line = Box("line", {0, 0}, {1, 1}, true, "endline");
     std::vector<Ref<GameObject>> blocks;
-    for (int i = 0; i < 3; ++i) blocks.emplace_back(Box("block" + std::to_string(i), {0.1f * i, 0}, {1, 1}, false, "box_vc"));
+    for (int i = 0; i < 3; ++i)
+        blocks.emplace_back(Box("block" + std::to_string(i), {0.1f * i, 0}, {1, 1}, false, "box_vc"));
     int calls = 0;
     line->GetComponent<TriggerLog>()->onEvent = [&](const char* kind, Collider2D& other) {
         ++calls;
-        if (std::string(kind) == "Enter" && other.CompareTag("box_vc")) GetParam().act(*line->GetComponent<Collider2D>(), other);
+        if (std::string(kind) == "Enter" && other.CompareTag("box_vc"))
+            GetParam().act(*line->GetComponent<Collider2D>(), other);
     };
     StepFixed(5);
     EXPECT_GT(calls, 0);
-    EXPECT_EQ(Count("line.Enter:box_vc"), 3u) << "each block is reported once, whatever the others' callbacks did";
+    EXPECT_EQ(Count("line.Enter:box_vc"), 3u)
+        << "each block is reported once, whatever the others' callbacks did";
     StepFixed(2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, PhysicsReentryTest,
-    ::testing::Values(ReentryCase{"DestroyOther", [](Collider2D&, Collider2D& o) { Destroy(o.gameObject()); }},
-                      ReentryCase{"DestroyOtherNow", [](Collider2D&, Collider2D& o) { World::Get().DestroyImmediate(o.gameObject()); }},
-                      ReentryCase{"DeactivateOther", [](Collider2D&, Collider2D& o) { o.gameObject()->SetActive(false); }},
-                      ReentryCase{"DisableOtherCollider", [](Collider2D&, Collider2D& o) { o.SetEnabled(false); }},
-                      ReentryCase{"CreateAnotherTrigger",
-                                  [](Collider2D&, Collider2D&) { Box("late", {0, 0}, {1, 1}, true, "late"); }}),
+    ::testing::Values(
+        ReentryCase{"DestroyOther", [](Collider2D&, Collider2D& o) { Destroy(o.gameObject()); }},
+        ReentryCase{"DestroyOtherNow",
+                    [](Collider2D&, Collider2D& o) { World::Get().DestroyImmediate(o.gameObject()); }},
+        ReentryCase{"DeactivateOther", [](Collider2D&, Collider2D& o) { o.gameObject()->SetActive(false); }},
+        ReentryCase{"DisableOtherCollider", [](Collider2D&, Collider2D& o) { o.SetEnabled(false); }},
+        ReentryCase{"CreateAnotherTrigger",
+                    [](Collider2D&, Collider2D&) {
+                        Box("late", {0, 0}, {1, 1}, true, "late");
+                    }}),
     [](const ::testing::TestParamInfo<ReentryCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PhysicsTest, CallbackDestroyingItsOwnObjectNowIsSafe) {
@@ -194,7 +206,9 @@ TEST_F(PhysicsTest, CallbackDestroyingItsOwnObjectNowIsSafe) {
     Box("a", {0.1f, 0}, {1, 1}, false, "box_vc");
     Box("b", {0.2f, 0}, {1, 1}, false, "box_vc");
     Ref<GameObject> ref(line);
-    line->GetComponent<TriggerLog>()->onEvent = [&](const char*, Collider2D&) { World::Get().DestroyImmediate(ref.get()); };
+    line->GetComponent<TriggerLog>()->onEvent = [&](const char*, Collider2D&) {
+        World::Get().DestroyImmediate(ref.get());
+    };
     StepFixed(3);
     EXPECT_EQ(events, std::vector<std::string>{"line.Enter:box_vc@1"}) << "the others never heard of it";
 }
@@ -220,19 +234,21 @@ TEST_F(PhysicsTest, BroadPhaseFindsTheSamePairsAsAllPairs) {
         Vector3 c = go->transform().position();
         Vector3 s = go->transform().lossyScale();
         float hx = size.x * s.x / 2, hy = size.y * s.y / 2;
-        rects.push_back({c.x - hx, c.x + hx, c.y - hy, c.y + hy, i % 4 == 0, go->GetComponent<Collider2D>()->GetInstanceID()});
+        rects.push_back({c.x - hx, c.x + hx, c.y - hy, c.y + hy, i % 4 == 0,
+                         go->GetComponent<Collider2D>()->GetInstanceID()});
     }
     size_t expected = 0;
     for (size_t i = 0; i < rects.size(); ++i)
         for (size_t j = i + 1; j < rects.size(); ++j) {
             const Rect &a = rects[i], &b = rects[j];
             if (!(a.trigger || b.trigger)) continue;
-            if (a.x1 > b.x0 + 1e-4f && b.x1 > a.x0 + 1e-4f && a.y1 > b.y0 + 1e-4f && b.y1 > a.y0 + 1e-4f) ++expected;
+            if (a.x1 > b.x0 + 1e-4f && b.x1 > a.x0 + 1e-4f && a.y1 > b.y0 + 1e-4f && b.y1 > a.y0 + 1e-4f)
+                ++expected;
         }
     ASSERT_GT(expected, 20u);
     StepFixed(1);
     EXPECT_EQ(Physics2D::Get().overlappingPairCount(), expected);
-    EXPECT_EQ(Count("b") , 4 * expected) << "Enter and Stay on both sides";
+    EXPECT_EQ(Count("b"), 4 * expected) << "Enter and Stay on both sides";
 }
 
 TEST_F(PhysicsTest, RotatedBoxesOverlapOnlyWhereTheirOutlinesDo) {
@@ -266,7 +282,8 @@ TEST_F(PhysicsTest, DynamicBodyFallsWithItsGravityScale) {
         // Box2D integrates velocity first (semi-implicit Euler): it leads the exact parabola by a·dt·t/2.
         const double y = 10 - 0.5 * a * t * t;
         EXPECT_NEAR(go->transform().position().y, y, 0.5 * a * dt * t + 1e-3) << "scale " << scale;
-        EXPECT_NEAR(go->transform().position().y, 10 - a * dt * dt * n * (n + 1) / 2, 1e-3) << "scale " << scale;
+        EXPECT_NEAR(go->transform().position().y, 10 - a * dt * dt * n * (n + 1) / 2, 1e-3)
+            << "scale " << scale;
         EXPECT_NEAR(rb->velocity().y, -a * t, 1e-3) << "scale " << scale;
         EXPECT_FLOAT_EQ(go->transform().position().x, 3);
     }
