@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,13 +51,32 @@ void WriteWav(const fs::path& file, double seconds) {
 
 enum class Mode { Dummy, NoDevice };
 
+// Sets the audio driver for one test and puts back whatever the environment had.
+class DriverScope {
+  public:
+    explicit DriverScope(const char* driver) {
+        if (const char* v = std::getenv("SDL_AUDIODRIVER")) saved_ = v, had_ = true;
+        setenv("SDL_AUDIODRIVER", driver, 1);
+    }
+    ~DriverScope() {
+        if (had_)
+            setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+    }
+
+  private:
+    std::string saved_;
+    bool had_ = false;
+};
+
 }  // namespace
 
 class AudioTest : public testsupport::WorldTest, public ::testing::WithParamInterface<Mode> {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        setenv("SDL_AUDIODRIVER", GetParam() == Mode::Dummy ? "dummy" : "no-such-driver", 1);
+        driver = std::make_unique<DriverScope>(GetParam() == Mode::Dummy ? "dummy" : "no-such-driver");
         opened = Audio::Init();
         dir = fs::temp_directory_path() / ("pellux-audio-test-" + std::to_string(getpid()));
         fs::create_directories(dir / "audio");
@@ -69,12 +89,13 @@ class AudioTest : public testsupport::WorldTest, public ::testing::WithParamInte
         Audio::Shutdown();
         Audio::SetRoot({});
         fs::remove_all(dir);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        driver.reset();
     }
     AudioSource* Source() { return GameObject::Create("speaker")->AddComponent<AudioSource>(); }
     bool device() const { return GetParam() == Mode::Dummy; }
     // With a mixer, what it says; without one there is nothing to ask.
     bool MixerPlays(int ch) const { return !device() || (ch >= 0 && Mix_Playing(ch) != 0); }
+    std::unique_ptr<DriverScope> driver;
     bool opened = false;
     fs::path dir;
 };
@@ -292,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Audio, AudioTest, ::testing::Values(Mode::Dummy, Mode::
 // Without a mixer an Ogg clip's length comes from its headers: a Vorbis stream at 22050 Hz whose
 // last page ends at granule 33075 lasts 1.5 s.
 TEST(AudioOgg, LengthFromTheHeadersWithoutAMixer) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    DriverScope driver("no-such-driver");
     ASSERT_FALSE(Audio::Init());
     fs::path dir = fs::temp_directory_path() / ("pellux-ogg-test-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -318,5 +339,4 @@ TEST(AudioOgg, LengthFromTheHeadersWithoutAMixer) {
     EXPECT_NEAR(clip->length(), 1.5, 1e-6);
     Audio::SetRoot({});
     fs::remove_all(dir);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
