@@ -14,6 +14,8 @@ namespace engine {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kMinVertexDistance = 0.05f;  // world units between trail points
+// Frame times add up in floats: a key at 0.25 s must land on frame 15 at 60 frames a second.
+constexpr float kTimeSlack = 1e-4f;
 }  // namespace
 
 // ---- trail -----------------------------------------------------------------------------------
@@ -149,21 +151,21 @@ void Animator::Update() {
     std::vector<std::string> fire;
     auto collect = [&](float from, float to) {
         for (auto& e : clip_->events)
-            if (e.time > from && e.time <= to) fire.push_back(e.method);
+            if (e.time > from + kTimeSlack && e.time <= to + kTimeSlack) fire.push_back(e.method);
     };
-    if (clip_->loop && len > 0) {
+    if (clip_->loop && len > kTimeSlack) {
         float from = eventsFrom_ < 0 ? -1.f : prev;
         float to = t_;
-        while (to >= len) {
+        while (to >= len - kTimeSlack) {
             collect(from, len);
             from = -1.f;  // the next lap starts with time 0 included
-            to -= len;
+            to = std::max(0.f, to - len);
         }
         collect(from, to);
         t_ = to;
     } else {
         collect(eventsFrom_ < 0 ? -1.f : prev, t_);
-        if (t_ >= len) {
+        if (t_ >= len - kTimeSlack) {
             t_ = len;
             finished_ = true;
         }

@@ -464,10 +464,7 @@ bool WorldBounds(const Transform& t, draworder::LocalRect rc, float& x0, float& 
 
 // ---- the renderer ----------------------------------------------------------------------------
 
-Renderer::~Renderer() {
-    // The process is ending; SDL may already be gone, so only forget.
-    if (currentRenderer == this) currentRenderer = nullptr;
-}
+Renderer::~Renderer() { Shutdown(); }
 
 Renderer& Renderer::Get() {
     static auto* r = new Renderer();

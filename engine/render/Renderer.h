@@ -5,7 +5,8 @@
 // A window renderer draws the scene into a target texture and copies it to the window at the end
 // of OnRender; the app may draw overlays after that and then calls Present(). An offscreen
 // renderer (CreateOffscreen) draws straight into its own surface. Either way the last frame stays
-// readable for SaveScreenshot.
+// readable for SaveScreenshot. Call Shutdown before destroying an SDL renderer handed to Init:
+// the textures made for it go first.
 #include <string>
 #include <vector>
 

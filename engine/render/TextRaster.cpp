@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxPixelSize = 512;
+constexpr size_t kMaxFonts = 48;  // a text scaling every frame opens a size per frame
 constexpr size_t kKeepLines = 256;     // below this many textures nothing is evicted
 constexpr int64_t kUnusedFrames = 120;  // then lines unused this long go
 
@@ -93,6 +94,11 @@ TTF_Font* Font(int size, bool bold) {
     State& s = St();
     auto key = std::make_pair(size, bold);
     if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
+    if (s.fonts.size() >= kMaxFonts) {
+        for (auto& [k, f] : s.fonts)
+            if (f) TTF_CloseFont(f);
+        s.fonts.clear();
+    }
     TTF_Font* f = TTF_OpenFont(path.c_str(), size);
     if (!f) Log::Error("Text: cannot open " + path + " at " + std::to_string(size) + " px: " + TTF_GetError());
     s.fonts[key] = f;  // a failure is remembered too

@@ -441,3 +441,32 @@ TEST_F(RenderTest, ASpriteUploadsAgainForANewRenderer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window renderer draws through its target texture, so the frame stays readable after the copy
+// to the window.
+TEST_F(RenderTest, WindowRendererKeepsTheFrameInItsTargetForScreenshots) {
+    Renderer::Get().Shutdown();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    SDL_Window* win = SDL_CreateWindow("t", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+    if (!r) {
+        if (win) SDL_DestroyWindow(win);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no window renderer: " << SDL_GetError();
+    }
+    ASSERT_TRUE(Renderer::Get().Init(r, kW, kH));
+    EXPECT_FALSE(Renderer::Get().isOffscreen());
+    MakeImage(canvas, 0, 0, 200, 200, Color(1, 0, 0));
+    Step();
+    Renderer::Get().Present();
+    EXPECT_RGB(Pixel(54, 96), 255, 0, 0);
+    EXPECT_RGB(Pixel(5, 5), 0, 0, 0);
+    Renderer::Get().Shutdown();
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
