@@ -151,13 +151,13 @@ Rect AdScreen::CloseButtonRect(int width, int height) {
 bool AdScreen::HandlePointer(int x, int y, bool down) {
     if (fullScreen_) {
         Rect close = CloseButtonRect(lastWidth_, lastHeight_);
-        if (down) {
+        // A press and its release both on the close button close the ad.
+        if (down)
             fullScreen_->pressedClose = close.Contains(x, y);
-        } else if (fullScreen_->pressedClose && close.Contains(x, y)) {
+        else if (fullScreen_->pressedClose && close.Contains(x, y))
             CloseNow();
-        } else if (!down) {
+        else
             fullScreen_->pressedClose = false;
-        }
         return true;  // the ad covers everything
     }
     if (!banners_.empty() && BannerRect(lastWidth_, lastHeight_).Contains(x, y)) {
