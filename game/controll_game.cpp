@@ -90,6 +90,11 @@ void controll_game::Start() {
             score = 0;
             PlayerPrefs::SetInt("Save_Score", 0);
             if (txt_Score) txt_Score->text = "0";
+            for (run_obj* carrier : objpanenUp)
+                if (carrier) {
+                    carrier->transform()->localPosition = carrier->vecfirt;
+                    carrier->addspeed = run_obj::StartSpeedFor(0);
+                }
             NewGame();
         }
     } else {
@@ -156,7 +161,8 @@ void controll_game::pointeners(int a) {
 }
 
 void controll_game::pointenersUP(int) {
-    if (checkClick || checkEndGame) return;
+    // Before play a release must not shoot the column of some earlier press.
+    if (!okplay || checkClick || checkEndGame) return;
     for (auto* img : imgCLick)
         if (img) img->sprite = imagclickOld;
     clickTN(intclick);
@@ -194,6 +200,7 @@ void controll_game::clickTN(int a) {
     block->objFlow = slot;
     block->isMoving = true;
     block->checkok = false;
+    if (rd < 0 || rd >= static_cast<int>(listIntrd.size())) rd = 0;
     block->id = listIntrd[rd];
     block->cot = a;
     block->hang = hang[a];
@@ -205,12 +212,16 @@ void controll_game::clickTN(int a) {
     hang[a] += 1;
 
     AIRandom();
+    TakeNextFromAI();
+    ShowNextBlock();
+}
+
+void controll_game::TakeNextFromAI() {
     for (int i = 0; i < static_cast<int>(listIntrd.size()); ++i)
         if (listIntrd[i] == AI_good) {
             rd = i;
-            break;
+            return;
         }
-    ShowNextBlock();
 }
 
 engine::IEnumerator controll_game::showBox(float seconds, int a) {

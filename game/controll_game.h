@@ -174,6 +174,8 @@ public:
     int randomNumber(const std::vector<int>& probabilityEnemy, int k);
     void AIRandom();
     void th1(int a);
+    // rd = the spawn index whose value is AI_good, when there is one.
+    void TakeNextFromAI();
 
     // ---- saved board ----
     void saveBox();

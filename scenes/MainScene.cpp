@@ -1,4 +1,5 @@
 // The play scene "main": the board, its five columns and carriers, labels, panels and wiring.
+#include <array>
 #include <cctype>
 #include <string>
 
@@ -191,6 +192,37 @@ void BuildMainScene() {
 
     GameObject* canvasObj = MakeCanvas("Canvas", 0);
     Transform* canvas = &canvasObj->transform();
+    // ---- the carriers, their reference heights and the slot containers ----
+    // Before the controller, so a continued game's height is back when its board is rebuilt.
+    GameObject* frame = MakeRect("BoardFrame", canvas, 0, kFrameY, 0, 0);
+    std::array<Transform*, 6> positionUpDow{};
+    std::array<run_obj*, 5> carriers{};
+    std::array<Transform*, 5> slotContainers{};
+    const float refs[6] = {
+        kCarrierStart - 140,        // 0: below it the push booster becomes available
+        FrameLocal(-150),           // 1: a bottom block this low may get a helpful next block
+        kCarrierStart - 14,         // 2: below it merges nudge the board up
+        kCarrierStart - 340,        // 3: from here the board is watched for low blocks
+        FrameLocal(-380),           // 4: a settled bottom block this low asks for help
+        FrameLocal(-228),           // 5: a column top this low asks for help
+    };
+    for (int i = 0; i < 6; ++i) {
+        GameObject* ref = MakeRect("positionUpDow " + std::to_string(i), &frame->transform(), 0, refs[i], 0, 0);
+        positionUpDow[i] = &ref->transform();
+    }
+    for (int c = 0; c < 5; ++c) {
+        GameObject* carrierObj = MakeRect("objpanenUp " + std::to_string(c), &frame->transform(), ColumnX(c),
+                                          kCarrierStart, kColumnPitch, kRowPitch);
+        auto* carrier = carrierObj->AddComponent<run_obj>();
+        carrier->positionUpDow = positionUpDow;
+        carriers[c] = carrier;
+        GameObject* slots = MakeRect("slotContainer " + std::to_string(c), &carrierObj->transform(), 0, 0,
+                                     kColumnPitch, kRowPitch);
+        auto* layout = slots->AddComponent<VerticalLayoutGroup>();
+        layout->spacing = kRowPitch;
+        layout->paddingTop = 0;
+        slotContainers[c] = &slots->transform();
+    }
     GameObject* controllerObj = GameObject::Create("controll_game", canvas);
     auto* game = controllerObj->AddComponent<controll_game>();
     auto* menu = GameObject::Create("click_main", canvas)->AddComponent<click_main>();
@@ -211,8 +243,6 @@ void BuildMainScene() {
     auto* endBox = endLine->gameObject()->AddComponent<BoxCollider2D>();
     endBox->size = {5 * kColumnPitch, 8};
     endBox->isTrigger = true;
-    auto* endBody = endLine->gameObject()->AddComponent<Rigidbody2D>();
-    endBody->bodyType = Rigidbody2D::BodyType::Kinematic;
     auto* vacham = endLine->gameObject()->AddComponent<scrpit_vacham>();
 
     // ---- per column: previews, launchers, tap areas ----
@@ -229,33 +259,9 @@ void BuildMainScene() {
         game->Txtok[c] = launcher;
     }
 
-    // ---- the carriers, their reference heights and the slot containers ----
-    GameObject* frame = MakeRect("BoardFrame", canvas, 0, kFrameY, 0, 0);
-    const float refs[6] = {
-        kCarrierStart - 140,        // 0: below it the push booster becomes available
-        FrameLocal(-150),           // 1: a bottom block this low may get a helpful next block
-        kCarrierStart - 14,         // 2: below it merges nudge the board up
-        kCarrierStart - 340,        // 3: from here the board is watched for low blocks
-        FrameLocal(-380),           // 4: a settled bottom block this low asks for help
-        FrameLocal(-228),           // 5: a column top this low asks for help
-    };
-    for (int i = 0; i < 6; ++i) {
-        GameObject* ref = MakeRect("positionUpDow " + std::to_string(i), &frame->transform(), 0, refs[i], 0, 0);
-        game->positionUpDow[i] = &ref->transform();
-    }
-    for (int c = 0; c < 5; ++c) {
-        GameObject* carrierObj = MakeRect("objpanenUp " + std::to_string(c), &frame->transform(), ColumnX(c),
-                                          kCarrierStart, kColumnPitch, kRowPitch);
-        auto* carrier = carrierObj->AddComponent<run_obj>();
-        carrier->positionUpDow = game->positionUpDow;
-        game->objpanenUp[c] = carrier;
-        GameObject* slots = MakeRect("slotContainer " + std::to_string(c), &carrierObj->transform(), 0, 0,
-                                     kColumnPitch, kRowPitch);
-        auto* layout = slots->AddComponent<VerticalLayoutGroup>();
-        layout->spacing = kRowPitch;
-        layout->paddingTop = 0;
-        game->slotContainers[c] = &slots->transform();
-    }
+    game->positionUpDow = positionUpDow;
+    game->objpanenUp = carriers;
+    game->slotContainers = slotContainers;
     game->positionRun = game->objpanenUp[2]->transform();
     vacham->runobj = game->objpanenUp[0];
     for (int c = 0; c < 5; ++c)

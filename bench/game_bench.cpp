@@ -1,0 +1,120 @@
+// The game's frame on a full board: five columns twelve deep, with merge chains running.
+// Rendering is off (no renderer installed); each iteration is one 1/60 s frame of the world.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Resources.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#if __has_include("engine/ui/UiSystem.h")
+#include "engine/ui/UiSystem.h"
+#define PELLUX_HAVE_UI_SYSTEM 1
+#endif
+#include "game/button_flow.h"
+#include "game/controll_game.h"
+#include "game/run_obj.h"
+#include "game/scrpit_vacham.h"
+#include "progress/SavedBoard.h"
+#include "scenes/Scenes.h"
+#include "ui/Scrpit_Text.h"
+
+namespace {
+
+constexpr int kDepth = 12;
+
+void Frame() { engine::World::Get().Frame(1.0 / 60.0); }
+
+// Every column holds 2^12 down to 2: a 2 shot under it runs a chain of twelve merges.
+void BuildFullBoard() {
+    engine::World::Reset();
+    engine::SceneManager::ClearRegistry();
+    engine::Log::Clear();
+    engine::PlayerPrefs::OpenInMemory();
+    auto& w = engine::World::Get();
+    w.AddSystem(&engine::Input::Get());
+    w.AddSystem(&engine::Physics2D::Get());
+    w.AddSystem(&engine::Tween::Get());
+#ifdef PELLUX_HAVE_UI_SYSTEM
+    w.AddSystem(&engine::UiSystem::Get());
+#endif
+    controll_game::gameould = controll_game::okok = controll_game::checkPause = false;
+    engine::Random::InitState(7);
+    engine::Resources::SetRoot(PELLUX_ASSETS_DIR);
+    pellux::scenes::RegisterScenes();
+
+    newSAve board;
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < kDepth; ++r) board.classFlow.push_back({1 << (kDepth - r), r, c, false});
+    engine::PlayerPrefs::SetString("Save_Box", board.ToJson());
+    engine::PlayerPrefs::SetInt("Save_BoxAll", static_cast<int>(board.classFlow.size()));
+    engine::PlayerPrefs::SetInt("endgame_new", 1);
+    engine::SceneManager::LoadScene(1);
+    Frame();
+    Frame();
+    controll_game& game = *controll_game::instance.get();
+    for (run_obj* carrier : game.objpanenUp) carrier->transform()->localPosition.y = carrier->yyFist;
+    // The board reaches far below the end line; here it keeps playing.
+    for (auto* line : engine::World::FindObjectsOfType<scrpit_vacham>()) line->vacham = true;
+    for (int i = 0; i < 30; ++i) Frame();
+    game.okplay = true;
+}
+
+// Shoots a 2 into the next column whenever the last chain is over; false once all five ran.
+bool KeepChainsRunning(int& nextColumn) {
+    controll_game& game = *controll_game::instance.get();
+    if (game.checkClick) return true;
+    if (nextColumn >= 5) return false;
+    game.rd = 0;
+    game.okplay = true;
+    auto* area = game.boxCLick[nextColumn]->gameObject()->GetComponent<engine::PointerEvents>();
+    engine::Input::Get().QueueDownOn(area);
+    engine::Input::Get().QueueUpOn(area);
+    ++nextColumn;
+    return true;
+}
+
+void BM_FullBoardFrameWithChains(benchmark::State& state) {
+    BuildFullBoard();
+    int nextColumn = 0;
+    int64_t merges = 0;
+    for (auto _ : state) {
+        if (!KeepChainsRunning(nextColumn)) {
+            state.PauseTiming();
+            merges += controll_game::instance->score > 0;
+            BuildFullBoard();
+            nextColumn = 0;
+            state.ResumeTiming();
+        }
+        Frame();
+    }
+    state.counters["blocks"] = static_cast<double>(controll_game::instance->list_all.size());
+    state.counters["boards"] = static_cast<double>(merges);
+}
+BENCHMARK(BM_FullBoardFrameWithChains)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+void BM_FullBoardFrameIdle(benchmark::State& state) {
+    BuildFullBoard();
+    int frames = 0;
+    for (auto _ : state) {
+        if (++frames % 1200 == 0) {
+            // Back to the top before the board could reach the floor.
+            state.PauseTiming();
+            for (run_obj* carrier : controll_game::instance->objpanenUp)
+                carrier->transform()->localPosition.y = carrier->yyFist;
+            state.ResumeTiming();
+        }
+        Frame();
+    }
+    state.counters["blocks"] = static_cast<double>(controll_game::instance->list_all.size());
+}
+BENCHMARK(BM_FullBoardFrameIdle)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+}  // namespace

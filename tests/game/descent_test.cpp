@@ -1,0 +1,184 @@
+// The column carriers: speed, the game-over floor, pushes and nudges, the end line and the end of
+// a game.
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
+#include "game/runcontinue.h"
+#include "tests/support/GameFixture.h"
+
+using testsupport::GameFixture;
+
+namespace {
+float Height(run_obj* carrier) { return carrier->transform()->localPosition.y; }
+}  // namespace
+
+TEST(CarrierSpeed, TwoSchedules) {
+    const std::pair<int, float> start[] = {{0, 18}, {2047, 18}, {2048, 24}, {8191, 24}, {8192, 30},
+                                           {32767, 30}, {32768, 36}, {65535, 36}, {65536, 42}};
+    for (auto [score, speed] : start) EXPECT_EQ(run_obj::StartSpeedFor(score), speed) << score;
+    const std::pair<int, float> later[] = {{0, 12}, {4095, 12}, {4096, 18}, {8192, 24},
+                                           {16384, 30}, {32767, 30}, {32768, 36}, {1 << 20, 36}};
+    for (auto [score, speed] : later) EXPECT_EQ(run_obj::SpeedFor(score), speed) << score;
+}
+
+TEST_F(GameFixture, RestartedGameStartsAtTheStoredScoreSpeedThenDropsAtItsFirstScore) {
+    engine::PlayerPrefs::SetInt("Save_Score", 9000);  // a menu restart leaves it
+    LoadGame();
+    EXPECT_FALSE(controll_game::gameould);
+    EXPECT_EQ(game().objpanenUp[0]->addspeed, 30);
+    StartPlay();
+    float before = Height(game().objpanenUp[3]);
+    Wait(1);
+    EXPECT_NEAR(before - Height(game().objpanenUp[3]), 30, 1.0);
+    Shoot(0, 2);
+    Shoot(0, 2);
+    ASSERT_EQ(game().score, 4);
+    for (run_obj* carrier : game().objpanenUp) EXPECT_EQ(carrier->addspeed, 12);
+}
+
+TEST_F(GameFixture, FloorEndsTheGameAtSixHundredEighty) {
+    for (float y : {680.0f, 680.01f}) {
+        SetUp();
+        LoadGame();
+        StartPlay();
+        for (run_obj* carrier : game().objpanenUp) carrier->transform()->localPosition.y = y;
+        engine::Log::Clear();
+        Step();
+        EXPECT_EQ(game().checkEndGame, y == 680.0f) << y;
+        EXPECT_EQ(engine::Log::CountOf("end game"), y == 680.0f ? 1u : 0u) << "the first carrier acts, the rest see it";
+        Step();
+        EXPECT_TRUE(game().checkEndGame) << "it went below on the way down";
+        EXPECT_TRUE(game().objEndGame->activeSelf());
+    }
+}
+
+TEST_F(GameFixture, PushesStopAtTheStartHeightAndNudgesInOneFrameDoNotAddUp) {
+    LoadGame();
+    run_obj* carrier = game().objpanenUp[1];
+    const float top = carrier->yyFist;
+    struct Case {
+        float below, push, expectedGain;
+    };
+    for (Case c : {Case{50, 148, 50}, Case{400, 148, 148}, Case{400, 256, 256}}) {
+        carrier->transform()->localPosition.y = top - c.below;
+        carrier->pushbooster(c.push);
+        ASSERT_TRUE(StepUntil([&] { return !carrier->checkcc; }, 2));
+        EXPECT_EQ(Height(carrier), top - c.below + c.expectedGain) << c.below << " below, push " << c.push;
+    }
+
+    StartPlay();
+    for (run_obj* r : game().objpanenUp) r->transform()->localPosition.y = game().vitriup - 100;
+    game().StartCoroutine(game().thaydoix(0));
+    game().StartCoroutine(game().thaydoix(0));
+    Step();  // both land in this frame
+    for (run_obj* r : game().objpanenUp) {
+        ASSERT_TRUE(r->checkcc);
+        EXPECT_FLOAT_EQ(r->YYNew - Height(r), 15);
+    }
+    const float pushedFrom = Height(carrier);
+    ASSERT_TRUE(StepUntil([&] { return !carrier->checkcc; }, 1));
+    EXPECT_FLOAT_EQ(Height(carrier), pushedFrom + 15);
+
+    for (run_obj* r : game().objpanenUp) r->transform()->localPosition.y = game().vitriup + 1;
+    game().thaydoiToado();
+    Step(2);
+    EXPECT_FALSE(carrier->checkcc) << "above the nudge line merges do not nudge";
+}
+
+TEST_F(GameFixture, BoardHoldsBeforePlayDuringMergesAndPausesButAPushCompletes) {
+    LoadGame();
+    run_obj* carrier = game().objpanenUp[0];
+    auto heldFor = [&](double seconds) {
+        float y = Height(carrier);
+        Wait(seconds);
+        return Height(carrier) == y;
+    };
+    EXPECT_TRUE(heldFor(0.5)) << "before the start tap";
+    StartPlay();
+    EXPECT_FALSE(heldFor(0.2));
+    controll_game::okok = true;
+    EXPECT_TRUE(heldFor(0.2)) << "during a merge animation";
+    controll_game::okok = false;
+    controll_game::checkPause = true;
+    EXPECT_TRUE(heldFor(0.2)) << "while a panel pauses play";
+    carrier->transform()->localPosition.y -= 100;
+    float y = Height(carrier);
+    carrier->pushbooster(60);
+    ASSERT_TRUE(StepUntil([&] { return !carrier->checkcc; }, 1));
+    EXPECT_EQ(Height(carrier), y + 60) << "a push runs whatever the gates";
+    controll_game::checkPause = false;
+    EXPECT_FALSE(heldFor(0.2));
+}
+
+TEST_F(GameFixture, EndLineWaitsForTheShotsResolutionThenEndsTheGame) {
+    // Seven rows fit above the end line; a shot into the eighth row reaches it at once.
+    engine::PlayerPrefs::SetInt("Save_highScore", 10);
+    engine::PlayerPrefs::SetInt("Save_Score", 64);
+    PlayBoard({{2, 4, 2, 4, 2, 4, 2}, {64}});
+    game().score = 64;
+    Wait(0.5);
+    ASSERT_FALSE(game().checkEndGame);
+    game().rd = 3;  // 16: merges with nothing
+    Down(0);
+    Step();
+    // Physics steps come before the frame's updates, so every step until the shot resolves saw
+    // the new slot on the line with checkClick set.
+    const int64_t stepsBefore = engine::Time::fixedStepCount;
+    Up(0);
+    Step();
+    ASSERT_TRUE(game().checkClick);
+    ASSERT_TRUE(StepUntil([&] {
+        EXPECT_FALSE(game().checkEndGame) << "no end while the shot resolves";
+        return !game().checkClick;
+    }));
+    EXPECT_GE(engine::Time::fixedStepCount - stepsBefore, 1);
+    Step(2);  // the next physics step sees the overlap that lasts
+    EXPECT_TRUE(game().checkEndGame);
+    EXPECT_FALSE(controll_game::gameould);
+
+    EXPECT_TRUE(game().objEndGame->activeSelf());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("endgame_new"), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_Score"), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("save_boolFirt"), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_highScore"), 64);
+    EXPECT_EQ(game().txt_bestend->text, "64");
+    EXPECT_EQ(game().txt_goldend->text, "0");
+    EXPECT_EQ(game().txt_Claim->text, "+0");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_BoxAll"), 9) << "the final board is written with the final score";
+
+    size_t blocks = game().list_all.size();
+    Tap(2);
+    EXPECT_EQ(game().list_all.size(), blocks) << "taps after the end are ignored";
+}
+
+TEST_F(GameFixture, ALowerScoreLeavesTheBestAlone) {
+    engine::PlayerPrefs::SetInt("Save_highScore", 512);
+    LoadGame();
+    EXPECT_EQ(game().txt_HighScore->text, "BEST : 512");
+    StartPlay();
+    Shoot(0, 8);
+    Shoot(0, 8);
+    for (run_obj* carrier : game().objpanenUp) carrier->transform()->localPosition.y = 600;
+    Step();
+    ASSERT_TRUE(game().checkEndGame);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_highScore"), 512);
+    EXPECT_EQ(game().txt_bestend->text, "512");
+}
+
+TEST_F(GameFixture, EndPanelCountdownRevealsAfterSixSecondsAndFillsInTwenty) {
+    LoadGame();
+    StartPlay();
+    for (run_obj* carrier : game().objpanenUp) carrier->transform()->localPosition.y = 680;
+    Step();
+    ASSERT_TRUE(game().objEndGame->activeSelf());
+    auto* countdown = engine::World::FindObjectOfType<runcontinue>();
+    ASSERT_NE(countdown, nullptr);
+    Wait(5.8);
+    EXPECT_FALSE(countdown->objShow->activeSelf());
+    Wait(0.4);
+    EXPECT_TRUE(countdown->objShow->activeSelf());
+    EXPECT_NEAR(countdown->spriteOverlap->fillAmount, 0.3f, 0.011f);
+    Wait(14.5);
+    EXPECT_NEAR(countdown->spriteOverlap->fillAmount, 1.0f, 0.006f);
+    Wait(1);
+    EXPECT_LE(countdown->timex, 1.006f) << "nothing more once full";
+}

@@ -1,0 +1,164 @@
+// Merge resolution through the play scene: what a shot absorbs, how chains run, the score and the
+// per-shot compliment.
+#include <set>
+
+#include "engine/physics/Physics2D.h"
+#include "game/CameraShake.h"
+#include "tests/support/GameFixture.h"
+#include "ui/Scrpit_Text.h"
+
+using testsupport::GameFixture;
+
+namespace {
+struct MergeCase {
+    const char* name;
+    std::vector<std::vector<int>> board;  // columns, top row first
+    int column, value;                    // the shot
+    std::vector<std::vector<int>> after;
+    int score, absorbed, compliment;  // compliment: -1 none, 0 cool, 1 great, 2 perfect
+};
+
+const MergeCase kCases[] = {
+    {"only the block above: moves up into its place", {{8}}, 0, 8, {{16}}, 16, 1, -1},
+    {"above and both sides at once: times eight", {{16, 4}, {4}, {16, 4}}, 1, 4, {{16}, {32}, {16}}, 32, 3, -1},
+    {"a match below is absorbed from below", {{2, 8, 16, 16}, {}}, 1, 2, {{8, 32}, {4}}, 32, 2, -1},
+    {"two-step chain judged cool at the third step", {{16, 8}}, 0, 8, {{32}}, 32, 2, 0},
+    {"four absorbed within three steps is perfect", {{16, 8, 4}, {32, 4}, {16, 8, 4}}, 1, 4, {{16, 8}, {64}, {16, 8}}, 64,
+     4, 2},
+    {"blocks absorbed after the judgement do not count", {{32, 16, 8, 4}}, 0, 4, {{64}}, 64, 4, 1},
+    {"past the last face", {{524288, 2, 524288}, {64}}, 1, 2, {{1048576}, {64, 4}}, 1048576, 2, 0},
+};
+
+class MergeCases : public GameFixture, public ::testing::WithParamInterface<MergeCase> {};
+}  // namespace
+
+TEST_P(MergeCases, ResolveToTheExpectedBoard) {
+    const MergeCase& c = GetParam();
+    PlayBoard(c.board);
+    std::set<int> complimentsShown;
+    game().rd = controll_game::hamnguoc(c.value) - 1;
+    Tap(c.column);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (game().compliment >= 0) complimentsShown.insert(game().compliment);
+            return !game().checkClick && Settled();
+        },
+        6))
+        << Board();
+    EXPECT_EQ(Board(), BoardOf(c.after));
+    EXPECT_EQ(game().score, c.score);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_Score"), c.score);
+    EXPECT_EQ(game().slcompliment, c.absorbed);
+    if (c.compliment < 0)
+        EXPECT_TRUE(complimentsShown.empty());
+    else
+        EXPECT_EQ(complimentsShown, std::set<int>{c.compliment});
+    // Rows and the column counts agree with the slots the blocks follow.
+    for (int col = 0; col < 5; ++col) {
+        std::vector<button_flow*> blocks = game().ColumnBlocks(col);
+        EXPECT_EQ(game().hang[col], static_cast<int>(blocks.size()));
+        for (size_t r = 0; r < blocks.size(); ++r) {
+            EXPECT_EQ(blocks[r]->hang, static_cast<int>(r));
+            EXPECT_EQ(blocks[r]->objFlow->transform().GetSiblingIndex(), static_cast<int>(r));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, MergeCases, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string n;
+    for (const char* p = info.param.name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+});
+
+TEST_F(GameFixture, BeyondTheLastFaceTheBlockShowsItsValueAndSavesExactly) {
+    PlayBoard({{524288, 2, 524288}, {64}});
+    Shoot(1, 2);
+    button_flow* big = game().ColumnBlocks(0).at(0);
+    EXPECT_EQ(big->faceImage->sprite, nullptr);
+    EXPECT_TRUE(big->faceLabel->gameObject()->activeSelf());
+    EXPECT_EQ(big->faceLabel->text, "1M");
+    EXPECT_NE(engine::PlayerPrefs::GetString("Save_Box").find("\"IDbox\":1048576"), std::string::npos);
+}
+
+TEST_F(GameFixture, TheFirstBlockOfABatchIsExaminedInPlaceOfTheBlockBelowIt) {
+    PlayBoard({{8, 8}});
+    controll_game& g = game();
+    button_flow* top = g.ColumnBlocks(0)[0];
+    button_flow* below = g.ColumnBlocks(0)[1];
+    // A batch whose first block sits directly above a block of the same value, which is examined.
+    g.checkClick = true;
+    g.lstAllWaitCheck.clear();
+    g.lstAllWaitCheck[0] = std::make_shared<controll_game::CheckList>(controll_game::CheckList{top, below});
+    g.lstWaitCheck = g.lstAllWaitCheck[0];
+    g.indexDiction = 0;
+    g.currentIndex = 1;
+    g.BeginChecking();
+    ASSERT_TRUE(StepUntil([&] { return !g.checkClick && Settled(); }, 3));
+    EXPECT_EQ(Board(), BoardOf({{8, 8}})) << "the first block does not look down, so nothing merges";
+    EXPECT_EQ(g.intdem, 2) << "the passed examination and the first block's own both count";
+}
+
+TEST_F(GameFixture, ScoreIsTheLargestMergeAndTheCameraKicksRightThenLeft) {
+    PlayBoard({{8}, {4}, {16}});
+    auto* rig = CameraShake::instance->rig;
+    ASSERT_NE(rig, nullptr);
+    std::vector<int> scores;
+    std::set<std::string> floating;
+    std::vector<float> kicks;
+    for (auto [col, value] : std::vector<std::pair<int, int>>{{0, 8}, {1, 4}, {2, 16}}) {
+        bool direction = game().cameraRUn;
+        game().rd = controll_game::hamnguoc(value) - 1;
+        Tap(col);
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                for (auto* t : engine::World::FindObjectsOfType<Scrpit_Text>())
+                    if (t->animating()) floating.insert(t->txtMesh->text);
+                if (game().cameraRUn != direction) {
+                    direction = game().cameraRUn;
+                    kicks.push_back(rig->velocity().x);
+                }
+                return !game().checkClick && Settled();
+            },
+            6));
+        scores.push_back(game().score);
+    }
+    EXPECT_EQ(scores, (std::vector<int>{16, 16, 32}));
+    EXPECT_EQ(floating, (std::set<std::string>{"+16", "+32"}));
+    ASSERT_EQ(kicks.size(), 3u);
+    EXPECT_GT(kicks[0], 0);
+    EXPECT_LT(kicks[1], 0);
+    EXPECT_GT(kicks[2], 0);
+}
+
+TEST(CameraShakeKick, FullAtRestWeakerWhileStillMoving) {
+    using engine::Vector3;
+    EXPECT_NEAR(CameraShake::KickFor({1, 0, 0}, {}).x, 7.5f, 1e-4);
+    EXPECT_NEAR(CameraShake::KickFor({-1, 0, 0}, {0.05f, 0, 0}).x, -7.5f, 1e-4) << "0.1 units/s is still at rest";
+    EXPECT_NEAR(CameraShake::KickFor({1, 0, 0}, {2, 0, 0}).x, 7.5f / 20, 1e-4);
+    EXPECT_NEAR(CameraShake::KickFor({0, 0, 1}, {}).magnitude(), 0, 1e-6) << "depth is dropped";
+}
+
+TEST_F(GameFixture, FirstMergeHintShowsOncePerGameAcrossAContinuedGame) {
+    LoadGame();
+    StartPlay();
+    Shoot(0, 4);
+    Shoot(0, 4);
+    ASSERT_EQ(game().score, 8);
+    ASSERT_NE(game().firtEat.get(), nullptr);
+    EXPECT_TRUE(game().firtEat->activeSelf());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("save_boolFirt"), 1);
+    Wait(4.1);
+    EXPECT_EQ(game().firtEat.get(), nullptr) << "gone 4 s after it showed";
+
+    // The app comes back to the same game: a later merge shows no hint.
+    engine::World::Get().SetApplicationPause(true);
+    engine::SceneManager::LoadScene(1);
+    Step(2);
+    ASSERT_TRUE(controll_game::gameould);
+    ASSERT_TRUE(StepUntil([this] { return Settled(); }, 3));
+    StartPlay();
+    Shoot(1, 8);
+    Shoot(1, 8);
+    ASSERT_EQ(game().score, 16);
+    EXPECT_FALSE(game().firtEat->activeSelf());
+}

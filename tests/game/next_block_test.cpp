@@ -1,0 +1,93 @@
+// The next block: the weighted pick over the run's pool, helpful and random picks.
+#include <algorithm>
+
+#include "progress/backsave.h"
+#include "tests/support/GameFixture.h"
+
+using testsupport::GameFixture;
+
+TEST_F(GameFixture, WeightedPickFallsBackToZeroBeyondTheWeights) {
+    LoadGame();
+    auto& pool = backsave::instance->randomNumber;
+    struct Case {
+        std::vector<int> w;
+        int k, drawn, expected;
+    };
+    const Case cases[] = {
+        {{30, 40}, 100, 0, 0},    {{30, 40}, 100, 29, 0},   {{30, 40}, 100, 30, 1}, {{30, 40}, 100, 69, 1},
+        {{30, 40}, 100, 70, 0},   {{30, 40}, 100, 99, 0},   {{30, 40}, 100, 530, 1}, {{5, 90}, 100, 94, 1},
+        {{30, 40}, 0, 35, 1},     {{30, 40}, 0, 135, 0},    {{30, 40}, -1, 99, 0},   {{0, 40}, -1, 99, 1},
+    };
+    for (const Case& c : cases) {
+        std::fill(pool.begin(), pool.end(), c.drawn);
+        EXPECT_EQ(game().randomNumber(c.w, c.k), c.expected) << "drawn " << c.drawn << " k " << c.k;
+    }
+}
+
+TEST_F(GameFixture, PoolHoldsEachNumberOnceAndSurvivesReplay) {
+    LoadGame();
+    std::vector<int> pool = backsave::instance->randomNumber;
+    std::vector<int> sorted = pool;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(sorted[i], i);
+    EXPECT_NE(pool, sorted) << "shuffled";
+    engine::SceneManager::LoadScene(1);
+    Step(2);
+    EXPECT_EQ(backsave::instance->randomNumber, pool) << "built once per run";
+    EXPECT_EQ(engine::World::FindObjectsOfType<backsave>().size(), 1u) << "the copy in the reloaded scene went";
+}
+
+TEST_F(GameFixture, RandomPickNeverOffersEightOrThirtyTwo) {
+    LoadGame();
+    // The random pick leaves an index in AI_good; only the indices 2 and 4 name spawn values.
+    const int expectedRd[6] = {0, 1, 0, 3, 1, 5};
+    for (int r = 0; r < 6; ++r) {
+        game().rd = game().AI_good = r;
+        game().TakeNextFromAI();
+        EXPECT_EQ(game().rd, expectedRd[r]) << "r = " << r;
+    }
+}
+
+namespace {
+struct HelpfulCase {
+    std::vector<std::vector<int>> board;
+    int score;
+    double helpfulShare;
+    std::vector<int> helpfulValues;  // what a helpful pick may offer
+};
+
+class HelpfulPick : public GameFixture, public ::testing::WithParamInterface<HelpfulCase> {};
+
+// Row 5 is below the assist line at the board's start height; row 0 is far above it.
+const HelpfulCase kHelpful[] = {
+    {{{2, 4, 2, 4, 2, 8}, {32}}, 0, 0.8, {8, 32}},
+    {{{2, 4, 2, 4, 2, 8}, {32}}, 5000, 0.6, {8, 32}},
+    {{{2, 4, 2, 4, 2, 8}, {32}}, 9000, 0.6, {8, 32}},
+    {{{2, 4, 2, 4, 2, 8}, {32}}, 20000, 0.6, {8, 32}},
+    {{{2, 4, 2, 4, 2, 8}, {32}}, 32768, 0.1, {8, 32}},
+    {{{2, 4, 2, 4, 2, 128}, {256}}, 0, 0.8, {64}},
+    {{{8}, {32}}, 0, 0.0, {}},
+};
+}  // namespace
+
+TEST_P(HelpfulPick, SharesFollowTheScore) {
+    const HelpfulCase& c = GetParam();
+    PlayBoard(c.board);
+    game().score = c.score;
+    const int n = 4000;
+    int helpful = 0;
+    for (int i = 0; i < n; ++i) {
+        game().AIRandom();
+        int v = game().AI_good;
+        if (v >= 0 && v < 6) continue;  // a random index
+        ASSERT_NE(std::find(c.helpfulValues.begin(), c.helpfulValues.end(), v), c.helpfulValues.end()) << v;
+        ++helpful;
+    }
+    EXPECT_NEAR(helpful / double(n), c.helpfulShare, 0.03);
+    int largest = 0;
+    for (const auto& col : c.board)
+        for (int v : col) largest = std::max(largest, v);
+    EXPECT_EQ(game().maxID, largest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, HelpfulPick, ::testing::ValuesIn(kHelpful));

@@ -1,0 +1,142 @@
+// The saved board: its JSON, when it is written, and a continued game rebuilt from it.
+#include "progress/SavedBoard.h"
+
+#include <gtest/gtest.h>
+
+#include "progress/backsave.h"
+#include "tests/support/GameFixture.h"
+
+using testsupport::GameFixture;
+
+TEST(SavedBoardJson, CompactInFieldOrderAndBack) {
+    newSAve board{{{8, 0, 2, false}, {2, 1, 2, false}, {0, 2, 4, true}}};
+    const std::string text = board.ToJson();
+    EXPECT_EQ(text,
+              R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":2,"Goldbox":false},)"
+              R"({"IDbox":2,"Hangbox":1,"Cotbox":2,"Goldbox":false},{"IDbox":0,"Hangbox":2,"Cotbox":4,"Goldbox":true}]})");
+    EXPECT_EQ(newSAve{}.ToJson(), R"({"classFlow":[]})");
+    EXPECT_EQ(newSAve::FromJson(text), board);
+    EXPECT_EQ(newSAve::FromJson(R"({"classFlow":[{"Goldbox":false,"Cotbox":1,"Hangbox":0,"IDbox":4}]})"),
+              (newSAve{{{4, 0, 1, false}}}))
+        << "field order does not matter when reading";
+}
+
+TEST(SavedBoardJson, RefusesWhatNoBoardHolds) {
+    const char* bad[] = {
+        "",
+        "{not json",
+        R"({"classFlow":{}})",
+        R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":2}]})",
+        R"({"classFlow":[{"IDbox":"8","Hangbox":0,"Cotbox":2,"Goldbox":false}]})",
+        R"({"classFlow":[{"IDbox":6,"Hangbox":0,"Cotbox":2,"Goldbox":false}]})",
+        R"({"classFlow":[{"IDbox":1,"Hangbox":0,"Cotbox":2,"Goldbox":false}]})",
+        R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":5,"Goldbox":false}]})",
+        R"({"classFlow":[{"IDbox":8,"Hangbox":-1,"Cotbox":0,"Goldbox":false}]})",
+        R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":0,"Goldbox":1}]})",
+    };
+    for (const char* text : bad) {
+        std::string why;
+        EXPECT_FALSE(newSAve::FromJson(text, &why).has_value()) << text;
+        EXPECT_FALSE(why.empty()) << text;
+    }
+}
+
+TEST_F(GameFixture, NewGameStoresAnEmptyBoardThatALaunchWithoutPauseContinues) {
+    engine::PlayerPrefs::SetInt("save_goldeat", 3);
+    engine::PlayerPrefs::SetInt("save_SLRD", 2);
+    engine::PlayerPrefs::SetInt("save_SLUP", 1);
+    LoadGame();
+    EXPECT_FALSE(controll_game::gameould);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Save_Box"), R"({"classFlow":[]})");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_BoxAll"), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("endgame_new"), 1);
+    for (const char* key : {"save_goldeat", "save_SLRD", "save_SLUP"}) EXPECT_EQ(engine::PlayerPrefs::GetInt(key), 0) << key;
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("SaveThemeOK0"), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("SaveThemetrue0"), 1);
+
+    engine::SceneManager::LoadScene(1);  // killed and launched again
+    Step(2);
+    EXPECT_TRUE(controll_game::gameould);
+    EXPECT_TRUE(game().list_all.empty());
+    EXPECT_EQ(game().hang, (std::array<int, 5>{}));
+}
+
+TEST_F(GameFixture, PausedGameContinuesWithItsBoardScoreHeightAndCounters) {
+    PlayBoard({{16, 8}, {2}, {}, {4, 2}});
+    Shoot(0, 8);  // 32 in column 0
+    Shoot(2, 64);
+    Wait(1);
+    engine::PlayerPrefs::SetInt("save_goldeat", 2);
+    const std::string board = Board();
+    const float height = game().positionRun->localPosition.y;
+    const int score = game().score;
+    game().rd = 4;  // whatever is next now is not saved
+    engine::World::Get().SetApplicationPause(true);
+    const std::string saved = engine::PlayerPrefs::GetString("Save_Box");
+    EXPECT_EQ(saved, R"({"classFlow":[{"IDbox":2,"Hangbox":0,"Cotbox":1,"Goldbox":false},)"
+                     R"({"IDbox":4,"Hangbox":0,"Cotbox":3,"Goldbox":false},{"IDbox":2,"Hangbox":1,"Cotbox":3,"Goldbox":false},)"
+                     R"({"IDbox":32,"Hangbox":0,"Cotbox":0,"Goldbox":false},{"IDbox":64,"Hangbox":0,"Cotbox":2,"Goldbox":false}]})")
+        << "board order: the rebuilt blocks, then the shots";
+    EXPECT_EQ(engine::PlayerPrefs::GetFloat("Save_floatPosition"), height);
+    engine::World::Get().SetApplicationPause(true);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Save_Box"), saved) << "a second pause writes the same";
+    engine::World::Get().SetApplicationPause(false);
+
+    engine::SceneManager::LoadScene(1);
+    Step(2);
+    ASSERT_TRUE(controll_game::gameould);
+    EXPECT_EQ(game().score, score);
+    EXPECT_EQ(game().txt_Score->text, std::to_string(score));
+    EXPECT_EQ(game().goldx, 2);
+    EXPECT_EQ(game().rd, 0) << "a continued game offers a 2 first";
+    for (run_obj* carrier : game().objpanenUp) EXPECT_EQ(carrier->transform()->localPosition.y, height);
+    ASSERT_TRUE(StepUntil([this] { return Settled(); }, 3));
+    EXPECT_EQ(Board(), board);
+    EXPECT_EQ(game().hang, (std::array<int, 5>{1, 1, 1, 2, 0}));
+    for (const auto& b : game().list_all)
+        EXPECT_NEAR(b->transform()->position().y, b->objFlow->transform().position().y, 0.05) << "each flew to its slot";
+}
+
+TEST_F(GameFixture, EachResolvedShotWritesTheBoardWithoutAPause) {
+    PlayBoard({{8}});
+    Shoot(0, 8);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Save_Box"), R"({"classFlow":[{"IDbox":16,"Hangbox":0,"Cotbox":0,"Goldbox":false}]})");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_Score"), 16);
+}
+
+TEST_F(GameFixture, GoldRecordTakesTheRowOfTheRecordsBeforeIt) {
+    StoreBoard({{8, 0, 1, false}, {0, 7, 1, true}, {4, 1, 1, false}}, 0);
+    LoadGame();
+    ASSERT_EQ(game().list_all.size(), 3u);
+    button_flow* gold = game().list_all[1].get();
+    EXPECT_TRUE(gold->gold);
+    EXPECT_EQ(gold->hang, 1);
+    EXPECT_EQ(game().list_all[2]->hang, 1) << "a numbered record keeps its own row";
+    EXPECT_EQ(gold->transform()->position(), gold->objFlow->transform().position()) << "gold appears at its slot";
+}
+
+TEST_F(GameFixture, UnreadableSavedBoardStartsANewGame) {
+    struct Case {
+        const char* box;
+        int count;
+    };
+    for (Case c : {Case{"{oops", 1}, Case{R"({"classFlow":[{"IDbox":12,"Hangbox":0,"Cotbox":0,"Goldbox":false}]})", 1},
+                   Case{R"({"classFlow":[]})", 3}}) {
+        SetUp();
+        engine::PlayerPrefs::SetInt("endgame_new", 1);
+        engine::PlayerPrefs::SetInt("Save_Score", 256);
+        engine::PlayerPrefs::SetString("Save_Box", c.box);
+        engine::PlayerPrefs::SetInt("Save_BoxAll", c.count);
+        LoadGame();
+        bool logged = false;
+        for (const auto& line : engine::Log::Lines()) logged = logged || line.rfind("LoadBox: the saved board", 0) == 0;
+        EXPECT_TRUE(logged) << c.box;
+        EXPECT_TRUE(game().list_all.empty());
+        EXPECT_EQ(game().score, 0);
+        EXPECT_EQ(engine::PlayerPrefs::GetString("Save_Box"), R"({"classFlow":[]})");
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("endgame_new"), 1);
+        StartPlay();
+        Shoot(2, 4);
+        EXPECT_EQ(Board(), BoardOf({{}, {}, {4}}));
+    }
+}

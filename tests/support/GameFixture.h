@@ -1,0 +1,170 @@
+#pragma once
+// The headless play scene: a fresh world with the engine systems installed, the preference store
+// in memory, scene 1 loaded, 1/60 s frames, taps on the columns' tap areas, the board as text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Image.h"
+#include "engine/render/Resources.h"
+#include "engine/render/Text.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#if __has_include("engine/ui/UiSystem.h")
+#include "engine/ui/UiSystem.h"
+#define PELLUX_HAVE_UI_SYSTEM 1
+#endif
+#include "game/button_flow.h"
+#include "game/controll_game.h"
+#include "game/run_obj.h"
+#include "progress/SavedBoard.h"
+#include "scenes/Scenes.h"
+
+namespace testsupport {
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::World::Reset();
+        engine::SceneManager::ClearRegistry();
+        engine::Log::Clear();
+        engine::PlayerPrefs::OpenInMemory();
+        InstallSystems();
+        ResetStatics();
+        engine::Random::InitState(12345);
+#ifdef PELLUX_TEST_ASSETS_DIR
+        engine::Resources::SetRoot(PELLUX_TEST_ASSETS_DIR);
+#endif
+        pellux::scenes::RegisterScenes();
+    }
+
+    void TearDown() override {
+        engine::World::Reset();
+        engine::SceneManager::ClearRegistry();
+        engine::PlayerPrefs::OpenInMemory();
+        ResetStatics();
+    }
+
+    static void InstallSystems() {
+        auto& w = engine::World::Get();
+        w.AddSystem(&engine::Input::Get());
+        w.AddSystem(&engine::Physics2D::Get());
+        w.AddSystem(&engine::Tween::Get());
+#ifdef PELLUX_HAVE_UI_SYSTEM
+        w.AddSystem(&engine::UiSystem::Get());
+#endif
+    }
+
+    // Static flags outlive scenes, and so would outlive a test.
+    static void ResetStatics() {
+        controll_game::gameould = false;
+        controll_game::okok = false;
+        controll_game::checkPause = false;
+        controll_game::checkViewQChelp = false;
+        run_obj::checkbutton = true;
+        run_obj::checkHelp = false;
+        run_obj::checkHelpDownAll = false;
+    }
+
+    static void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine::World::Get().Frame(1.0 / 60.0);
+    }
+    static void Wait(double seconds) { Step(static_cast<int>(std::ceil(seconds * 60 - 1e-9))); }
+    // Steps until the condition holds, at most maxSeconds; true when it held.
+    static bool StepUntil(const std::function<bool()>& done, double maxSeconds = 10) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+
+    // Loads the play scene and runs its creation and start steps.
+    void LoadGame() {
+        engine::SceneManager::LoadScene(1);
+        Step(2);
+        ASSERT_NE(controll_game::instance.get(), nullptr);
+    }
+    // The start tap, then until play has begun.
+    void StartPlay() {
+        auto buttons = engine::Button::FindBound("taptap");
+        ASSERT_FALSE(buttons.empty());
+        engine::Input::Get().QueueClick(buttons.front());
+        ASSERT_TRUE(StepUntil([this] { return game().okplay; }, 1));
+    }
+    // A saved game in progress: the next LoadGame continues it.
+    static void StoreBoard(const std::vector<save_inforBOX>& records, float height) {
+        newSAve board{records};
+        engine::PlayerPrefs::SetString("Save_Box", board.ToJson());
+        engine::PlayerPrefs::SetInt("Save_BoxAll", static_cast<int>(records.size()));
+        engine::PlayerPrefs::SetFloat("Save_floatPosition", height);
+        engine::PlayerPrefs::SetInt("endgame_new", 1);
+    }
+    // Columns given top row first, as BoardText shows them.
+    static std::vector<save_inforBOX> Columns(const std::vector<std::vector<int>>& columns) {
+        std::vector<save_inforBOX> out;
+        for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+            for (int r = 0; r < static_cast<int>(columns[c].size()); ++r) out.push_back({columns[c][r], r, c, false});
+        return out;
+    }
+    // A continued game with this board at the board's start height, settled, and play started.
+    void PlayBoard(const std::vector<std::vector<int>>& columns) {
+        StoreBoard(Columns(columns), 0);
+        LoadGame();
+        for (run_obj* carrier : game().objpanenUp) carrier->transform()->localPosition.y = carrier->yyFist;
+        ASSERT_TRUE(StepUntil([this] { return Settled(); }, 3)) << Board();
+        StartPlay();
+    }
+
+    controll_game& game() const { return *controll_game::instance.get(); }
+    engine::PointerEvents* TapArea(int c) const {
+        return game().boxCLick[c]->gameObject()->GetComponent<engine::PointerEvents>();
+    }
+    void Down(int c) { engine::Input::Get().QueueDownOn(TapArea(c)); }
+    void Up(int c) { engine::Input::Get().QueueUpOn(TapArea(c)); }
+    void Tap(int c) {
+        Down(c);
+        Step();
+        Up(c);
+        Step();
+    }
+    // Shoots `value` into column c and waits until the shot is resolved and the board is still.
+    void Shoot(int c, int value = 0) {
+        if (value) game().rd = controll_game::hamnguoc(value) - 1;
+        Tap(c);
+        ASSERT_TRUE(StepUntil([this] { return !game().checkClick && Settled(); }, 6)) << Board();
+    }
+    // Every block has arrived and no merge is running.
+    bool Settled() const {
+        if (game().isChecking || controll_game::okok) return false;
+        for (const auto& ref : game().list_all)
+            if (ref && (ref->isMoving || !ref->checkok) && !ref->gold) return false;
+        return true;
+    }
+    std::string Board() const { return game().BoardText(); }
+    // Columns as BoardText writes them, for expectations: {{16, 8}, {}, ...}.
+    static std::string BoardOf(const std::vector<std::vector<int>>& columns) {
+        std::string out;
+        for (int c = 0; c < 5; ++c) {
+            out += std::to_string(c) + ":";
+            if (c < static_cast<int>(columns.size()))
+                for (int v : columns[c]) out += " " + std::to_string(v);
+            out += "\n";
+        }
+        return out;
+    }
+};
+
+}  // namespace testsupport
