@@ -35,6 +35,7 @@ void Frame() { engine::World::Get().Frame(1.0 / 60.0); }
 // Every column holds 2^12 down to 2: a 2 shot under it runs a chain of twelve merges.
 void BuildFullBoard() {
     engine::World::Reset();
+    engine::World::Get().AddSystem(&engine::Physics2D::Get());
     engine::SceneManager::ClearRegistry();
     engine::Log::Clear();
     engine::PlayerPrefs::OpenInMemory();
@@ -67,38 +68,44 @@ void BuildFullBoard() {
     game.okplay = true;
 }
 
-// Shoots a 2 into the next column whenever the last chain is over; false once all five ran.
-bool KeepChainsRunning(int& nextColumn) {
-    controll_game& game = *controll_game::instance.get();
-    if (game.checkClick) return true;
-    if (nextColumn >= 5) return false;
-    game.rd = 0;
-    game.okplay = true;
-    auto* area = game.boxCLick[nextColumn]->gameObject()->GetComponent<engine::PointerEvents>();
-    engine::Input::Get().QueueDownOn(area);
-    engine::Input::Get().QueueUpOn(area);
-    ++nextColumn;
-    return true;
-}
-
+// A 2 shot under a column runs its chain; the board is built afresh for each chain, so the other
+// four columns stay full.
 void BM_FullBoardFrameWithChains(benchmark::State& state) {
+    const bool physics = state.range(0) != 0;
     BuildFullBoard();
-    int nextColumn = 0;
-    int64_t merges = 0;
+    if (!physics) engine::World::Get().RemoveSystem(&engine::Physics2D::Get());
+    int column = 0;
+    bool shot = false;
+    int64_t chains = 0, frames = 0, blockFrames = 0;
     for (auto _ : state) {
-        if (!KeepChainsRunning(nextColumn)) {
+        controll_game& game = *controll_game::instance.get();
+        if (!game.checkClick && shot) {
             state.PauseTiming();
-            merges += controll_game::instance->score > 0;
+            ++chains;
+            column = (column + 1) % 5;
             BuildFullBoard();
-            nextColumn = 0;
+            if (!physics) engine::World::Get().RemoveSystem(&engine::Physics2D::Get());
+            shot = false;
             state.ResumeTiming();
         }
+        controll_game& now = *controll_game::instance.get();
+        if (!shot) {
+            now.rd = 0;
+            auto* area = now.boxCLick[column]->gameObject()->GetComponent<engine::PointerEvents>();
+            engine::Input::Get().QueueDownOn(area);
+            engine::Input::Get().QueueUpOn(area);
+            shot = true;
+        }
         Frame();
+        ++frames;
+        blockFrames += static_cast<int64_t>(now.list_all.size());
     }
-    state.counters["blocks"] = static_cast<double>(controll_game::instance->list_all.size());
-    state.counters["boards"] = static_cast<double>(merges);
+    state.counters["chains"] = static_cast<double>(chains);
+    state.counters["avg_blocks"] = frames ? static_cast<double>(blockFrames) / frames : 0;
 }
-BENCHMARK(BM_FullBoardFrameWithChains)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+// Arg 1: the whole frame. Arg 0: without the physics system (the end line is off here anyway), which
+// leaves the game's own components plus the engine's core loop, tweens and layout.
+BENCHMARK(BM_FullBoardFrameWithChains)->ArgName("physics")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 void BM_FullBoardFrameIdle(benchmark::State& state) {
     BuildFullBoard();

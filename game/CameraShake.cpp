@@ -14,10 +14,8 @@ void CameraShake::Awake() {
 }
 
 void CameraShake::OnDestroy() {
-    if (instance.get() == this) {
-        instance = nullptr;
-        StopAllCoroutines();
-    }
+    StopAllCoroutines();
+    if (instance.get() == this) instance = nullptr;
 }
 
 void CameraShake::Start() {

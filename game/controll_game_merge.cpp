@@ -90,9 +90,11 @@ void controll_game::checkadd(button_flow* model) {
 }
 
 void controll_game::Resolved() {
+    // The board is written each time a shot settles, so it always matches the stored score. Late
+    // arrivals after that find checkClick clear and write nothing more.
+    const bool settling = checkClick;
     checkClick = false;
-    // The board is written each time a shot settles, so it always matches the stored score.
-    saveBox();
+    if (settling) saveBox();
 }
 
 void controll_game::CheckKingDone(button_flow* model) {

@@ -305,7 +305,7 @@ void BuildMainScene() {
     game->shardTemplate = &kShardTemplate;
 
     // ---- compliments and the first-merge hint ----
-    GameObject* compliments = MakeRect("txtcompliment", canvas, 0, 300, 900, 200);
+    GameObject* compliments = MakeRect("txtcompliment", canvas, 0, -150, 900, 200);
     const Color complimentColors[3] = {Color::FromBytes(0x7F, 0xE0, 0x7F), Color::FromBytes(0x6B, 0xC8, 0xFF),
                                        Color::FromBytes(0xFF, 0x8C, 0x3C)};
     for (int k = 0; k < 3; ++k) {
@@ -319,7 +319,7 @@ void BuildMainScene() {
     compliments->SetActive(false);
     game->txtcompliment = compliments;
 
-    GameObject* hint = MakeRect("firtEat", canvas, 0, 110, 900, 220);
+    GameObject* hint = MakeRect("firtEat", canvas, 0, -390, 900, 220);
     MakeSprite("Ribbon", &hint->transform(), 0, 0, 860, 210, "Ribbon", kAmber);
     Outlined(MakeText("Text", &hint->transform(), 0, 12, 720, 90, "Same numbers merge!", 56, Color::white()), 4);
     hint->SetActive(false);
@@ -331,7 +331,7 @@ void BuildMainScene() {
     dim->color = Color(0, 0, 0, 0.45f);
     MakeSprite("Panel", &overlay->transform(), 0, 60, 900, 560, "Pop up", Color::FromBytes(0x4a, 0x30, 0x20));
     Outlined(MakeText("Title", &overlay->transform(), 0, 200, 800, 150, "TAP TO START", 100, kGold), 6);
-    MakeText("How", &overlay->transform(), 0, 40, 760, 70, "Tap a column to shoot the next block into it.", 40,
+    MakeText("How", &overlay->transform(), 0, 40, 820, 70, "Tap a column to shoot the next block up.", 40,
              Color::white());
     MakeText("How2", &overlay->transform(), 0, -30, 760, 70, "Equal numbers merge and double.", 40, Color::white());
     MakeText("Goal", &overlay->transform(), 0, -100, 760, 70, "Keep the columns off the red line!", 40, kAmber);
