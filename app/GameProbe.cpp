@@ -1,0 +1,56 @@
+#include "app/GameProbe.h"
+
+#include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "game/button_flow.h"
+#include "game/controll_game.h"
+#include "game/run_obj.h"
+
+namespace pellux::app::probe {
+
+engine::PointerEvents* TapArea(int column) {
+    controll_game* game = controll_game::instance.get();
+    if (!game || column < 0 || column > 4 || !game->boxCLick[column]) return nullptr;
+    return game->boxCLick[column]->gameObject()->GetComponent<engine::PointerEvents>();
+}
+
+nlohmann::ordered_json GameState() {
+    using nlohmann::ordered_json;
+    ordered_json j;
+    j["frame"] = engine::Time::frameCount;
+    j["time"] = engine::Time::time;
+    controll_game* g = controll_game::instance.get();
+    j["score"] = g ? g->score : 0;
+    j["best"] = engine::PlayerPrefs::GetInt("Save_highScore");
+    j["coins"] = engine::PlayerPrefs::GetInt("CoinGame");
+    j["next"] = g && g->rd >= 0 && g->rd < static_cast<int>(g->listIntrd.size()) ? g->listIntrd[g->rd] : 0;
+    j["rd"] = g ? g->rd : 0;
+    j["AI_good"] = g ? g->AI_good : 0;
+    j["maxID"] = g ? g->maxID : 0;
+    j["okplay"] = g ? g->okplay : false;
+    j["checkClick"] = g ? g->checkClick : false;
+    j["checkEndGame"] = g ? g->checkEndGame : false;
+    j["checkPause"] = controll_game::checkPause;
+    j["okok"] = controll_game::okok;
+    ordered_json hang = ordered_json::array(), blocks = ordered_json::array(), carriers = ordered_json::array();
+    ordered_json panels = ordered_json::object();
+    if (g) {
+        for (int h : g->hang) hang.push_back(h);
+        for (auto& b : g->list_all) {
+            if (!b) continue;
+            blocks.push_back({{"id", b->id}, {"cot", b->cot}, {"hang", b->hang}, {"checkok", b->checkok}, {"gold", b->gold}});
+        }
+        for (run_obj* c : g->objpanenUp) carriers.push_back(c ? c->transform()->localPosition.y : 0.f);
+        for (auto& [name, obj] : g->Panels()) panels[name] = obj != nullptr && obj->activeInHierarchy();
+    }
+    j["hang"] = hang;
+    j["blocks"] = blocks;
+    j["carriers"] = carriers;
+    j["compliment"] = g ? g->compliment : -1;
+    j["panels"] = panels;
+    return j;
+}
+
+}  // namespace pellux::app::probe

@@ -1,0 +1,222 @@
+#include "app/Host.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/os/Paths.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Resources.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "platform/ads/AdInventory.h"
+#include "platform/ads/AdScreen.h"
+#include "scenes/Scenes.h"
+
+namespace pellux::app {
+namespace {
+engine::Renderer& R() { return engine::Renderer::Get(); }
+
+std::filesystem::path AssetsDir() {
+    if (const char* env = std::getenv("PELLUX_ASSETS"); env && *env) return env;
+    return PELLUX_ASSETS_DIR;
+}
+
+engine::KeyCode KeyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_a: return engine::KeyCode::A;
+        case SDLK_c: return engine::KeyCode::C;
+        case SDLK_q: return engine::KeyCode::Q;
+        case SDLK_r: return engine::KeyCode::R;
+        case SDLK_s: return engine::KeyCode::S;
+        case SDLK_t: return engine::KeyCode::T;
+        case SDLK_ESCAPE: return engine::KeyCode::Escape;
+        case SDLK_AC_BACK: return engine::KeyCode::Back;
+        case SDLK_SPACE: return engine::KeyCode::Space;
+        case SDLK_RETURN: return engine::KeyCode::Return;
+        default: return engine::KeyCode::None;
+    }
+}
+}  // namespace
+
+Host::~Host() { Shutdown(); }
+
+bool Host::Start(const Options& opts) {
+    opts_ = opts;
+    if (!opts.logFile.empty() && !engine::Log::SetFile(opts.logFile)) {
+        SDL_Log("pellux: cannot write the log file %s", opts.logFile.c_str());
+        return false;
+    }
+    engine::Log::SetEcho(opts.verbose || (!opts.headless && opts.logFile.empty()));
+    if (opts.headless) {
+        // No display and no sound device needed.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        engine::Log::Error(std::string("pellux: SDL could not start: ") + SDL_GetError());
+        return false;
+    }
+    sdlUp_ = true;
+
+    if (!opts.dataDir.empty()) engine::Paths::SetDataDir(opts.dataDir);
+    engine::PlayerPrefs::Open(engine::PlayerPrefs::DefaultFile());
+    engine::Resources::SetRoot(AssetsDir());
+    engine::Random::InitState(opts.seed.value_or(static_cast<uint32_t>(opts.headless ? 1 : SDL_GetTicks64() ^ 0x9e3779b9u)));
+
+    if (opts.headless) {
+        if (!engine::Renderer::CreateOffscreen(opts.width, opts.height)) {
+            engine::Log::Error("pellux: no offscreen renderer; running without pictures");
+        }
+        drawEveryFrame_ = false;
+    } else {
+        window_ = SDL_CreateWindow("Pellux", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width, opts.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            engine::Log::Error(std::string("pellux: cannot open a window: ") + SDL_GetError());
+            return false;
+        }
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdlRenderer_) {
+            engine::Log::Error(std::string("pellux: cannot draw in the window: ") + SDL_GetError());
+            return false;
+        }
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+        R().Init(sdlRenderer_, w, h);
+    }
+    engine::Audio::Init();
+    platform::ads::AdInventory::Get().LoadSettings();
+    engine::InstallSystems(&R());
+    scenes::RegisterScenes();
+    started_ = true;
+    return true;
+}
+
+void Host::LoadFirstScene() { engine::SceneManager::LoadScene(0); }
+
+void Host::Frame(double seconds) {
+    auto& ads = platform::ads::AdScreen::Get();
+    // Ad events from other threads land before the frame, so headless runs repeat exactly.
+    if (opts_.headless) platform::ads::AdInventory::Get().WaitForPendingEvents();
+    ads.Tick(seconds);
+    R().renderEnabled = drawEveryFrame_;
+    if (ads.IsCoveringGame()) {
+        // A full-screen ad covers the game: its frames stand still, as on a phone.
+        if (drawEveryFrame_) R().OnRender();
+    } else {
+        engine::World::Get().Frame(seconds);
+    }
+    if (drawEveryFrame_) Present();
+}
+
+void Host::Present() {
+    platform::ads::AdScreen::Get().Draw(R().sdl(), R().width(), R().height());
+    R().Present();
+}
+
+bool Host::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    return !quit_;
+}
+
+void Host::HandleEvent(const SDL_Event& e) {
+    auto& input = engine::Input::Get();
+    auto& world = engine::World::Get();
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                // A desktop window going away is a phone app going to the background.
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (!world.applicationPaused()) world.SetApplicationPause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (world.applicationPaused()) world.SetApplicationPause(false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    int w = 0, h = 0;
+                    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+                    R().Resize(w, h);
+                    break;
+                }
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            // The ad on screen takes the input first.
+            if (platform::ads::AdScreen::Get().HandlePointer(e.button.x, e.button.y, down)) break;
+            engine::Vector3 at{float(e.button.x), float(e.button.y)};
+            if (down)
+                input.QueuePointerDown(at);
+            else
+                input.QueuePointerUp(at);
+            break;
+        }
+        case SDL_MOUSEMOTION: input.QueuePointerMove({float(e.motion.x), float(e.motion.y)}); break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) {
+                auto k = KeyOf(e.key.keysym.sym);
+                if (k != engine::KeyCode::None) input.QueueKey(k);
+            }
+            break;
+        default: break;
+    }
+}
+
+void Host::Quit() {
+    auto& world = engine::World::Get();
+    if (!world.applicationPaused()) world.SetApplicationPause(true);
+    world.NotifyQuit();
+}
+
+bool Host::Screenshot(const std::string& path) {
+    bool was = R().renderEnabled;
+    R().renderEnabled = true;
+    R().OnRender();
+    platform::ads::AdScreen::Get().Draw(R().sdl(), R().width(), R().height());
+    R().renderEnabled = was;
+    if (!R().SaveScreenshot(path)) {
+        engine::Log::Error("pellux: could not write the screenshot " + path);
+        return false;
+    }
+    return true;
+}
+
+void Host::Shutdown() {
+    if (!started_) {
+        if (sdlUp_) SDL_Quit();
+        sdlUp_ = false;
+        return;
+    }
+    started_ = false;
+    engine::World::Reset();
+    platform::ads::AdScreen::Get().Reset();
+    engine::UninstallSystems();
+    R().Shutdown();
+    engine::Audio::Shutdown();
+    engine::PlayerPrefs::Close();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    sdlRenderer_ = nullptr;
+    window_ = nullptr;
+    SDL_Quit();
+    sdlUp_ = false;
+}
+
+}  // namespace pellux::app

@@ -1,0 +1,53 @@
+#pragma once
+// Brings the engine up around the game (window or offscreen output, sound, preference store,
+// resources, systems, scenes) and runs single frames. Shared by the windowed loop, headless runs,
+// scripted play and the in-process scenario tests.
+#include <string>
+
+#include "app/Options.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace pellux::app {
+
+class Host {
+public:
+    Host() = default;
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Everything but the first scene. False when the program cannot run at all.
+    bool Start(const Options& opts);
+    // Queues the loading scene; it opens the play scene by itself.
+    void LoadFirstScene();
+    // One frame of the given length. Draws only when drawing is on or a screenshot is due.
+    void Frame(double seconds);
+    // Windowed: applies pending SDL events; false once the player closed the window.
+    bool PumpEvents();
+    // As a player closing the window: the app goes to the background, then ends.
+    void Quit();
+    // Renders the current frame (again) and writes it as PNG.
+    bool Screenshot(const std::string& path);
+    void Shutdown();
+
+    bool headless() const { return opts_.headless; }
+    const Options& options() const { return opts_; }
+    // Headless runs draw nothing unless asked to (fast scripted play).
+    void SetDrawing(bool on) { drawEveryFrame_ = on; }
+
+private:
+    void HandleEvent(const SDL_Event& e);
+    void Present();
+    Options opts_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    bool started_ = false;
+    bool sdlUp_ = false;
+    bool drawEveryFrame_ = true;
+    bool quit_ = false;
+};
+
+}  // namespace pellux::app

@@ -1,0 +1,44 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <regex>
+
+namespace pellux::app {
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+    CLI::App cli{"Pellux: a number-merge puzzle game", "pellux"};
+    cli.add_flag("--headless", o.headless, "run without a window or sound device, on a fixed 1/60 s clock");
+    cli.add_option("--data-dir", o.dataDir, "keep the preference store, the day file and the caches in DIR");
+    uint32_t seed = 0;
+    auto* seedOpt = cli.add_option("--seed", seed, "seed of the game's random source");
+    int64_t frames = 0;
+    auto* framesOpt = cli.add_option("--frames", frames, "run N frames, then quit as a player would")->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame");
+    cli.add_option("--log", o.logFile, "write every log line to FILE");
+    cli.add_option("--script", o.script, "play a script of inputs (with --headless)")->check(CLI::ExistingFile);
+    cli.add_option("--now", o.now, "local date and time the run starts at, YYYY-MM-DDTHH:MM:SS");
+    cli.add_flag("--autoplay", o.autoplay, "let the built-in player play (with --headless)");
+    cli.add_option("--games", o.games, "games to autoplay")->check(CLI::PositiveNumber);
+    cli.add_option("--width", o.width, "output width in pixels")->check(CLI::Range(90, 4320));
+    cli.add_option("--height", o.height, "output height in pixels")->check(CLI::Range(160, 7680));
+    cli.add_flag("-v,--verbose", o.verbose, "copy log lines to standard error");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (*seedOpt) o.seed = seed;
+    if (*framesOpt) o.frames = frames;
+    if (!o.now.empty() && !std::regex_match(o.now, std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2})"))) {
+        std::fprintf(stderr, "pellux: --now wants YYYY-MM-DDTHH:MM:SS, got '%s'\n", o.now.c_str());
+        return 2;
+    }
+    if ((!o.script.empty() || o.autoplay) && !o.headless) {
+        std::fprintf(stderr, "pellux: --script and --autoplay need --headless\n");
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace pellux::app

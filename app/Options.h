@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pellux::app {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;
+    std::optional<uint32_t> seed;
+    std::optional<int64_t> frames;
+    std::string screenshot;
+    std::string logFile;
+    std::string script;
+    std::string now;  // YYYY-MM-DDTHH:MM:SS, the local time the run starts at
+    bool autoplay = false;
+    int games = 1;
+    int width = 540;
+    int height = 960;
+    bool verbose = false;
+};
+
+// Parses the command line; returns an exit status when the program should stop at once.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+}  // namespace pellux::app

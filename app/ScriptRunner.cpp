@@ -1,0 +1,226 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "app/GameProbe.h"
+#include "app/Host.h"
+#include "engine/core/World.h"
+#include "engine/net/Network.h"
+#include "engine/input/Input.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "platform/ads/AdInventory.h"
+#include "platform/ads/AdScreen.h"
+
+namespace pellux::app {
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string s; in >> s;) w.push_back(s);
+    return w;
+}
+
+bool ToInt(const std::string& s, long long& v) {
+    try {
+        size_t used = 0;
+        v = std::stoll(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ToDouble(const std::string& s, double& v) {
+    try {
+        size_t used = 0;
+        v = std::stod(s, &used);
+        return used == s.size() && std::isfinite(v);
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+ScriptRunner::ScriptRunner(Host& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {}
+
+int ScriptRunner::Error(int lineNo, const std::string& what, int status) {
+    err_ << "script line " << lineNo << ": " << what << "\n";
+    return status;
+}
+
+void ScriptRunner::EnsureStarted() {
+    if (started_) return;
+    started_ = true;
+    host_.LoadFirstScene();
+}
+
+void ScriptRunner::Frames(int64_t n) {
+    EnsureStarted();
+    for (int64_t i = 0; i < n; ++i) {
+        host_.Frame(kFrame);
+        ++frames_;
+    }
+}
+
+int ScriptRunner::Run(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    bool stop = false;
+    while (!stop && std::getline(in, line)) {
+        ++lineNo;
+        if (int status = RunLine(lineNo, line, stop); status != 0) {
+            host_.Quit();
+            return status;
+        }
+    }
+    host_.Quit();
+    return 0;
+}
+
+int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
+    auto w = Words(line);
+    if (w.empty() || w[0][0] == '#') return 0;
+    const std::string& cmd = w[0];
+    auto need = [&](size_t lo, size_t hi) { return w.size() >= lo + 1 && w.size() <= hi + 1; };
+    auto column = [&](long long& c) { return ToInt(w[1], c) && c >= 0 && c <= 4; };
+
+    if (cmd == "pref") {
+        if (started_) return Error(lineNo, "pref must come before the first frames or wait");
+        if (w.size() < 4) return Error(lineNo, "pref KEY int|float|string VALUE");
+        std::string value = line.substr(line.find(w[2]) + w[2].size());
+        value.erase(0, value.find_first_not_of(" \t"));
+        if (w[2] == "int") {
+            long long v;
+            if (!ToInt(value, v)) return Error(lineNo, "not an int: " + value);
+            engine::PlayerPrefs::SetInt(w[1], static_cast<int>(v));
+        } else if (w[2] == "float") {
+            double v;
+            if (!ToDouble(value, v)) return Error(lineNo, "not a float: " + value);
+            engine::PlayerPrefs::SetFloat(w[1], static_cast<float>(v));
+        } else if (w[2] == "string") {
+            engine::PlayerPrefs::SetString(w[1], value);
+        } else {
+            return Error(lineNo, "pref type must be int, float or string");
+        }
+        return 0;
+    }
+    if (cmd == "frames") {
+        long long n;
+        if (!need(1, 1) || !ToInt(w[1], n) || n < 0) return Error(lineNo, "frames N");
+        Frames(n);
+        return 0;
+    }
+    if (cmd == "wait") {
+        double s;
+        if (!need(1, 1) || !ToDouble(w[1], s) || s < 0) return Error(lineNo, "wait SECONDS");
+        Frames(static_cast<int64_t>(std::ceil(s * 60 - 1e-9)));
+        return 0;
+    }
+    if (cmd == "down" || cmd == "up" || cmd == "tap") {
+        long long c;
+        if (!need(1, 1) || !column(c)) return Error(lineNo, cmd + " C with C from 0 to 4");
+        EnsureStarted();
+        auto* area = probe::TapArea(static_cast<int>(c));
+        if (!area) return Error(lineNo, "the play scene has no tap area for column " + w[1]);
+        auto& input = engine::Input::Get();
+        if (cmd == "up") {
+            input.QueueUpOn(area);
+        } else {
+            input.QueueDownOn(area);
+            if (cmd == "tap") {
+                Frames(1);
+                if (auto* again = probe::TapArea(static_cast<int>(c))) input.QueueUpOn(again);
+            }
+        }
+        return 0;
+    }
+    if (cmd == "key") {
+        if (!need(1, 1)) return Error(lineNo, "key K");
+        auto k = engine::Input::KeyFromName(w[1]);
+        if (k == engine::KeyCode::None) return Error(lineNo, "unknown key " + w[1]);
+        engine::Input::Get().QueueKey(k);
+        return 0;
+    }
+    if (cmd == "click") {
+        if (!need(1, 2)) return Error(lineNo, "click HANDLER [ARG]");
+        long long arg = 0;
+        if (w.size() == 3 && !ToInt(w[2], arg)) return Error(lineNo, "ARG must be an int");
+        int a = static_cast<int>(arg);
+        auto found = engine::Button::FindBound(w[1], w.size() == 3 ? &a : nullptr);
+        if (found.empty())
+            return Error(lineNo, "no active and interactable button is bound to " + w[1] + (w.size() == 3 ? " " + w[2] : ""), 3);
+        engine::Input::Get().QueueClick(found.front());
+        return 0;
+    }
+    if (cmd == "pause" || cmd == "resume") {
+        if (!need(0, 0)) return Error(lineNo, cmd + " takes nothing");
+        auto& world = engine::World::Get();
+        bool paused = cmd == "pause";
+        if (world.applicationPaused() != paused) world.SetApplicationPause(paused);
+        return 0;
+    }
+    if (cmd == "ads") {
+        if (!need(3, 3)) return Error(lineNo, "ads NETWORK FORMAT MODE");
+        if (!platform::ads::AdInventory::Get().SetMode(w[1], w[2], w[3]))
+            return Error(lineNo, "ads wants ADMOB|APPLOVIN|FAN|VIREO banner|inter|reward|native fill|nofill|fail-show");
+        return 0;
+    }
+    if (cmd == "online") {
+        if (!need(1, 1) || (w[1] != "yes" && w[1] != "no")) return Error(lineNo, "online yes|no");
+        engine::Network::SetReachabilityOverride(w[1] == "yes");
+        return 0;
+    }
+    if (cmd == "ad-watch" || cmd == "ad-close") {
+        auto& screen = platform::ads::AdScreen::Get();
+        bool done = cmd == "ad-watch" ? screen.Watch() : screen.CloseNow();
+        if (!done) return Error(lineNo, "no full-screen ad is on screen", 3);
+        return 0;
+    }
+    if (cmd == "dump") {
+        auto state = probe::GameState();
+        auto& screen = platform::ads::AdScreen::Get();
+        state["ad"] = screen.ShowingDescription();
+        if (auto banner = screen.VisibleBannerToken())
+            state["banner"] = *banner;
+        else
+            state["banner"] = nullptr;
+        out_ << state.dump() << "\n" << std::flush;
+        return 0;
+    }
+    if (cmd == "dump-prefs") {
+        out_ << engine::PlayerPrefs::Dump().dump() << "\n" << std::flush;
+        return 0;
+    }
+    if (cmd == "screenshot") {
+        if (!need(1, 1)) return Error(lineNo, "screenshot FILE");
+        if (!host_.Screenshot(w[1])) return Error(lineNo, "could not write " + w[1]);
+        return 0;
+    }
+    if (cmd == "quit") {
+        stop = true;
+        return 0;
+    }
+    return Error(lineNo, "unknown command '" + cmd + "'");
+}
+
+int RunScriptFile(Host& host, const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << "pellux: cannot read the script " << path << "\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    ScriptRunner runner(host, std::cout, std::cerr);
+    return runner.Run(text.str());
+}
+
+}  // namespace pellux::app

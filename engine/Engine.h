@@ -1,0 +1,8 @@
+#pragma once
+// Installs the engine's frame systems in their fixed order: input, physics, tweens, UI layout,
+// and the renderer when there is one.
+namespace engine {
+class Renderer;
+void InstallSystems(Renderer* renderer);
+void UninstallSystems();
+}  // namespace engine

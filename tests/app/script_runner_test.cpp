@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Host.h"
+#include "app/ScriptRunner.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+fs::path TempDir(const std::string& tag) {
+    auto dir = fs::temp_directory_path() / ("pellux-app-" + std::to_string(::getpid()) + "-" + tag);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct Run {
+    int status;
+    std::vector<nlohmann::json> dumps;
+    std::string err;
+};
+
+Run RunScript(const std::string& script, const std::string& tag) {
+    pellux::app::Options o;
+    o.headless = true;
+    o.dataDir = TempDir(tag).string();
+    pellux::app::Host host;
+    EXPECT_TRUE(host.Start(o));
+    std::ostringstream out, err;
+    pellux::app::ScriptRunner runner(host, out, err);
+    Run r{runner.Run(script), {}, err.str()};
+    host.Shutdown();
+    std::istringstream lines(out.str());
+    for (std::string l; std::getline(lines, l);) r.dumps.push_back(nlohmann::json::parse(l));
+    return r;
+}
+}  // namespace
+
+TEST(ScriptRunner, PlaysAShotAndDumpsTheBoard) {
+    auto r = RunScript(R"(# a comment, then a blank line
+
+pref CoinGame int 77
+frames 30
+dump
+click taptap
+wait 0.5
+down 1
+frames 1
+up 3
+wait 1.5
+dump
+dump-prefs
+)",
+                       "shot");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 3u);
+    EXPECT_EQ(r.dumps[0]["frame"], 30);
+    EXPECT_EQ(r.dumps[0]["okplay"], false);
+    EXPECT_EQ(r.dumps[0]["coins"], 77);
+    EXPECT_EQ(r.dumps[0]["ad"], "none");
+    EXPECT_TRUE(r.dumps[0]["banner"].is_null());
+    const auto& after = r.dumps[1];
+    EXPECT_EQ(after["frame"], 30 + 30 + 1 + 90) << "only frames and wait advance time";
+    EXPECT_EQ(after["okplay"], true);
+    ASSERT_EQ(after["blocks"].size(), 1u);
+    EXPECT_EQ(after["blocks"][0]["cot"], 1) << "released over column 3, shot into column 1";
+    EXPECT_EQ(after["blocks"][0]["id"], 2);
+    EXPECT_EQ(after["hang"], nlohmann::json::parse("[0,1,0,0,0]"));
+    EXPECT_EQ(r.dumps[2]["CoinGame"], 77);
+    EXPECT_EQ(r.dumps[2]["endgame_new"], 1);
+}
+
+TEST(ScriptRunner, RefusesWhatItCannotDo) {
+    struct Case {
+        const char* script;
+        int status;
+        const char* message;
+    };
+    for (const Case& c : {Case{"frames 2\npref a int 1\n", 2, "pref must come before"},
+                          Case{"jump 3\n", 2, "unknown command 'jump'"},
+                          Case{"frames 1\ntap 5\n", 2, "C from 0 to 4"},
+                          Case{"frames 10\nclick no_such_handler\n", 3, "no active and interactable button"},
+                          Case{"frames 10\nclick click_settingMain 2\n", 3, "click_settingMain 2"},
+                          Case{"ads ADMOB poster fill\n", 2, "ads wants"},
+                          Case{"frames 1\nad-watch\n", 3, "no full-screen ad"}}) {
+        auto r = RunScript(c.script, "refuse");
+        EXPECT_EQ(r.status, c.status) << c.script;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " -> " << r.err;
+    }
+}
+
+TEST(Program, HeadlessFramesWriteAScreenshotOfThePlayScene) {
+    auto dir = TempDir("program");
+    auto shot = dir / "shot.png";
+    std::string cmd = std::string(PELLUX_BIN) + " --headless --frames 120 --screenshot " + shot.string() + " --data-dir " +
+                      (dir / "data").string() + " --log " + (dir / "log.txt").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    SDL_Surface* s = IMG_Load(shot.string().c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_EQ(s->w, 540);
+    EXPECT_EQ(s->h, 960);
+    SDL_FreeSurface(s);
+    EXPECT_TRUE(fs::exists(dir / "data" / "prefs.sqlite"));
+}
