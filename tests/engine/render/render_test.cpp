@@ -20,6 +20,10 @@
 #include "engine/render/Text.h"
 #include "tests/support/WorldFixture.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace engine;
 
 namespace {
@@ -448,9 +452,21 @@ namespace {
 // to the window.
 TEST_F(RenderTest, WindowRendererKeepsTheFrameInItsTargetForScreenshots) {
     Renderer::Get().Shutdown();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
-    SDL_Window* win = SDL_CreateWindow("t", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+#ifdef __SANITIZE_ADDRESS__
+    // The video driver's libraries keep allocations of their own for the life of the process.
+    __lsan_disable();
+#endif
+    int video = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_Window* win = video == 0 ? SDL_CreateWindow("t", 0, 0, kW, kH, SDL_WINDOW_HIDDEN) : nullptr;
     SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+    struct LeakCheckBack {
+        ~LeakCheckBack() {
+#ifdef __SANITIZE_ADDRESS__
+            __lsan_enable();
+#endif
+        }
+    } leakCheckBack;
+    if (video != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
     if (!r) {
         if (win) SDL_DestroyWindow(win);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
