@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -14,10 +15,6 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
-#if __has_include("engine/ui/UiSystem.h")
-#include "engine/ui/UiSystem.h"
-#define PELLUX_HAVE_UI_SYSTEM 1
-#endif
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
@@ -30,22 +27,17 @@ namespace {
 
 constexpr int kDepth = 12;
 
-void Frame() { engine::World::Get().Frame(1.0 / 60.0); }
+void Frame() {
+    engine::World::Get().Frame(1.0 / 60.0);
+}
 
 // Every column holds 2^12 down to 2: a 2 shot under it runs a chain of twelve merges.
 void BuildFullBoard() {
     engine::World::Reset();
-    engine::World::Get().AddSystem(&engine::Physics2D::Get());
     engine::SceneManager::ClearRegistry();
     engine::Log::Clear();
     engine::PlayerPrefs::OpenInMemory();
-    auto& w = engine::World::Get();
-    w.AddSystem(&engine::Input::Get());
-    w.AddSystem(&engine::Physics2D::Get());
-    w.AddSystem(&engine::Tween::Get());
-#ifdef PELLUX_HAVE_UI_SYSTEM
-    w.AddSystem(&engine::UiSystem::Get());
-#endif
+    engine::InstallSystems(nullptr);
     controll_game::gameould = controll_game::okok = controll_game::checkPause = false;
     engine::Random::InitState(7);
     engine::Resources::SetRoot(PELLUX_ASSETS_DIR);
@@ -105,7 +97,12 @@ void BM_FullBoardFrameWithChains(benchmark::State& state) {
 }
 // Arg 1: the whole frame. Arg 0: without the physics system (the end line is off here anyway), which
 // leaves the game's own components plus the engine's core loop, tweens and layout.
-BENCHMARK(BM_FullBoardFrameWithChains)->ArgName("physics")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_FullBoardFrameWithChains)
+    ->ArgName("physics")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3.0);
 
 void BM_FullBoardFrameIdle(benchmark::State& state) {
     BuildFullBoard();

@@ -9,7 +9,7 @@ class Rigidbody2D;
 }
 
 class CameraShake : public engine::Component {
-public:
+  public:
     static inline engine::Ref<CameraShake> instance;
 
     engine::Rigidbody2D* rig = nullptr;
@@ -28,6 +28,6 @@ public:
 
     std::string TypeName() const override { return "CameraShake"; }
 
-private:
+  private:
     engine::Vector3 rest_;
 };

@@ -9,7 +9,7 @@ class ParticleSystem;
 }  // namespace engine
 
 class ImpactBurst : public CanPoolObject {
-public:
+  public:
     engine::ParticleSystem* particles = nullptr;
     engine::Image* ring = nullptr;
     float lifetime = 0.45f;
@@ -18,7 +18,7 @@ public:
     void Update() override;
     std::string TypeName() const override { return "ImpactBurst"; }
 
-private:
+  private:
     bool pending_ = false;  // burst on the first frame after being handed out, once placed
     float age_ = 0;
 };

@@ -20,7 +20,9 @@ button_flow::button_flow() {
     ENGINE_METHOD(DestroyThis);
 }
 
-void button_flow::Awake() { animatorThis = GetComponent<engine::Animator>(); }
+void button_flow::Awake() {
+    animatorThis = GetComponent<engine::Animator>();
+}
 
 void button_flow::Start() {
     floatSpeed = 100;
@@ -85,7 +87,9 @@ void button_flow::MoveToPos(engine::GameObject* ob, button_flow* main, bool dest
     seepcheck = checkcontroll;
 }
 
-void button_flow::AddNewId(int num) { newId = num; }
+void button_flow::AddNewId(int num) {
+    newId = num;
+}
 
 void button_flow::AddNumEat(int num) {
     numEat = num;
@@ -102,9 +106,13 @@ void button_flow::DestroyObFollow() {
     engine::Destroy(slot);
 }
 
-engine::GameObject* button_flow::GetPosMove() const { return objFlow.get(); }
+engine::GameObject* button_flow::GetPosMove() const {
+    return objFlow.get();
+}
 
-void button_flow::DestroyThis() { engine::Destroy(gameObject()); }
+void button_flow::DestroyThis() {
+    engine::Destroy(gameObject());
+}
 
 void button_flow::SetRow(int val, bool addToList) {
     if (addToList || (val != hang && !gold)) {

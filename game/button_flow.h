@@ -17,7 +17,7 @@ class TrailRenderer;
 }  // namespace engine
 
 class button_flow : public engine::Component {
-public:
+  public:
     button_flow();
 
     engine::Ref<engine::GameObject> objFlow;  // the slot this block follows

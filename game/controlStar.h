@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 
 class controlStar : public engine::Component {
-public:
+  public:
     bool checkStar = false;
     bool WantsUpdate() const override { return false; }
     std::string TypeName() const override { return "controlStar"; }

@@ -101,7 +101,8 @@ void controll_game::Start() {
         NewGame();
     }
     ShowNextBlock();
-    if (txt_HighScore) txt_HighScore->text = "BEST : " + std::to_string(PlayerPrefs::GetInt("Save_highScore"));
+    if (txt_HighScore)
+        txt_HighScore->text = "BEST : " + std::to_string(PlayerPrefs::GetInt("Save_highScore"));
     if (positionUpDow[1]) vitriDown = positionUpDow[1]->position().y;
     if (positionUpDow[2]) vitriup = positionUpDow[2]->localPosition.y;
     if (positionUpDow[4]) floatHelpDown = positionUpDow[4]->position().y;
@@ -190,7 +191,8 @@ void controll_game::clickTN(int a) {
     slot->transform().SetParent(slotContainers[a], true);
     slot->transform().localScale = Vector3::one();
     txtIntPoint = slot;
-    if (auto* layout = slotContainers[a]->gameObject()->GetComponent<engine::VerticalLayoutGroup>()) layout->Apply();
+    if (auto* layout = slotContainers[a]->gameObject()->GetComponent<engine::VerticalLayoutGroup>())
+        layout->Apply();
 
     GameObject* obj = engine::Instantiate(*blockTemplate, Txtok[a]->transform()->position(), blockLayers[a]);
     obj->transform().localScale = Vector3::one();
@@ -239,7 +241,9 @@ void controll_game::taptap() {
     Invoke("dsadasd11", 0.1);
 }
 
-void controll_game::dsadasd11() { okplay = true; }
+void controll_game::dsadasd11() {
+    okplay = true;
+}
 
 int controll_game::hamnguoc(int a) {
     for (int k = 0; k <= 19; ++k)
@@ -268,7 +272,9 @@ button_flow* controll_game::GetFirstIndex(int index) const {
     return it->second->front().get();
 }
 
-void controll_game::thaydoiToado() { StartCoroutine(thaydoix(0)); }
+void controll_game::thaydoiToado() {
+    StartCoroutine(thaydoix(0));
+}
 
 // ---- helpers -----------------------------------------------------------------------------------
 
@@ -286,7 +292,8 @@ std::vector<button_flow*> controll_game::ColumnBlocks(int c) const {
     std::vector<button_flow*> out;
     for (const auto& ref : list_all)
         if (button_flow* b = ref.get(); b && b->cot == c) out.push_back(b);
-    std::stable_sort(out.begin(), out.end(), [](button_flow* x, button_flow* y) { return x->hang < y->hang; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](button_flow* x, button_flow* y) { return x->hang < y->hang; });
     return out;
 }
 
@@ -327,7 +334,8 @@ std::string controll_game::BoardText() const {
     std::ostringstream out;
     for (int c = 0; c < 5; ++c) {
         out << c << ":";
-        for (button_flow* b : ColumnBlocks(c)) out << ' ' << (b->gold ? std::string("G") : std::to_string(b->id));
+        for (button_flow* b : ColumnBlocks(c))
+            out << ' ' << (b->gold ? std::string("G") : std::to_string(b->id));
         out << '\n';
     }
     return out.str();

@@ -27,7 +27,7 @@ class button_flow;
 class run_obj;
 
 class controll_game : public engine::Component {
-public:
+  public:
     using CheckList = std::vector<engine::Ref<button_flow>>;
     using CheckListPtr = std::shared_ptr<CheckList>;
 
@@ -35,11 +35,11 @@ public:
 
     // ---- shared state (survives a reload of the play scene) ----
     static inline engine::Ref<controll_game> instance;
-    static inline bool gameould = false;        // this scene continues a saved game
-    static inline bool okok = false;            // a merge animation is running
-    static inline bool checkPause = false;      // a panel holds the board
+    static inline bool gameould = false;         // this scene continues a saved game
+    static inline bool okok = false;             // a merge animation is running
+    static inline bool checkPause = false;       // a panel holds the board
     static inline bool checkViewQChelp = false;  // the help offer has been shown in this game
-    static inline save_inforBOX inforSaveBox;   // the record being filled while writing
+    static inline save_inforBOX inforSaveBox;    // the record being filled while writing
 
     // ---- scene settings: templates ----
     const engine::Template* blockTemplate = nullptr;
@@ -64,7 +64,7 @@ public:
     engine::Text* txt_HighScore = nullptr;
     std::array<engine::Transform*, 6> positionUpDow{};
     engine::Transform* positionRun = nullptr;
-    std::vector<engine::SpriteRef> boxImage;  // faces of the theme in use, index i = value 2^(i+1)
+    std::vector<engine::SpriteRef> boxImage;          // faces of the theme in use, index i = value 2^(i+1)
     std::vector<engine::SpriteRef> Material_in_game;  // merge-particle texture per theme
     int UInum = 0;
 
@@ -203,7 +203,7 @@ public:
 
     std::string TypeName() const override { return "controll_game"; }
 
-private:
+  private:
     void NewGame();
     void Resolved();
     // Adds a block record to the board as a saved board does.

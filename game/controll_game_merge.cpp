@@ -23,7 +23,9 @@ using engine::Vector3;
 namespace {
 // A block whose Destroy has been called counts as gone at once, although its object lives to the
 // end of the frame: nothing may examine or absorb it any more.
-bool Alive(const button_flow* b) { return b && b->gameObject() && !b->gameObject()->isDestroying(); }
+bool Alive(const button_flow* b) {
+    return b && b->gameObject() && !b->gameObject()->isDestroying();
+}
 
 bool Contains(const controll_game::CheckList& list, const button_flow* b) {
     return std::any_of(list.begin(), list.end(), [b](const Ref<button_flow>& r) { return r.get() == b; });
@@ -36,8 +38,9 @@ void Remove(controll_game::CheckList& list, const button_flow* b) {
 }
 
 void PruneDead(controll_game::CheckList& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<button_flow>& r) { return !Alive(r.get()); }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [](const Ref<button_flow>& r) { return !Alive(r.get()); }),
+        list.end());
 }
 
 // The value after absorbing n blocks. Beyond 2^30 the board keeps 2^30 rather than overflow.
@@ -53,12 +56,14 @@ int Doubled(int value, size_t n) {
 void controll_game::AddCheckList(button_flow* model, bool isIncrease) {
     if (isIncrease) {
         int key = static_cast<int>(lstAllWaitCheck.size());
-        lstAllWaitCheck.insert_or_assign(key, std::make_shared<CheckList>(CheckList{Ref<button_flow>(model)}));
+        lstAllWaitCheck.insert_or_assign(key,
+                                         std::make_shared<CheckList>(CheckList{Ref<button_flow>(model)}));
         return;
     }
     auto it = lstAllWaitCheck.find(indexDiction);
     if (it == lstAllWaitCheck.end() || !it->second) {
-        lstAllWaitCheck.insert_or_assign(indexDiction, std::make_shared<CheckList>(CheckList{Ref<button_flow>(model)}));
+        lstAllWaitCheck.insert_or_assign(indexDiction,
+                                         std::make_shared<CheckList>(CheckList{Ref<button_flow>(model)}));
         return;
     }
     if (!Contains(*it->second, model)) it->second->emplace_back(model);
@@ -151,7 +156,8 @@ struct Counting {
         game.checkperfect = true;
         int k = game.slcompliment >= 4 ? 2 : game.slcompliment == 3 ? 1 : game.slcompliment == 2 ? 0 : -1;
         if (k < 0 || !game.txtcompliment) return;
-        if (engine::Transform* child = game.txtcompliment->transform().GetChild(k)) child->gameObject()->SetActive(true);
+        if (engine::Transform* child = game.txtcompliment->transform().GetChild(k))
+            child->gameObject()->SetActive(true);
         game.txtcompliment->SetActive(true);
         game.compliment = k;
         // The k + 1 coins fly to the wallet once there is one.
@@ -267,7 +273,8 @@ engine::IEnumerator controll_game::RunningCheckEat(button_flow* modelPtr) {
         }
     }
     if (m->effchiden) {
-        if (UInum >= 0 && UInum < static_cast<int>(Material_in_game.size())) m->effchiden->texture = Material_in_game[UInum];
+        if (UInum >= 0 && UInum < static_cast<int>(Material_in_game.size()))
+            m->effchiden->texture = Material_in_game[UInum];
         m->effchiden->Play();
     }
     co_await engine::WaitForSeconds(0.05);
@@ -307,7 +314,8 @@ void controll_game::addscore(int txtscore, engine::Transform* target) {
         if (GameObject* t = PoolsControll::GetObjectPool(txtIntRUn)) {
             t->transform().SetPosition(at);
             if (auto* floating = t->GetComponent<Scrpit_Text>()) floating->Init(at);
-            if (auto* label = t->GetComponentInChildren<engine::Text>(true)) label->text = "+" + std::to_string(txtscore);
+            if (auto* label = t->GetComponentInChildren<engine::Text>(true))
+                label->text = "+" + std::to_string(txtscore);
         }
     }
     score = txtscore;
@@ -323,7 +331,8 @@ engine::IEnumerator controll_game::hindeTXT(float time, int a) {
     if (!txtcompliment) co_return;
     txtcompliment->SetActive(false);
     if (a >= 0 && a <= 2)
-        if (engine::Transform* child = txtcompliment->transform().GetChild(a)) child->gameObject()->SetActive(false);
+        if (engine::Transform* child = txtcompliment->transform().GetChild(a))
+            child->gameObject()->SetActive(false);
     compliment = -1;
 }
 

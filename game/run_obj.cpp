@@ -51,7 +51,9 @@ void run_obj::Start() {
     addspeed = StartSpeedFor(PlayerPrefs::GetInt("Save_Score"));
 }
 
-void run_obj::resetAddSpeed(int ax) { addspeed = SpeedFor(ax); }
+void run_obj::resetAddSpeed(int ax) {
+    addspeed = SpeedFor(ax);
+}
 
 void run_obj::Update() {
     controll_game* game = controll_game::instance.get();

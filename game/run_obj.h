@@ -10,7 +10,7 @@ class Transform;
 }
 
 class run_obj : public engine::Component {
-public:
+  public:
     run_obj();
 
     float yyFist = 0;
@@ -55,6 +55,6 @@ public:
 
     std::string TypeName() const override { return "run_obj"; }
 
-private:
+  private:
     engine::Coroutine timeTask_;
 };

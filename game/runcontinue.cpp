@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Image.h"
 
-runcontinue::runcontinue() { ENGINE_METHOD(run_continue); }
+runcontinue::runcontinue() {
+    ENGINE_METHOD(run_continue);
+}
 
 void runcontinue::Start() {
     run_continue();

@@ -7,7 +7,7 @@ class Image;
 }
 
 class runcontinue : public engine::Component {
-public:
+  public:
     runcontinue();
 
     engine::Image* spriteOverlap = nullptr;

@@ -5,7 +5,7 @@
 class run_obj;
 
 class scrpit_vacham : public engine::Component {
-public:
+  public:
     bool vacham = false;
     run_obj* runobj = nullptr;  // the carrier whose end of game runs
 

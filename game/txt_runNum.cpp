@@ -20,7 +20,9 @@ void txt_runNum::addNum(int n) {
     Txtnum += n;
 }
 
-void txt_runNum::runNum(int n) { RunNumAnim(Txtnum, Txtnum + n); }
+void txt_runNum::runNum(int n) {
+    RunNumAnim(Txtnum, Txtnum + n);
+}
 
 void txt_runNum::RunNumAnim(int from, int to) {
     StopAllCoroutines();

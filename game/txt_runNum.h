@@ -7,7 +7,7 @@ class Text;
 }
 
 class txt_runNum : public engine::Component {
-public:
+  public:
     int Txtnum = 0;  // shown when idle
     engine::Text* text = nullptr;
     int numNew = 0;  // last amount added
@@ -21,6 +21,6 @@ public:
     bool WantsUpdate() const override { return false; }
     std::string TypeName() const override { return "txt_runNum"; }
 
-private:
+  private:
     void Show(int n);
 };

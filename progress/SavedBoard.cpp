@@ -29,7 +29,8 @@ bool Fail(std::string* error, std::string why) {
 
 bool ReadInt(const ordered_json& o, const char* key, int& out, std::string* error) {
     auto it = o.find(key);
-    if (it == o.end() || !it->is_number_integer()) return Fail(error, std::string("field ") + key + " is missing or not an integer");
+    if (it == o.end() || !it->is_number_integer())
+        return Fail(error, std::string("field ") + key + " is missing or not an integer");
     auto v = it->get<long long>();
     if (v < INT32_MIN || v > INT32_MAX) return Fail(error, std::string("field ") + key + " is out of range");
     out = static_cast<int>(v);
@@ -52,8 +53,8 @@ std::optional<newSAve> newSAve::FromJson(const std::string& text, std::string* e
     for (const ordered_json& o : root["classFlow"]) {
         std::string why;
         save_inforBOX r;
-        bool ok = o.is_object() && ReadInt(o, "IDbox", r.IDbox, &why) && ReadInt(o, "Hangbox", r.Hangbox, &why) &&
-                  ReadInt(o, "Cotbox", r.Cotbox, &why);
+        bool ok = o.is_object() && ReadInt(o, "IDbox", r.IDbox, &why) &&
+                  ReadInt(o, "Hangbox", r.Hangbox, &why) && ReadInt(o, "Cotbox", r.Cotbox, &why);
         if (ok) {
             auto g = o.find("Goldbox");
             if (g == o.end() || !g->is_boolean())
@@ -66,7 +67,8 @@ std::optional<newSAve> newSAve::FromJson(const std::string& text, std::string* e
         // A gold record's value is not read back, so only numbered blocks must hold a power of two.
         if (ok && !r.Goldbox && (r.IDbox < 2 || r.IDbox > (1 << 30) || (r.IDbox & (r.IDbox - 1)) != 0))
             ok = Fail(&why, "value " + std::to_string(r.IDbox) + " is not a block value");
-        if (ok && (r.Cotbox < 0 || r.Cotbox > 4)) ok = Fail(&why, "column " + std::to_string(r.Cotbox) + " is outside 0 to 4");
+        if (ok && (r.Cotbox < 0 || r.Cotbox > 4))
+            ok = Fail(&why, "column " + std::to_string(r.Cotbox) + " is outside 0 to 4");
         if (ok && r.Hangbox < 0) ok = Fail(&why, "row " + std::to_string(r.Hangbox) + " is negative");
         if (!ok) {
             Fail(error, "record " + std::to_string(index) + ": " + why);

@@ -42,7 +42,8 @@ bool controll_game::LoadBox() {
     saveClass = std::move(*parsed);
     if (boxAll_save < 0 || boxAll_save > static_cast<int>(saveClass.classFlow.size())) {
         engine::Log::Error("LoadBox: the saved board holds " + std::to_string(saveClass.classFlow.size()) +
-                           " records where " + std::to_string(boxAll_save) + " were written; nothing is rebuilt");
+                           " records where " + std::to_string(boxAll_save) +
+                           " were written; nothing is rebuilt");
         saveClass = newSAve{};
         boxAll_save = 0;
         return false;
@@ -63,7 +64,8 @@ button_flow* controll_game::RebuildRecord(const save_inforBOX& r) {
     slot->transform().SetParent(slotContainers[c], true);
     slot->transform().localScale = Vector3::one();
     txtIntPoint = slot;
-    if (auto* layout = slotContainers[c]->gameObject()->GetComponent<engine::VerticalLayoutGroup>()) layout->Apply();
+    if (auto* layout = slotContainers[c]->gameObject()->GetComponent<engine::VerticalLayoutGroup>())
+        layout->Apply();
 
     button_flow* block = nullptr;
     if (r.Goldbox) {
@@ -80,7 +82,8 @@ button_flow* controll_game::RebuildRecord(const save_inforBOX& r) {
         block->hang = hang[c];
     } else {
         Vector3 launcher = Txtok[c]->transform()->position();
-        GameObject* obj = engine::Instantiate(*blockTemplate, Vector3(launcher.x, launcher.y, -1), blockLayers[c]);
+        GameObject* obj =
+            engine::Instantiate(*blockTemplate, Vector3(launcher.x, launcher.y, -1), blockLayers[c]);
         obj->transform().localScale = Vector3::one();
         txtIntOK = obj;
         block = obj->GetComponent<button_flow>();

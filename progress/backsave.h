@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 
 class backsave : public engine::Component {
-public:
+  public:
     static inline engine::Ref<backsave> instance;
 
     // 0 to 999, each once, shuffled; built once per run.

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 
 class click_main : public engine::Component {
-public:
+  public:
     // 2: replay (a fresh game in a reloaded play scene); 0: logs "can xoa"; others do nothing.
     void click_settingMain(int a);
     bool WantsUpdate() const override { return false; }

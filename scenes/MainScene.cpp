@@ -37,26 +37,32 @@ namespace {
 constexpr float kColumnPitch = 172;  // columns and rows alike
 constexpr float kRowPitch = 172;
 constexpr float kBlockSize = 160;
-constexpr float kRow0Y = 606;         // first row of every column at the start of a game
-constexpr float kEndLineY = -548;     // blocks' places touching it end the game
-constexpr float kLauncherY = -596;    // where shots start
-constexpr float kPreviewY = -684;     // the per-column preview tiles
+constexpr float kRow0Y = 606;       // first row of every column at the start of a game
+constexpr float kEndLineY = -548;   // blocks' places touching it end the game
+constexpr float kLauncherY = -596;  // where shots start
+constexpr float kPreviewY = -684;   // the per-column preview tiles
 constexpr float kBoardTop = 700;
 constexpr float kBoardBottom = -770;
 // The carriers' frame puts the game-over floor (local 680) on the end line.
 constexpr float kFrameY = kEndLineY - run_obj::kEndHeight;
 constexpr float kCarrierStart = kRow0Y - kFrameY;
 
-float ColumnX(int c) { return (c - 2) * kColumnPitch; }
+float ColumnX(int c) {
+    return (c - 2) * kColumnPitch;
+}
 // A height on the canvas as the carriers' frame reads it.
-float FrameLocal(float canvasY) { return canvasY - kFrameY; }
+float FrameLocal(float canvasY) {
+    return canvasY - kFrameY;
+}
 
 const Color kGold = Color::FromBytes(0xFF, 0xEE, 0x6B);
 const Color kAmber = Color::FromBytes(0xDE, 0xA5, 0x5C);
 const Color kDark = Color::FromBytes(0x32, 0x32, 0x32);
 const Color kEndLine = Color::FromBytes(0xE8, 0x5A, 0x4F);
 
-SpriteRef Sprite0(const std::string& name) { return Resources::LoadSprite("sprite0/" + name); }
+SpriteRef Sprite0(const std::string& name) {
+    return Resources::LoadSprite("sprite0/" + name);
+}
 
 // An image with its theme sprite; without the sprite it falls back to `fallback`.
 Image* MakeSprite(const std::string& name, Transform* parent, float x, float y, float w, float h,
@@ -92,7 +98,8 @@ GameObject* BuildBlock(const char* name) {
     root->transform().sizeDelta = {kBlockSize, kBlockSize};
     auto* face = root->AddComponent<Image>();
     face->raycastTarget = false;
-    Text* label = MakeText("Value", &root->transform(), 0, 0, kBlockSize - 16, kBlockSize - 16, "", 58, kDark);
+    Text* label =
+        MakeText("Value", &root->transform(), 0, 0, kBlockSize - 16, kBlockSize - 16, "", 58, kDark);
     label->gameObject()->SetActive(false);
     auto* trail = root->AddComponent<TrailRenderer>();
     trail->time = 0.12f;
@@ -142,26 +149,26 @@ const Template kSlotTemplate{"Slot", [] {
 
 const Template kScoreTextTemplate{"txtIntRUn", [] { return Scrpit_Text::Build("txtIntRUn"); }};
 
-const Template kImpactTemplate{"Impact", [] {
-                                   GameObject* root = GameObject::Create("Impact");
-                                   root->transform().localScale = Vector3(kCanvasScale, kCanvasScale, kCanvasScale);
-                                   root->transform().sizeDelta = {300, 300};
-                                   auto* canvas = root->AddComponent<Canvas>();
-                                   canvas->overrideSorting = true;
-                                   canvas->sortingOrder = 5;
-                                   Image* ring = MakeSprite("Ring", &root->transform(), 0, 0, 300, 300, "Glow",
-                                                            kGold.WithAlpha(0.6f));
-                                   auto* ps = root->AddComponent<ParticleSystem>();
-                                   ps->burstCount = 18;
-                                   ps->lifetime = 0.4f;
-                                   ps->startSpeed = 4.5f;
-                                   ps->startSize = 0.16f;
-                                   ps->startColor = Color::white();
-                                   auto* burst = root->AddComponent<ImpactBurst>();
-                                   burst->particles = ps;
-                                   burst->ring = ring;
-                                   return root;
-                               }};
+const Template kImpactTemplate{
+    "Impact", [] {
+        GameObject* root = GameObject::Create("Impact");
+        root->transform().localScale = Vector3(kCanvasScale, kCanvasScale, kCanvasScale);
+        root->transform().sizeDelta = {300, 300};
+        auto* canvas = root->AddComponent<Canvas>();
+        canvas->overrideSorting = true;
+        canvas->sortingOrder = 5;
+        Image* ring = MakeSprite("Ring", &root->transform(), 0, 0, 300, 300, "Glow", kGold.WithAlpha(0.6f));
+        auto* ps = root->AddComponent<ParticleSystem>();
+        ps->burstCount = 18;
+        ps->lifetime = 0.4f;
+        ps->startSpeed = 4.5f;
+        ps->startSize = 0.16f;
+        ps->startColor = Color::white();
+        auto* burst = root->AddComponent<ImpactBurst>();
+        burst->particles = ps;
+        burst->ring = ring;
+        return root;
+    }};
 
 const Template kShardTemplate{"Shards", [] {
                                   GameObject* root = GameObject::Create("Shards");
@@ -199,15 +206,16 @@ void BuildMainScene() {
     std::array<run_obj*, 5> carriers{};
     std::array<Transform*, 5> slotContainers{};
     const float refs[6] = {
-        kCarrierStart - 140,        // 0: below it the push booster becomes available
-        FrameLocal(-150),           // 1: a bottom block this low may get a helpful next block
-        kCarrierStart - 14,         // 2: below it merges nudge the board up
-        kCarrierStart - 340,        // 3: from here the board is watched for low blocks
-        FrameLocal(-380),           // 4: a settled bottom block this low asks for help
-        FrameLocal(-228),           // 5: a column top this low asks for help
+        kCarrierStart - 140,  // 0: below it the push booster becomes available
+        FrameLocal(-150),     // 1: a bottom block this low may get a helpful next block
+        kCarrierStart - 14,   // 2: below it merges nudge the board up
+        kCarrierStart - 340,  // 3: from here the board is watched for low blocks
+        FrameLocal(-380),     // 4: a settled bottom block this low asks for help
+        FrameLocal(-228),     // 5: a column top this low asks for help
     };
     for (int i = 0; i < 6; ++i) {
-        GameObject* ref = MakeRect("positionUpDow " + std::to_string(i), &frame->transform(), 0, refs[i], 0, 0);
+        GameObject* ref =
+            MakeRect("positionUpDow " + std::to_string(i), &frame->transform(), 0, refs[i], 0, 0);
         positionUpDow[i] = &ref->transform();
     }
     for (int c = 0; c < 5; ++c) {
@@ -228,17 +236,19 @@ void BuildMainScene() {
     auto* menu = GameObject::Create("click_main", canvas)->AddComponent<click_main>();
 
     // ---- backgrounds ----
-    MakeSprite("BG Ingame", canvas, 0, 0, kCanvasWidth, kCanvasHeight, "BG Ingame", Color::FromBytes(0x3a, 0x2a, 0x1e));
-    MakeSprite("Board", canvas, 0, (kBoardTop + kBoardBottom) / 2, 5 * kColumnPitch + 24, kBoardTop - kBoardBottom,
-               "BG Top", Color::FromBytes(0x2e, 0x20, 0x16));
+    MakeSprite("BG Ingame", canvas, 0, 0, kCanvasWidth, kCanvasHeight, "BG Ingame",
+               Color::FromBytes(0x3a, 0x2a, 0x1e));
+    MakeSprite("Board", canvas, 0, (kBoardTop + kBoardBottom) / 2, 5 * kColumnPitch + 24,
+               kBoardTop - kBoardBottom, "BG Top", Color::FromBytes(0x2e, 0x20, 0x16));
     // Faint lanes so each column reads as a place to shoot into.
     for (int c = 0; c < 5; ++c)
-        MakeImage("Lane " + std::to_string(c), canvas, ColumnX(c), (kBoardTop + kEndLineY) / 2, kColumnPitch - 10,
-                  kBoardTop - kEndLineY - 16, Color(1, 1, 1, c % 2 == 0 ? 0.035f : 0.06f))
+        MakeImage("Lane " + std::to_string(c), canvas, ColumnX(c), (kBoardTop + kEndLineY) / 2,
+                  kColumnPitch - 10, kBoardTop - kEndLineY - 16, Color(1, 1, 1, c % 2 == 0 ? 0.035f : 0.06f))
             ->raycastTarget = false;
 
     // ---- the end line ----
-    Image* endLine = MakeImage("EndLine", canvas, 0, kEndLineY, 5 * kColumnPitch, 8, kEndLine.WithAlpha(0.9f));
+    Image* endLine =
+        MakeImage("EndLine", canvas, 0, kEndLineY, 5 * kColumnPitch, 8, kEndLine.WithAlpha(0.9f));
     endLine->raycastTarget = false;
     auto* endBox = endLine->gameObject()->AddComponent<BoxCollider2D>();
     endBox->size = {5 * kColumnPitch, 8};
@@ -254,8 +264,8 @@ void BuildMainScene() {
         if (preview->sprite) preview->color = Color::white();
         preview->raycastTarget = false;
         game->imgCLick[c] = preview;
-        Text* launcher = MakeText("Txtok " + std::to_string(c), canvas, ColumnX(c), kLauncherY, 120, 60, "\u25B2", 40,
-                                  kGold.WithAlpha(0.85f));
+        Text* launcher = MakeText("Txtok " + std::to_string(c), canvas, ColumnX(c), kLauncherY, 120, 60,
+                                  "\u25B2", 40, kGold.WithAlpha(0.85f));
         game->Txtok[c] = launcher;
     }
 
@@ -283,7 +293,8 @@ void BuildMainScene() {
     // ---- top bar: score and best ----
     MakeSprite("Top BG", canvas, 0, kCanvasHeight / 2 - 130, kCanvasWidth, 260, "Top BG",
                Color::FromBytes(0x6b, 0x48, 0x2c));
-    game->txt_HighScore = Outlined(MakeText("txt_HighScore", canvas, 0, 905, 700, 60, "BEST : 0", 42, kGold), 3);
+    game->txt_HighScore =
+        Outlined(MakeText("txt_HighScore", canvas, 0, 905, 700, 60, "BEST : 0", 42, kGold), 3);
     game->txt_Score = Outlined(MakeText("txt_Score", canvas, 0, 800, 800, 140, "0", 118, kGold), 6);
 
     // ---- bottom bar: the next block ----
@@ -292,7 +303,9 @@ void BuildMainScene() {
     Outlined(MakeText("Next", canvas, -190, -866, 220, 70, "NEXT", 50, kAmber), 3);
     game->imageCenter = MakeImage("imageCenter", canvas, 0, -866, 150, 150, Color::white());
     game->imageCenter->raycastTarget = false;
-    MakeText("Value", game->imageCenter->transform(), 0, 0, 134, 134, "2", 52, kDark)->gameObject()->SetActive(false);
+    MakeText("Value", game->imageCenter->transform(), 0, 0, 134, 134, "2", 52, kDark)
+        ->gameObject()
+        ->SetActive(false);
 
     // Block faces of theme 0, 2 up to 524288, and the merge-particle texture.
     for (int i = 0; i < 19; ++i) game->boxImage.push_back(Sprite0(std::to_string(i)));
@@ -311,8 +324,8 @@ void BuildMainScene() {
     for (int k = 0; k < 3; ++k) {
         std::string word = game->stringcompliment[k];
         for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        Text* t = Outlined(MakeText(game->stringcompliment[k], &compliments->transform(), 0, 0, 900, 200, word + "!",
-                                    130, complimentColors[k]),
+        Text* t = Outlined(MakeText(game->stringcompliment[k], &compliments->transform(), 0, 0, 900, 200,
+                                    word + "!", 130, complimentColors[k]),
                            7);
         t->gameObject()->SetActive(false);
     }
@@ -321,7 +334,8 @@ void BuildMainScene() {
 
     GameObject* hint = MakeRect("firtEat", canvas, 0, -390, 900, 220);
     MakeSprite("Ribbon", &hint->transform(), 0, 0, 860, 210, "Ribbon", kAmber);
-    Outlined(MakeText("Text", &hint->transform(), 0, 12, 720, 90, "Same numbers merge!", 56, Color::white()), 4);
+    Outlined(MakeText("Text", &hint->transform(), 0, 12, 720, 90, "Same numbers merge!", 56, Color::white()),
+             4);
     hint->SetActive(false);
     game->firtEat = hint;
 
@@ -333,8 +347,10 @@ void BuildMainScene() {
     Outlined(MakeText("Title", &overlay->transform(), 0, 200, 800, 150, "TAP TO START", 100, kGold), 6);
     MakeText("How", &overlay->transform(), 0, 40, 820, 70, "Tap a column to shoot the next block up.", 40,
              Color::white());
-    MakeText("How2", &overlay->transform(), 0, -30, 760, 70, "Equal numbers merge and double.", 40, Color::white());
-    MakeText("Goal", &overlay->transform(), 0, -100, 760, 70, "Keep the columns off the red line!", 40, kAmber);
+    MakeText("How2", &overlay->transform(), 0, -30, 760, 70, "Equal numbers merge and double.", 40,
+             Color::white());
+    MakeText("Goal", &overlay->transform(), 0, -100, 760, 70, "Keep the columns off the red line!", 40,
+             kAmber);
     auto* start = overlay->AddComponent<Button>();
     start->targetGraphic = dim;
     start->pressedScale = 1;
@@ -347,32 +363,36 @@ void BuildMainScene() {
     Image* endDim = MakeImage("Dim", &endPanel->transform(), 0, -130, kCanvasWidth, kCanvasHeight - 260,
                               Color(0, 0, 0, 0.6f));
     (void)endDim;
-    MakeSprite("Panel", &endPanel->transform(), 0, 20, 900, 1000, "Pop up", Color::FromBytes(0x4a, 0x30, 0x20));
+    MakeSprite("Panel", &endPanel->transform(), 0, 20, 900, 1000, "Pop up",
+               Color::FromBytes(0x4a, 0x30, 0x20));
     MakeSprite("Ribbon", &endPanel->transform(), 0, 520, 860, 210, "Ribbon", kAmber);
     Outlined(MakeText("Title", &endPanel->transform(), 0, 534, 700, 100, "GAME OVER", 78, Color::white()), 5);
     MakeText("Best", &endPanel->transform(), 0, 370, 600, 70, "BEST", 54, kAmber);
-    game->txt_bestend = Outlined(MakeText("txt_bestend", &endPanel->transform(), 0, 280, 800, 120, "0", 110, kGold), 6);
+    game->txt_bestend =
+        Outlined(MakeText("txt_bestend", &endPanel->transform(), 0, 280, 800, 120, "0", 110, kGold), 6);
     MakeText("Gold", &endPanel->transform(), 0, 160, 600, 60, "GOLD BLOCKS", 42, kAmber);
     MakeSprite("Coin", &endPanel->transform(), -70, 85, 76, 76, "Coin", kGold);
-    game->txt_goldend = MakeText("txt_goldend", &endPanel->transform(), 30, 85, 160, 80, "0", 64, Color::white());
+    game->txt_goldend =
+        MakeText("txt_goldend", &endPanel->transform(), 30, 85, 160, 80, "0", 64, Color::white());
     game->txt_Claim = MakeText("txt_Claim", &endPanel->transform(), 0, 15, 300, 60, "+0", 44, kAmber);
 
-    MakeImage("FillBack", &endPanel->transform(), 0, -80, 620, 26, Color(0, 0, 0, 0.45f))->raycastTarget = false;
+    MakeImage("FillBack", &endPanel->transform(), 0, -80, 620, 26, Color(0, 0, 0, 0.45f))->raycastTarget =
+        false;
     Image* fill = MakeImage("spriteOverlap", &endPanel->transform(), 0, -80, 612, 18, kGold);
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillOrigin = 0;
     fill->fillAmount = 0;
     fill->raycastTarget = false;
-    Text* reveal = MakeText("objShow", &endPanel->transform(), 0, -380, 800, 60, "A fresh board is waiting", 40,
-                            Color::white().WithAlpha(0.85f));
+    Text* reveal = MakeText("objShow", &endPanel->transform(), 0, -380, 800, 60, "A fresh board is waiting",
+                            40, Color::white().WithAlpha(0.85f));
     reveal->gameObject()->SetActive(false);
     auto* countdown = fill->gameObject()->AddComponent<runcontinue>();
     countdown->spriteOverlap = fill;
     countdown->objShow = reveal->gameObject();
 
-    Image* replayFace = MakeSprite("Replay", &endPanel->transform(), 0, -240, 480, 170, "01Big Yellow ButtonBIG",
-                                   Color::FromBytes(0xF2, 0xB8, 0x3C));
+    Image* replayFace = MakeSprite("Replay", &endPanel->transform(), 0, -240, 480, 170,
+                                   "01Big Yellow ButtonBIG", Color::FromBytes(0xF2, 0xB8, 0x3C));
     replayFace->raycastTarget = true;
     Outlined(MakeText("Label", replayFace->transform(), 0, 8, 400, 110, "REPLAY", 64, Color::white()), 5);
     auto* replay = replayFace->gameObject()->AddComponent<Button>();

@@ -8,14 +8,16 @@
 using testsupport::GameFixture;
 
 namespace {
-float Height(run_obj* carrier) { return carrier->transform()->localPosition.y; }
+float Height(run_obj* carrier) {
+    return carrier->transform()->localPosition.y;
+}
 }  // namespace
 
 TEST(CarrierSpeed, TwoSchedules) {
-    const std::pair<int, float> start[] = {{0, 18}, {2047, 18}, {2048, 24}, {8191, 24}, {8192, 30},
+    const std::pair<int, float> start[] = {{0, 18},     {2047, 18},  {2048, 24},  {8191, 24}, {8192, 30},
                                            {32767, 30}, {32768, 36}, {65535, 36}, {65536, 42}};
     for (auto [score, speed] : start) EXPECT_EQ(run_obj::StartSpeedFor(score), speed) << score;
-    const std::pair<int, float> later[] = {{0, 12}, {4095, 12}, {4096, 18}, {8192, 24},
+    const std::pair<int, float> later[] = {{0, 12},     {4095, 12},  {4096, 18},  {8192, 24},
                                            {16384, 30}, {32767, 30}, {32768, 36}, {1 << 20, 36}};
     for (auto [score, speed] : later) EXPECT_EQ(run_obj::SpeedFor(score), speed) << score;
 }
@@ -44,7 +46,8 @@ TEST_F(GameFixture, FloorEndsTheGameAtSixHundredEighty) {
         engine::Log::Clear();
         Step();
         EXPECT_EQ(game().checkEndGame, y == 680.0f) << y;
-        EXPECT_EQ(engine::Log::CountOf("end game"), y == 680.0f ? 1u : 0u) << "the first carrier acts, the rest see it";
+        EXPECT_EQ(engine::Log::CountOf("end game"), y == 680.0f ? 1u : 0u)
+            << "the first carrier acts, the rest see it";
         Step();
         EXPECT_TRUE(game().checkEndGame) << "it went below on the way down";
         EXPECT_TRUE(game().objEndGame->activeSelf());
@@ -143,7 +146,8 @@ TEST_F(GameFixture, EndLineWaitsForTheShotsResolutionThenEndsTheGame) {
     EXPECT_EQ(game().txt_bestend->text, "64");
     EXPECT_EQ(game().txt_goldend->text, "0");
     EXPECT_EQ(game().txt_Claim->text, "+0");
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_BoxAll"), 9) << "the final board is written with the final score";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_BoxAll"), 9)
+        << "the final board is written with the final score";
 
     size_t blocks = game().list_all.size();
     Tap(2);
@@ -181,4 +185,39 @@ TEST_F(GameFixture, EndPanelCountdownRevealsAfterSixSecondsAndFillsInTwenty) {
     EXPECT_NEAR(countdown->spriteOverlap->fillAmount, 1.0f, 0.006f);
     Wait(1);
     EXPECT_LE(countdown->timex, 1.006f) << "nothing more once full";
+}
+
+TEST_F(GameFixture, LinesOnTheWayDownMarkThePushBoosterAndTheLowBoard) {
+    PlayBoard({{2, 4, 2, 4, 2}});  // row 4 hangs low enough once the board reaches the check line
+    run_obj* carrier = game().objpanenUp[0];
+    auto placeAll = [&](float y) {
+        for (run_obj* r : game().objpanenUp) r->transform()->localPosition.y = y;
+        Step();
+    };
+    ASSERT_TRUE(run_obj::checkbutton);
+    placeAll(carrier->vitriUp - 1);
+    EXPECT_FALSE(run_obj::checkbutton) << "below the push line the push booster is available";
+    EXPECT_FALSE(run_obj::checkHelp);
+
+    placeAll(carrier->vitriHelp);
+    EXPECT_TRUE(run_obj::checkHelp);
+    Wait(1.1);
+    EXPECT_TRUE(game().checkBoxHang) << "the periodic check found the settled bottom block low";
+    placeAll(carrier->vitriHelp + 40);
+    EXPECT_FALSE(run_obj::checkHelp);
+
+    // The help line lies below where this board would reach the end line: an empty board.
+    engine::PlayerPrefs::SetInt("endgame_new", 0);
+    LoadGame();
+    StartPlay();
+    carrier = game().objpanenUp[0];
+    placeAll(carrier->floatHelpDown);
+    EXPECT_TRUE(run_obj::checkHelpDownAll);
+    placeAll(carrier->floatHelpDown + 1);
+    EXPECT_FALSE(run_obj::checkHelpDownAll);
+
+    placeAll(carrier->yyFist - 10);
+    carrier->pushbooster(148);
+    EXPECT_TRUE(run_obj::checkbutton) << "a push that starts above the push line makes it unavailable";
+    EXPECT_FALSE(game().checkEndGame);
 }

@@ -20,11 +20,24 @@ struct MergeCase {
 
 const MergeCase kCases[] = {
     {"only the block above: moves up into its place", {{8}}, 0, 8, {{16}}, 16, 1, -1},
-    {"above and both sides at once: times eight", {{16, 4}, {4}, {16, 4}}, 1, 4, {{16}, {32}, {16}}, 32, 3, -1},
+    {"above and both sides at once: times eight",
+     {{16, 4}, {4}, {16, 4}},
+     1,
+     4,
+     {{16}, {32}, {16}},
+     32,
+     3,
+     -1},
     {"a match below is absorbed from below", {{2, 8, 16, 16}, {}}, 1, 2, {{8, 32}, {4}}, 32, 2, -1},
     {"two-step chain judged cool at the third step", {{16, 8}}, 0, 8, {{32}}, 32, 2, 0},
-    {"four absorbed within three steps is perfect", {{16, 8, 4}, {32, 4}, {16, 8, 4}}, 1, 4, {{16, 8}, {64}, {16, 8}}, 64,
-     4, 2},
+    {"four absorbed within three steps is perfect",
+     {{16, 8, 4}, {32, 4}, {16, 8, 4}},
+     1,
+     4,
+     {{16, 8}, {64}, {16, 8}},
+     64,
+     4,
+     2},
     {"blocks absorbed after the judgement do not count", {{32, 16, 8, 4}}, 0, 4, {{64}}, 64, 4, 1},
     {"past the last face", {{524288, 2, 524288}, {64}}, 1, 2, {{1048576}, {64, 4}}, 1048576, 2, 0},
 };
@@ -66,7 +79,8 @@ TEST_P(MergeCases, ResolveToTheExpectedBoard) {
 
 INSTANTIATE_TEST_SUITE_P(Board, MergeCases, ::testing::ValuesIn(kCases), [](const auto& info) {
     std::string n;
-    for (const char* p = info.param.name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    for (const char* p = info.param.name; *p; ++p)
+        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return n;
 });
 
@@ -133,7 +147,8 @@ TEST_F(GameFixture, ScoreIsTheLargestMergeAndTheCameraKicksRightThenLeft) {
 TEST(CameraShakeKick, FullAtRestWeakerWhileStillMoving) {
     using engine::Vector3;
     EXPECT_NEAR(CameraShake::KickFor({1, 0, 0}, {}).x, 7.5f, 1e-4);
-    EXPECT_NEAR(CameraShake::KickFor({-1, 0, 0}, {0.05f, 0, 0}).x, -7.5f, 1e-4) << "0.1 units/s is still at rest";
+    EXPECT_NEAR(CameraShake::KickFor({-1, 0, 0}, {0.05f, 0, 0}).x, -7.5f, 1e-4)
+        << "0.1 units/s is still at rest";
     EXPECT_NEAR(CameraShake::KickFor({1, 0, 0}, {2, 0, 0}).x, 7.5f / 20, 1e-4);
     EXPECT_NEAR(CameraShake::KickFor({0, 0, 1}, {}).magnitude(), 0, 1e-6) << "depth is dropped";
 }

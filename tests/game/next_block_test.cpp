@@ -14,9 +14,9 @@ TEST_F(GameFixture, WeightedPickFallsBackToZeroBeyondTheWeights) {
         int k, drawn, expected;
     };
     const Case cases[] = {
-        {{30, 40}, 100, 0, 0},    {{30, 40}, 100, 29, 0},   {{30, 40}, 100, 30, 1}, {{30, 40}, 100, 69, 1},
-        {{30, 40}, 100, 70, 0},   {{30, 40}, 100, 99, 0},   {{30, 40}, 100, 530, 1}, {{5, 90}, 100, 94, 1},
-        {{30, 40}, 0, 35, 1},     {{30, 40}, 0, 135, 0},    {{30, 40}, -1, 99, 0},   {{0, 40}, -1, 99, 1},
+        {{30, 40}, 100, 0, 0},  {{30, 40}, 100, 29, 0}, {{30, 40}, 100, 30, 1},  {{30, 40}, 100, 69, 1},
+        {{30, 40}, 100, 70, 0}, {{30, 40}, 100, 99, 0}, {{30, 40}, 100, 530, 1}, {{5, 90}, 100, 94, 1},
+        {{30, 40}, 0, 35, 1},   {{30, 40}, 0, 135, 0},  {{30, 40}, -1, 99, 0},   {{0, 40}, -1, 99, 1},
     };
     for (const Case& c : cases) {
         std::fill(pool.begin(), pool.end(), c.drawn);
@@ -34,7 +34,8 @@ TEST_F(GameFixture, PoolHoldsEachNumberOnceAndSurvivesReplay) {
     engine::SceneManager::LoadScene(1);
     Step(2);
     EXPECT_EQ(backsave::instance->randomNumber, pool) << "built once per run";
-    EXPECT_EQ(engine::World::FindObjectsOfType<backsave>().size(), 1u) << "the copy in the reloaded scene went";
+    EXPECT_EQ(engine::World::FindObjectsOfType<backsave>().size(), 1u)
+        << "the copy in the reloaded scene went";
 }
 
 TEST_F(GameFixture, RandomPickNeverOffersEightOrThirtyTwo) {

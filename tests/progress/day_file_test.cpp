@@ -13,11 +13,12 @@ using engine::DateTime;
 
 namespace {
 class DayFile : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path dir;
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("pellux-day-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("pellux-day-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         engine::Paths::SetDataDir(dir);
         controllDaily::time_Day = {};
@@ -30,7 +31,9 @@ protected:
         engine::Paths::Reset();
         std::filesystem::remove_all(dir);
     }
-    void WriteDayFile(const std::string& text) { std::ofstream(SaveLoad::DayFilePath(), std::ios::binary) << text; }
+    void WriteDayFile(const std::string& text) {
+        std::ofstream(SaveLoad::DayFilePath(), std::ios::binary) << text;
+    }
     std::string ReadDayFile() {
         std::ifstream in(SaveLoad::DayFilePath(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -39,7 +42,8 @@ protected:
 }  // namespace
 
 TEST(DateTimeTest, DeviceTextRoundTripsWithoutACommaAndDaysCount) {
-    for (DateTime d : {DateTime{2026, 12, 22, 21, 5, 7}, DateTime{2024, 2, 29, 0, 0, 0}, DateTime{1999, 1, 1, 12, 30, 59}}) {
+    for (DateTime d : {DateTime{2026, 12, 22, 21, 5, 7}, DateTime{2024, 2, 29, 0, 0, 0},
+                       DateTime{1999, 1, 1, 12, 30, 59}}) {
         std::string text = d.ToDeviceText();
         EXPECT_EQ(text.find(','), std::string::npos);
         EXPECT_EQ(DateTime::ParseDeviceText(text), d) << text;
@@ -48,7 +52,8 @@ TEST(DateTimeTest, DeviceTextRoundTripsWithoutACommaAndDaysCount) {
     EXPECT_EQ((DateTime{2027, 1, 1}.DayNumber() - DateTime{2026, 12, 31}.DayNumber()), 1);
     EXPECT_EQ((DateTime{1, 1, 1}.DayNumber()), 0);
     EXPECT_EQ((DateTime{2026, 12, 31, 23, 59, 30}.AddSeconds(45)), (DateTime{2027, 1, 1, 0, 0, 15}));
-    for (const char* bad : {"2/30/2026 1:00:00 PM", "13/1/2026 1:00:00 AM", "12/22/2026 13:00:00 PM", "yesterday", ""})
+    for (const char* bad :
+         {"2/30/2026 1:00:00 PM", "13/1/2026 1:00:00 AM", "12/22/2026 13:00:00 PM", "yesterday", ""})
         EXPECT_FALSE(DateTime::ParseDeviceText(bad)) << bad;
     EXPECT_EQ(DateTime::ParseIso("2026-12-22T21:05:07"), (DateTime{2026, 12, 22, 21, 5, 7}));
     EXPECT_FALSE(DateTime::ParseIso("2026-12-22 21:05:07"));

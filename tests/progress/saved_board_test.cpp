@@ -11,9 +11,10 @@ using testsupport::GameFixture;
 TEST(SavedBoardJson, CompactInFieldOrderAndBack) {
     newSAve board{{{8, 0, 2, false}, {2, 1, 2, false}, {0, 2, 4, true}}};
     const std::string text = board.ToJson();
-    EXPECT_EQ(text,
-              R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":2,"Goldbox":false},)"
-              R"({"IDbox":2,"Hangbox":1,"Cotbox":2,"Goldbox":false},{"IDbox":0,"Hangbox":2,"Cotbox":4,"Goldbox":true}]})");
+    EXPECT_EQ(
+        text,
+        R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":2,"Goldbox":false},)"
+        R"({"IDbox":2,"Hangbox":1,"Cotbox":2,"Goldbox":false},{"IDbox":0,"Hangbox":2,"Cotbox":4,"Goldbox":true}]})");
     EXPECT_EQ(newSAve{}.ToJson(), R"({"classFlow":[]})");
     EXPECT_EQ(newSAve::FromJson(text), board);
     EXPECT_EQ(newSAve::FromJson(R"({"classFlow":[{"Goldbox":false,"Cotbox":1,"Hangbox":0,"IDbox":4}]})"),
@@ -50,7 +51,8 @@ TEST_F(GameFixture, NewGameStoresAnEmptyBoardThatALaunchWithoutPauseContinues) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("Save_Box"), R"({"classFlow":[]})");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_BoxAll"), 0);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("endgame_new"), 1);
-    for (const char* key : {"save_goldeat", "save_SLRD", "save_SLUP"}) EXPECT_EQ(engine::PlayerPrefs::GetInt(key), 0) << key;
+    for (const char* key : {"save_goldeat", "save_SLRD", "save_SLUP"})
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(key), 0) << key;
     EXPECT_EQ(engine::PlayerPrefs::GetInt("SaveThemeOK0"), 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("SaveThemetrue0"), 1);
 
@@ -73,9 +75,11 @@ TEST_F(GameFixture, PausedGameContinuesWithItsBoardScoreHeightAndCounters) {
     game().rd = 4;  // whatever is next now is not saved
     engine::World::Get().SetApplicationPause(true);
     const std::string saved = engine::PlayerPrefs::GetString("Save_Box");
-    EXPECT_EQ(saved, R"({"classFlow":[{"IDbox":2,"Hangbox":0,"Cotbox":1,"Goldbox":false},)"
-                     R"({"IDbox":4,"Hangbox":0,"Cotbox":3,"Goldbox":false},{"IDbox":2,"Hangbox":1,"Cotbox":3,"Goldbox":false},)"
-                     R"({"IDbox":32,"Hangbox":0,"Cotbox":0,"Goldbox":false},{"IDbox":64,"Hangbox":0,"Cotbox":2,"Goldbox":false}]})")
+    EXPECT_EQ(
+        saved,
+        R"({"classFlow":[{"IDbox":2,"Hangbox":0,"Cotbox":1,"Goldbox":false},)"
+        R"({"IDbox":4,"Hangbox":0,"Cotbox":3,"Goldbox":false},{"IDbox":2,"Hangbox":1,"Cotbox":3,"Goldbox":false},)"
+        R"({"IDbox":32,"Hangbox":0,"Cotbox":0,"Goldbox":false},{"IDbox":64,"Hangbox":0,"Cotbox":2,"Goldbox":false}]})")
         << "board order: the rebuilt blocks, then the shots";
     EXPECT_EQ(engine::PlayerPrefs::GetFloat("Save_floatPosition"), height);
     engine::World::Get().SetApplicationPause(true);
@@ -94,13 +98,15 @@ TEST_F(GameFixture, PausedGameContinuesWithItsBoardScoreHeightAndCounters) {
     EXPECT_EQ(Board(), board);
     EXPECT_EQ(game().hang, (std::array<int, 5>{1, 1, 1, 2, 0}));
     for (const auto& b : game().list_all)
-        EXPECT_NEAR(b->transform()->position().y, b->objFlow->transform().position().y, 0.05) << "each flew to its slot";
+        EXPECT_NEAR(b->transform()->position().y, b->objFlow->transform().position().y, 0.05)
+            << "each flew to its slot";
 }
 
 TEST_F(GameFixture, EachResolvedShotWritesTheBoardWithoutAPause) {
     PlayBoard({{8}});
     Shoot(0, 8);
-    EXPECT_EQ(engine::PlayerPrefs::GetString("Save_Box"), R"({"classFlow":[{"IDbox":16,"Hangbox":0,"Cotbox":0,"Goldbox":false}]})");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Save_Box"),
+              R"({"classFlow":[{"IDbox":16,"Hangbox":0,"Cotbox":0,"Goldbox":false}]})");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_Score"), 16);
 }
 
@@ -112,7 +118,8 @@ TEST_F(GameFixture, GoldRecordTakesTheRowOfTheRecordsBeforeIt) {
     EXPECT_TRUE(gold->gold);
     EXPECT_EQ(gold->hang, 1);
     EXPECT_EQ(game().list_all[2]->hang, 1) << "a numbered record keeps its own row";
-    EXPECT_EQ(gold->transform()->position(), gold->objFlow->transform().position()) << "gold appears at its slot";
+    EXPECT_EQ(gold->transform()->position(), gold->objFlow->transform().position())
+        << "gold appears at its slot";
 }
 
 TEST_F(GameFixture, UnreadableSavedBoardStartsANewGame) {
@@ -120,8 +127,9 @@ TEST_F(GameFixture, UnreadableSavedBoardStartsANewGame) {
         const char* box;
         int count;
     };
-    for (Case c : {Case{"{oops", 1}, Case{R"({"classFlow":[{"IDbox":12,"Hangbox":0,"Cotbox":0,"Goldbox":false}]})", 1},
-                   Case{R"({"classFlow":[]})", 3}}) {
+    for (Case c :
+         {Case{"{oops", 1}, Case{R"({"classFlow":[{"IDbox":12,"Hangbox":0,"Cotbox":0,"Goldbox":false}]})", 1},
+          Case{R"({"classFlow":[]})", 3}}) {
         SetUp();
         engine::PlayerPrefs::SetInt("endgame_new", 1);
         engine::PlayerPrefs::SetInt("Save_Score", 256);
@@ -129,7 +137,8 @@ TEST_F(GameFixture, UnreadableSavedBoardStartsANewGame) {
         engine::PlayerPrefs::SetInt("Save_BoxAll", c.count);
         LoadGame();
         bool logged = false;
-        for (const auto& line : engine::Log::Lines()) logged = logged || line.rfind("LoadBox: the saved board", 0) == 0;
+        for (const auto& line : engine::Log::Lines())
+            logged = logged || line.rfind("LoadBox: the saved board", 0) == 0;
         EXPECT_TRUE(logged) << c.box;
         EXPECT_TRUE(game().list_all.empty());
         EXPECT_EQ(game().score, 0);

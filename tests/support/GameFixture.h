@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -22,10 +23,6 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
-#if __has_include("engine/ui/UiSystem.h")
-#include "engine/ui/UiSystem.h"
-#define PELLUX_HAVE_UI_SYSTEM 1
-#endif
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
@@ -35,7 +32,7 @@
 namespace testsupport {
 
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::World::Reset();
         engine::SceneManager::ClearRegistry();
@@ -57,15 +54,8 @@ protected:
         ResetStatics();
     }
 
-    static void InstallSystems() {
-        auto& w = engine::World::Get();
-        w.AddSystem(&engine::Input::Get());
-        w.AddSystem(&engine::Physics2D::Get());
-        w.AddSystem(&engine::Tween::Get());
-#ifdef PELLUX_HAVE_UI_SYSTEM
-        w.AddSystem(&engine::UiSystem::Get());
-#endif
-    }
+    // Input, physics, tweens and layout; no renderer, so frames are logic only.
+    static void InstallSystems() { engine::InstallSystems(nullptr); }
 
     // Static flags outlive scenes, and so would outlive a test.
     static void ResetStatics() {
@@ -81,7 +71,9 @@ protected:
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::World::Get().Frame(1.0 / 60.0);
     }
-    static void Wait(double seconds) { Step(static_cast<int>(std::ceil(seconds * 60 - 1e-9))); }
+    static void Wait(double seconds) {
+        Step(static_cast<int>(std::ceil(seconds * 60 - 1e-9)));
+    }
     // Steps until the condition holds, at most maxSeconds; true when it held.
     static bool StepUntil(const std::function<bool()>& done, double maxSeconds = 10) {
         for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
@@ -116,7 +108,8 @@ protected:
     static std::vector<save_inforBOX> Columns(const std::vector<std::vector<int>>& columns) {
         std::vector<save_inforBOX> out;
         for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-            for (int r = 0; r < static_cast<int>(columns[c].size()); ++r) out.push_back({columns[c][r], r, c, false});
+            for (int r = 0; r < static_cast<int>(columns[c].size()); ++r)
+                out.push_back({columns[c][r], r, c, false});
         return out;
     }
     // A continued game with this board at the board's start height, settled, and play started.
@@ -128,12 +121,18 @@ protected:
         StartPlay();
     }
 
-    controll_game& game() const { return *controll_game::instance.get(); }
+    controll_game& game() const {
+        return *controll_game::instance.get();
+    }
     engine::PointerEvents* TapArea(int c) const {
         return game().boxCLick[c]->gameObject()->GetComponent<engine::PointerEvents>();
     }
-    void Down(int c) { engine::Input::Get().QueueDownOn(TapArea(c)); }
-    void Up(int c) { engine::Input::Get().QueueUpOn(TapArea(c)); }
+    void Down(int c) {
+        engine::Input::Get().QueueDownOn(TapArea(c));
+    }
+    void Up(int c) {
+        engine::Input::Get().QueueUpOn(TapArea(c));
+    }
     void Tap(int c) {
         Down(c);
         Step();
@@ -153,7 +152,9 @@ protected:
             if (ref && (ref->isMoving || !ref->checkok) && !ref->gold) return false;
         return true;
     }
-    std::string Board() const { return game().BoardText(); }
+    std::string Board() const {
+        return game().BoardText();
+    }
     // Columns as BoardText writes them, for expectations: {{16, 8}, {}, ...}.
     static std::string BoardOf(const std::vector<std::vector<int>>& columns) {
         std::string out;
