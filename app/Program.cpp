@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <iostream>
 
+#include "app/Autoplay.h"
 #include "app/Host.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
@@ -56,12 +58,18 @@ int RunProgram(int argc, char** argv) {
     Host host;
     if (!host.Start(opts)) return 1;
     int status = 0;
-    if (!opts.script.empty())
+    if (!opts.script.empty()) {
         status = RunScriptFile(host, opts.script);
-    else if (opts.headless)
+    } else if (opts.autoplay) {
+        auto games = Autoplay(host, opts.games, std::cout);
+        host.Quit();
+        status = !games.empty() && games.back().finished ? 0 : 1;
+    }
+    else if (opts.headless) {
         status = RunHeadless(host);
-    else
+    } else {
         status = RunWindowed(host);
+    }
     host.Shutdown();
     return status;
 }

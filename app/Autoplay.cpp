@@ -1,0 +1,153 @@
+#include "app/Autoplay.h"
+
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+
+#include "app/GameProbe.h"
+#include "app/Host.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "game/button_flow.h"
+#include "game/controll_game.h"
+
+namespace pellux::app {
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+
+BoardShape ShapeOf(const controll_game& g) {
+    BoardShape b{};
+    size_t rows = 0;
+    for (int c = 0; c < 5; ++c) {
+        b.hang[c] = g.hang[c];
+        rows = std::max(rows, static_cast<size_t>(std::max(0, g.hang[c])));
+    }
+    b.cells.assign(5, std::vector<int>(rows + 1, 0));
+    for (auto& blk : g.list_all) {
+        if (!blk || blk->gold || blk->cot < 0 || blk->cot > 4 || blk->hang < 0) continue;
+        auto& col = b.cells[static_cast<size_t>(blk->cot)];
+        if (static_cast<size_t>(blk->hang) < col.size()) col[static_cast<size_t>(blk->hang)] = blk->id;
+    }
+    b.next = g.rd >= 0 && g.rd < static_cast<int>(g.listIntrd.size()) ? g.listIntrd[static_cast<size_t>(g.rd)] : 2;
+    return b;
+}
+
+// Neither the shot nor anything of the last shot is still moving.
+bool ReadyToShoot(const controll_game& g) {
+    if (!g.okplay || g.checkClick || g.checkEndGame || controll_game::okok) return false;
+    for (auto& b : g.list_all)
+        if (b && !b->checkok && !b->gold) return false;
+    return true;
+}
+}  // namespace
+
+int ChooseColumn(const BoardShape& b) {
+    auto at = [&](int c, int r) {
+        if (c < 0 || c > 4 || r < 0) return 0;
+        const auto& col = b.cells[static_cast<size_t>(c)];
+        return static_cast<size_t>(r) < col.size() ? col[static_cast<size_t>(r)] : 0;
+    };
+    int best = -1, bestMatches = 0;
+    for (int c = 0; c < 5; ++c) {
+        int row = b.hang[c];
+        int matches = (at(c, row - 1) == b.next) + (at(c - 1, row) == b.next) + (at(c + 1, row) == b.next);
+        if (matches > bestMatches) best = c, bestMatches = matches;
+    }
+    if (best >= 0) return best;
+    int lowest = 0;
+    for (int c = 1; c < 5; ++c)
+        if (b.hang[c] < b.hang[lowest]) lowest = c;
+    return lowest;
+}
+
+std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, AutoplayLimits limits) {
+    std::vector<GameRecord> records;
+    host.LoadFirstScene();
+    int64_t total = 0;
+    auto frame = [&] {
+        host.Frame(kFrame);
+        ++total;
+    };
+    auto capped = [&] { return limits.maxTotalFrames >= 0 && total >= limits.maxTotalFrames; };
+    for (int game = 0; game < games && !capped(); ++game) {
+        GameRecord rec;
+        int64_t startFrame = total;
+        double startTime = engine::Time::time;
+        bool started = false;
+        while (!capped() && total - startFrame < limits.maxFramesPerGame) {
+            controll_game* g = controll_game::instance.get();
+            if (!g) {
+                frame();
+                continue;
+            }
+            if (g->checkEndGame) {
+                rec.finished = true;
+                break;
+            }
+            if (!g->okplay) {
+                if (!started) {
+                    auto buttons = engine::Button::FindBound("taptap");
+                    if (!buttons.empty()) {
+                        engine::Input::Get().QueueClick(buttons.front());
+                        started = true;
+                    }
+                }
+                frame();
+                continue;
+            }
+            if (!ReadyToShoot(*g)) {
+                frame();
+                continue;
+            }
+            int c = ChooseColumn(ShapeOf(*g));
+            auto* area = probe::TapArea(c);
+            if (!area) {
+                frame();
+                continue;
+            }
+            engine::Input::Get().QueueDownOn(area);
+            frame();
+            if (auto* again = probe::TapArea(c)) engine::Input::Get().QueueUpOn(again);
+            frame();
+            ++rec.shots;
+        }
+        controll_game* g = controll_game::instance.get();
+        rec.score = g ? g->score : 0;
+        rec.best = engine::PlayerPrefs::GetInt("Save_highScore");
+        rec.coins = engine::PlayerPrefs::GetInt("CoinGame");
+        rec.frames = total - startFrame;
+        rec.seconds = engine::Time::time - startTime;
+        nlohmann::ordered_json line{{"game", game + 1},   {"shots", rec.shots},   {"score", rec.score},
+                                    {"best", rec.best},   {"coins", rec.coins},   {"frames", rec.frames},
+                                    {"seconds", rec.seconds}, {"finished", rec.finished}};
+        out << line.dump() << "\n" << std::flush;
+        records.push_back(rec);
+        if (!rec.finished) {
+            engine::Log::Error("autoplay: game " + std::to_string(game + 1) + " did not end within its frame cap");
+            break;
+        }
+        // Replay as a player would, once the end-of-game panel offers it.
+        bool replayed = false;
+        for (int i = 0; i < 60 * 30 && !replayed && !capped(); ++i) {
+            int two = 2;
+            auto buttons = engine::Button::FindBound("click_settingMain", &two);
+            if (!buttons.empty()) {
+                engine::Input::Get().QueueClick(buttons.front());
+                replayed = true;
+            }
+            frame();
+        }
+        if (!replayed) {
+            if (game + 1 < games) engine::Log::Error("autoplay: the replay button never became clickable");
+            break;
+        }
+        // Let the reload happen before reading the new game.
+        for (int i = 0; i < 3; ++i) frame();
+    }
+    return records;
+}
+
+}  // namespace pellux::app
