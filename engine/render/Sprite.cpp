@@ -53,6 +53,8 @@ SDL_Texture* Sprite::Texture(void* sdlRenderer) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    // Sprites are drawn larger and smaller than their pixels; filtered scaling keeps edges smooth.
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
     textureOwner_ = sdlRenderer;
     return texture_;
 }

@@ -140,6 +140,7 @@ TEST_F(RenderEffectsTest, LoopingClipSendsItsEventsEveryLap) {
 TEST_F(RenderEffectsTest, TrailAndParticlesDrawInWorldSpace) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ASSERT_TRUE(Renderer::CreateOffscreen(108, 192));
+    Renderer::Get().renderEnabled = true;
     World::Get().AddSystem(&Renderer::Get());
     GameObject::Create("cam")->AddComponent<Camera>();
     auto* go = GameObject::Create("mover");

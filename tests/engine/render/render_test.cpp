@@ -48,6 +48,7 @@ protected:
         WorldTest::SetUp();
         Renderer::SetSortingLayers({"Default"});
         ASSERT_TRUE(Renderer::CreateOffscreen(kW, kH));
+        Renderer::Get().renderEnabled = true;  // a headless host before us may have left it off
         World::Get().AddSystem(&Renderer::Get());
         auto* cam = GameObject::Create("Main Camera");
         cam->transform().localPosition = {0, 0, -10};
