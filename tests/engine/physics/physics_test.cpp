@@ -62,6 +62,7 @@ class PhysicsTest : public testsupport::WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
+        World::Get().AddSystem(&Physics2D::Get());
         events.clear();
         Physics2D::gravity = {0, -9.81f};
     }
