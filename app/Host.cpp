@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/os/LocalClock.h"
 #include "engine/os/Paths.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Resources.h"
@@ -68,6 +69,7 @@ bool Host::Start(const Options& opts) {
     sdlUp_ = true;
 
     if (!opts.dataDir.empty()) engine::Paths::SetDataDir(opts.dataDir);
+    if (!opts.now.empty()) engine::LocalClock::SetStart(engine::DateTime::ParseIso(opts.now));
     engine::PlayerPrefs::Open(engine::PlayerPrefs::DefaultFile());
     engine::Resources::SetRoot(AssetsDir());
     engine::Random::InitState(opts.seed.value_or(static_cast<uint32_t>(opts.headless ? 1 : SDL_GetTicks64() ^ 0x9e3779b9u)));

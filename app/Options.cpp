@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include <regex>
+#include "engine/os/LocalClock.h"
 
 namespace pellux::app {
 
@@ -30,7 +30,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     }
     if (*seedOpt) o.seed = seed;
     if (*framesOpt) o.frames = frames;
-    if (!o.now.empty() && !std::regex_match(o.now, std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2})"))) {
+    if (!o.now.empty() && !engine::DateTime::ParseIso(o.now)) {
         std::fprintf(stderr, "pellux: --now wants YYYY-MM-DDTHH:MM:SS, got '%s'\n", o.now.c_str());
         return 2;
     }
