@@ -31,21 +31,6 @@ std::filesystem::path AssetsDir() {
     return PELLUX_ASSETS_DIR;
 }
 
-engine::KeyCode KeyOf(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_a: return engine::KeyCode::A;
-        case SDLK_c: return engine::KeyCode::C;
-        case SDLK_q: return engine::KeyCode::Q;
-        case SDLK_r: return engine::KeyCode::R;
-        case SDLK_s: return engine::KeyCode::S;
-        case SDLK_t: return engine::KeyCode::T;
-        case SDLK_ESCAPE: return engine::KeyCode::Escape;
-        case SDLK_AC_BACK: return engine::KeyCode::Back;
-        case SDLK_SPACE: return engine::KeyCode::Space;
-        case SDLK_RETURN: return engine::KeyCode::Return;
-        default: return engine::KeyCode::None;
-    }
-}
 }  // namespace
 
 Host::~Host() { Shutdown(); }
@@ -160,24 +145,18 @@ void Host::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.button != SDL_BUTTON_LEFT) break;
-            bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            // The ad on screen takes the input first.
-            if (platform::ads::AdScreen::Get().HandlePointer(e.button.x, e.button.y, down)) break;
-            engine::Vector3 at{float(e.button.x), float(e.button.y)};
-            if (down)
-                input.QueuePointerDown(at);
-            else
-                input.QueuePointerUp(at);
+            // The ad on screen takes the input first; it works in output pixels.
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            int x = ww > 0 ? e.button.x * R().width() / ww : e.button.x;
+            int y = wh > 0 ? e.button.y * R().height() / wh : e.button.y;
+            if (platform::ads::AdScreen::Get().HandlePointer(x, y, e.type == SDL_MOUSEBUTTONDOWN)) break;
+            input.HandleSdlEvent(e);
             break;
         }
-        case SDL_MOUSEMOTION: input.QueuePointerMove({float(e.motion.x), float(e.motion.y)}); break;
-        case SDL_KEYDOWN:
-            if (!e.key.repeat) {
-                auto k = KeyOf(e.key.keysym.sym);
-                if (k != engine::KeyCode::None) input.QueueKey(k);
-            }
+        default:
+            input.HandleSdlEvent(e);
             break;
-        default: break;
     }
 }
 
@@ -207,6 +186,7 @@ void Host::Shutdown() {
         return;
     }
     started_ = false;
+    R().renderEnabled = true;
     engine::World::Reset();
     platform::ads::AdScreen::Get().Reset();
     engine::UninstallSystems();
