@@ -326,10 +326,10 @@ void World::ResumeCoroutines(WaitKind phase) {
     if (--coroutineStepDepth == 0) SweepCoroutines();
 }
 
-void World::StopCoroutine(Coroutine handle) {
-    if (!handle) return;
+template <class Pred>
+void World::StopCoroutinesWhere(Pred match) {
     for (auto& r : coroutines_)
-        if (r->id == handle.id() && !r->done) {
+        if (!r->done && match(*r)) {
             if (r->running)
                 r->done = true;  // its frames go when its step returns
             else
@@ -338,16 +338,14 @@ void World::StopCoroutine(Coroutine handle) {
     if (coroutineStepDepth == 0) SweepCoroutines();
 }
 
+void World::StopCoroutine(Coroutine handle) {
+    if (!handle) return;
+    StopCoroutinesWhere([id = handle.id()](const CoroutineRecord& r) { return r.id == id; });
+}
+
 void World::StopCoroutinesOf(Component& owner) {
     if (owner.coroutineCount_ == 0) return;
-    for (auto& r : coroutines_)
-        if (r->owner == &owner && !r->done) {
-            if (r->running)
-                r->done = true;
-            else
-                r->DestroyFrames();
-        }
-    if (coroutineStepDepth == 0) SweepCoroutines();
+    StopCoroutinesWhere([&owner](const CoroutineRecord& r) { return r.owner == &owner; });
 }
 
 bool World::IsRunning(Coroutine handle) const {

@@ -127,6 +127,8 @@ private:
     void DestroyNow(GameObject* obj, bool callbacks);
     void CallSafely(Component& c, const char* what, void (Component::*fn)());
     void SweepCoroutines();
+    template <class Pred>
+    void StopCoroutinesWhere(Pred match);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;
