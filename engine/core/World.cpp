@@ -246,10 +246,12 @@ Coroutine World::StartCoroutine(Component& owner, IEnumerator routine) {
     h.promise().record = rec.get();
     rec->stack.push_back(h);
     CoroutineRecord* r = rec.get();
+    const uint64_t id = r->id;
     coroutines_.push_back(std::move(rec));
     ++owner.coroutineCount_;
+    // A task that ends in its first step is swept (freed) before StepCoroutine returns.
     StepCoroutine(*r);
-    return Coroutine(r->id);
+    return Coroutine(id);
 }
 
 void World::StepCoroutine(CoroutineRecord& r) {
