@@ -126,7 +126,8 @@ std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, Autop
         out << line.dump() << "\n" << std::flush;
         records.push_back(rec);
         if (!rec.finished) {
-            engine::Log::Error("autoplay: game " + std::to_string(game + 1) + " did not end within its frame cap");
+            if (!capped())
+                engine::Log::Error("autoplay: game " + std::to_string(game + 1) + " did not end within its frame cap");
             break;
         }
         // Replay as a player would, once the end-of-game panel offers it.

@@ -13,7 +13,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     uint32_t seed = 0;
     auto* seedOpt = cli.add_option("--seed", seed, "seed of the game's random source");
     int64_t frames = 0;
-    auto* framesOpt = cli.add_option("--frames", frames, "run N frames, then quit as a player would")->check(CLI::PositiveNumber);
+    auto* framesOpt = cli.add_option("--frames", frames, "run N frames (with --autoplay: at most N), then quit as a player would")->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame");
     cli.add_option("--log", o.logFile, "write every log line to FILE");
     cli.add_option("--script", o.script, "play a script of inputs (with --headless)")->check(CLI::ExistingFile);
@@ -22,6 +22,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--games", o.games, "games to autoplay")->check(CLI::PositiveNumber);
     cli.add_option("--width", o.width, "output width in pixels")->check(CLI::Range(90, 4320));
     cli.add_option("--height", o.height, "output height in pixels")->check(CLI::Range(160, 7680));
+    cli.add_flag("--draw", o.draw, "headless: draw every frame offscreen, as a window would");
+    cli.add_flag("--exit-after-first-play-frame", o.exitAfterFirstPlayFrame,
+                 "headless: draw every frame, quit after the play scene's first one and print when it was done "
+                 "(CLOCK_MONOTONIC); for start-time benchmarks");
     cli.add_flag("-v,--verbose", o.verbose, "copy log lines to standard error");
     try {
         cli.parse(argc, argv);
@@ -34,8 +38,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "pellux: --now wants YYYY-MM-DDTHH:MM:SS, got '%s'\n", o.now.c_str());
         return 2;
     }
-    if ((!o.script.empty() || o.autoplay) && !o.headless) {
-        std::fprintf(stderr, "pellux: --script and --autoplay need --headless\n");
+    if ((!o.script.empty() || o.autoplay || o.draw || o.exitAfterFirstPlayFrame) && !o.headless) {
+        std::fprintf(stderr, "pellux: --script, --autoplay, --draw and --exit-after-first-play-frame need --headless\n");
         return 2;
     }
     return std::nullopt;

@@ -19,6 +19,8 @@ struct Options {
     int width = 540;
     int height = 960;
     bool verbose = false;
+    bool draw = false;                     // headless: draw every frame offscreen, as a window does
+    bool exitAfterFirstPlayFrame = false;  // headless: quit once the play scene's first frame is drawn
 };
 
 // Parses the command line; returns an exit status when the program should stop at once.

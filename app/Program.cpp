@@ -3,13 +3,17 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 
 #include "app/Autoplay.h"
 #include "app/Host.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 
 namespace pellux::app {
 namespace {
@@ -27,6 +31,33 @@ int RunHeadless(Host& host) {
     if (!host.options().screenshot.empty() && !host.Screenshot(host.options().screenshot)) status = 1;
     host.Quit();
     return status;
+}
+
+// Cold-start benchmark: frames are drawn as in a window until one shows the play scene. The
+// moment is printed on CLOCK_MONOTONIC, which the launcher shares, so the figure leaves out the
+// shutdown.
+int RunToFirstPlayFrame(Host& host) {
+    constexpr int64_t kLimit = 60 * 60;
+    host.SetDrawing(true);
+    host.LoadFirstScene();
+    auto& renderer = engine::Renderer::Get();
+    for (int64_t i = 1; i <= kLimit && !engine::World::Get().quitRequested(); ++i) {
+        bool play = engine::SceneManager::GetActiveScene().buildIndex == 1;
+        int64_t drawn = renderer.framesRendered();
+        host.Frame(kFrame);
+        if (play && renderer.framesRendered() > drawn) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("first play frame: frame %lld monotonic_ns=%lld\n", static_cast<long long>(i),
+                        static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            host.Quit();
+            return 0;
+        }
+    }
+    engine::Log::Error("pellux: no frame of the play scene was drawn within " + std::to_string(kLimit) + " frames");
+    host.Quit();
+    return 1;
 }
 
 int RunWindowed(Host& host) {
@@ -57,13 +88,19 @@ int RunProgram(int argc, char** argv) {
     if (auto exit = ParseOptions(argc, argv, opts)) return *exit;
     Host host;
     if (!host.Start(opts)) return 1;
+    if (opts.draw) host.SetDrawing(true);
     int status = 0;
-    if (!opts.script.empty()) {
+    if (opts.exitAfterFirstPlayFrame) {
+        status = RunToFirstPlayFrame(host);
+    } else if (!opts.script.empty()) {
         status = RunScriptFile(host, opts.script);
     } else if (opts.autoplay) {
-        auto games = Autoplay(host, opts.games, std::cout);
+        // --frames makes a fixed-length run: stopping there mid-game is what was asked for.
+        AutoplayLimits limits;
+        if (opts.frames) limits.maxTotalFrames = *opts.frames;
+        auto games = Autoplay(host, opts.games, std::cout, limits);
         host.Quit();
-        status = !games.empty() && games.back().finished ? 0 : 1;
+        status = !games.empty() && (games.back().finished || opts.frames) ? 0 : 1;
     }
     else if (opts.headless) {
         status = RunHeadless(host);
