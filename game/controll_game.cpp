@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "game/button_flow.h"
 #include "game/run_obj.h"
+#include "progress/controll_sound.h"
 
 using engine::GameObject;
 using engine::Input;
@@ -73,13 +74,15 @@ void controll_game::OnDestroy() {
 
 void controll_game::Start() {
     if (instance.get() != this) return;
-    // Rate buttons and the vibration button arrive with the rewards and sound.
+    // The rate buttons arrive with the rewards.
     if (PlayerPrefs::GetInt("SaveThemeOK0") != 1) {
         PlayerPrefs::SetInt("SaveThemetrue0", 1);
         PlayerPrefs::SetInt("SaveThemeOK0", 1);
     }
     boolFirt = PlayerPrefs::GetInt("save_boolFirt") == 1;
-    // Theme 0's faces are wired by the scene until themes can be picked.
+    // Theme 0's faces are wired by the scene until themes can be picked; applying a theme shows the
+    // sound switches on the new scene's buttons.
+    if (controll_sound* sound = controll_sound::instance.get()) sound->starrNew();
     if (gameould) {
         goldx = PlayerPrefs::GetInt("save_goldeat");
         slRd = PlayerPrefs::GetInt("save_SLRD");
@@ -106,6 +109,7 @@ void controll_game::Start() {
     if (positionUpDow[1]) vitriDown = positionUpDow[1]->position().y;
     if (positionUpDow[2]) vitriup = positionUpDow[2]->localPosition.y;
     if (positionUpDow[4]) floatHelpDown = positionUpDow[4]->position().y;
+    if (buttonVibratio) buttonVibratio->sprite = imageVibratio[PlayerPrefs::GetInt("check_Vibratio") == 1 ? 0 : 1];
 }
 
 void controll_game::NewGame() {
@@ -138,7 +142,7 @@ void controll_game::Update() {
     if (Input::GetKeyDown(KeyCode::T)) PlayerPrefs::DeleteAll();
 }
 
-void controll_game::maxscore() {
+void controll_game::ResetSharedFlags() {
     okok = false;
     gameould = false;
     checkPause = false;
@@ -146,6 +150,10 @@ void controll_game::maxscore() {
     run_obj::checkbutton = true;
     run_obj::checkHelp = false;
     run_obj::checkHelpDownAll = false;
+}
+
+void controll_game::maxscore() {
+    ResetSharedFlags();
     PlayerPrefs::SetInt("new_gameScoreOld", 1);
     engine::SceneManager::LoadScene(1);
 }
@@ -172,7 +180,7 @@ void controll_game::pointenersUP(int) {
 void controll_game::clickTN(int a) {
     if (checkClick || checkEndGame) return;
     if (a < 0 || a > 4) return;
-    // The click sound comes with the sound player.
+    controll_sound::Play2D(EffectName::click_box, 0, 1);
     checkClick = true;
     if (boxCLick[a]) boxCLick[a]->SetEnabled(false);
     StartCoroutine(showBox(0.1f, a));
@@ -238,6 +246,7 @@ engine::IEnumerator controll_game::showoffCheck(float timex) {
 
 void controll_game::taptap() {
     // No ad service yet: play continues as if the interstitial had closed at once.
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
     Invoke("dsadasd11", 0.1);
 }
 
@@ -327,6 +336,8 @@ std::vector<std::pair<std::string, GameObject*>> controll_game::Panels() const {
         {"firtEat", firtEat.get()},
         {"txtcompliment", txtcompliment},
         {"objEndGame", objEndGame},
+        {"objPause", objPause},
+        {"objSetting", objSetting},
     };
 }
 

@@ -78,6 +78,15 @@ class controll_game : public engine::Component {
     engine::Text* txt_Claim = nullptr;
     std::vector<engine::GameObject*> coinEndgameObj;
     std::array<engine::SpriteRef, 2> spriteEndgame{};
+    engine::GameObject* objPause = nullptr;    // the pause panel
+    engine::GameObject* objSetting = nullptr;  // the settings panel
+
+    // ---- scene settings: sound, music and vibration buttons ----
+    std::array<engine::Image*, 2> clickSoundMusic{};  // [0] the sound button, [1] the music button
+    std::array<engine::SpriteRef, 2> clickSoundobj{};  // sound button faces: on, off
+    std::array<engine::SpriteRef, 2> clickMusicobj{};  // music button faces: on, off
+    engine::Image* buttonVibratio = nullptr;
+    std::array<engine::SpriteRef, 2> imageVibratio{};  // vibration button faces: on, off
     std::array<std::string, 3> stringcompliment{"cool", "great", "perfect"};
 
     // ---- board ----
@@ -186,6 +195,8 @@ class controll_game : public engine::Component {
     void dellPush_Booster();
     void abcv();
     void maxscore();
+    // Every path that loads the play scene again puts the shared flags back to their fresh values.
+    static void ResetSharedFlags();
 
     // ---- helpers ----
     // The block of column c with the greatest row (settled ones only when asked), first wins ties.

@@ -13,6 +13,7 @@
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
+#include "progress/controll_sound.h"
 #include "ui/PoolsControll.h"
 #include "ui/Scrpit_Text.h"
 
@@ -279,7 +280,8 @@ engine::IEnumerator controll_game::RunningCheckEat(button_flow* modelPtr) {
     }
     co_await engine::WaitForSeconds(0.05);
 
-    // The merge sound and the milestone rewards come with the sound player and the rewards.
+    controll_sound::Play2D(EffectName::eat_box, 0, 1);
+    // The milestone rewards come with the rewards.
     isChecking = false;
     m = model.get();
     if (Alive(m)) {

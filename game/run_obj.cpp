@@ -145,8 +145,10 @@ void run_obj::endGame() {
     if (!game) return;
     // The native ad on the end panel comes with the ad services.
     if (game->objEndGame) game->objEndGame->SetActive(true);
-    PlayerPrefs::SetInt("Save_Score", 0);
+    // The game's end first: a process killed between these writes then starts a new game rather
+    // than continue this board with a score of 0.
     PlayerPrefs::SetInt("endgame_new", 0);
+    PlayerPrefs::SetInt("Save_Score", 0);
     PlayerPrefs::SetInt("save_boolFirt", 0);
     if (PlayerPrefs::GetInt("Save_highScore") < game->score) {
         PlayerPrefs::SetInt("Save_highScore", game->score);

@@ -14,11 +14,6 @@ using engine::PlayerPrefs;
 using engine::Vector3;
 
 void controll_game::saveBox() {
-    int count = 0;
-    for (const auto& ref : list_all) count += ref ? 1 : 0;
-    PlayerPrefs::SetInt("Save_BoxAll", count);
-    PlayerPrefs::SetFloat("Save_floatPosition", positionRun ? positionRun->localPosition.y : 0.f);
-    PlayerPrefs::Save();
     saveClass = newSAve{};
     for (const auto& ref : list_all) {
         const button_flow* b = ref.get();
@@ -26,7 +21,12 @@ void controll_game::saveBox() {
         inforSaveBox = save_inforBOX{b->id, b->hang, b->cot, b->gold};
         saveClass.classFlow.push_back(inforSaveBox);
     }
+    // Each key is its own write, so a process killed between them keeps some new and some old. The
+    // board goes first: it is one whole value, and the rebuild trusts it over its count.
     PlayerPrefs::SetString("Save_Box", saveClass.ToJson());
+    PlayerPrefs::SetInt("Save_BoxAll", static_cast<int>(saveClass.classFlow.size()));
+    PlayerPrefs::SetFloat("Save_floatPosition", positionRun ? positionRun->localPosition.y : 0.f);
+    PlayerPrefs::Save();
 }
 
 bool controll_game::LoadBox() {
@@ -40,21 +40,28 @@ bool controll_game::LoadBox() {
         return false;
     }
     saveClass = std::move(*parsed);
-    if (boxAll_save < 0 || boxAll_save > static_cast<int>(saveClass.classFlow.size())) {
-        engine::Log::Error("LoadBox: the saved board holds " + std::to_string(saveClass.classFlow.size()) +
-                           " records where " + std::to_string(boxAll_save) +
-                           " were written; nothing is rebuilt");
-        saveClass = newSAve{};
-        boxAll_save = 0;
-        return false;
+    const int records = static_cast<int>(saveClass.classFlow.size());
+    if (boxAll_save != records) {
+        // Only a write cut short leaves the two apart; the board itself was written whole.
+        engine::Log::Warning("LoadBox: \"Save_BoxAll\" says " + std::to_string(boxAll_save) +
+                             " but the saved board holds " + std::to_string(records) +
+                             " records; rebuilding the board as saved");
+        boxAll_save = records;
     }
     loadx();
     return true;
 }
 
 void controll_game::loadx() {
-    for (int index = 0; index < boxAll_save && index < static_cast<int>(saveClass.classFlow.size()); ++index)
-        RebuildRecord(saveClass.classFlow[index]);
+    bool moved = false;
+    for (int index = 0; index < boxAll_save && index < static_cast<int>(saveClass.classFlow.size()); ++index) {
+        const save_inforBOX& r = saveClass.classFlow[index];
+        moved = moved || (!r.Goldbox && r.Cotbox >= 0 && r.Cotbox <= 4 && r.Hangbox != hang[r.Cotbox]);
+        RebuildRecord(r);
+    }
+    // A board written in the middle of a merge (the app paused then) can hold a column that has
+    // not closed up yet; its blocks take the rows of their slots, as the merge would have left them.
+    if (moved) engine::Log::Warning("LoadBox: the saved board had gaps in a column; its blocks close up");
 }
 
 button_flow* controll_game::RebuildRecord(const save_inforBOX& r) {
@@ -93,7 +100,7 @@ button_flow* controll_game::RebuildRecord(const save_inforBOX& r) {
         block->checkok = false;
         block->id = r.IDbox;
         block->cot = c;
-        block->hang = r.Hangbox;
+        block->hang = hang[c];
         ShowFace(block);
     }
     list_all.emplace_back(block);

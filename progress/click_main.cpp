@@ -2,24 +2,44 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Image.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/controll_game.h"
-#include "game/run_obj.h"
+#include "progress/controll_sound.h"
+
+using engine::PlayerPrefs;
+
+void click_main::soundclickCode() {
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
+}
+
+void click_main::Pausegame() {
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
+    controll_game::checkPause = true;
+}
+
+void click_main::Playgame() {
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
+    controll_game::checkPause = false;
+}
 
 void click_main::click_settingMain(int a) {
-    // The click sound and the interstitial over the reload come with the sound player and ads.
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
     if (a == 0) {
         engine::Log::Info("can xoa");
         return;
     }
     if (a != 2) return;
-    controll_game::okok = false;
-    controll_game::gameould = false;
-    controll_game::checkPause = false;
-    controll_game::checkViewQChelp = false;
-    run_obj::checkHelp = false;
-    run_obj::checkHelpDownAll = false;
-    run_obj::checkbutton = true;
-    engine::PlayerPrefs::SetInt("endgame_new", 0);
+    // The interstitial over the reload comes with the ad bridge; the reload never waits for it.
+    controll_game::ResetSharedFlags();
+    PlayerPrefs::SetInt("endgame_new", 0);
     engine::SceneManager::LoadScene(1);
+}
+
+void click_main::clickVibratio() {
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
+    const bool on = PlayerPrefs::GetInt("check_Vibratio") == 1;
+    PlayerPrefs::SetInt("check_Vibratio", on ? 0 : 1);
+    controll_game* game = controll_game::instance.get();
+    if (game && game->buttonVibratio) game->buttonVibratio->sprite = game->imageVibratio[on ? 1 : 0];
 }

@@ -4,8 +4,16 @@
 
 class click_main : public engine::Component {
   public:
+    // The click sound alone, for buttons whose panel switching is scene wiring.
+    void soundclickCode();
+    // The pause button and the pause panel's continue and close buttons: hold or release the board.
+    void Pausegame();
+    void Playgame();
     // 2: replay (a fresh game in a reloaded play scene); 0: logs "can xoa"; others do nothing.
     void click_settingMain(int a);
+    // Flips the stored vibration switch and shows it on the vibration button.
+    void clickVibratio();
+
     bool WantsUpdate() const override { return false; }
     std::string TypeName() const override { return "click_main"; }
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/audio/Audio.h"
 #include "engine/math/Color.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Canvas.h"
@@ -21,8 +22,10 @@
 #include "game/run_obj.h"
 #include "game/runcontinue.h"
 #include "game/scrpit_vacham.h"
+#include "progress/MrQuill.h"
 #include "progress/backsave.h"
 #include "progress/click_main.h"
+#include "progress/controll_sound.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "ui/PoolsControll.h"
@@ -72,6 +75,16 @@ Image* MakeSprite(const std::string& name, Transform* parent, float x, float y, 
     if (img->sprite) img->color = Color::white();
     img->raycastTarget = false;
     return img;
+}
+
+// A button with its theme sprite, bound to a handler as a scene binds it.
+Button* MakeButton(const std::string& name, Transform* parent, float x, float y, float w, float h,
+                   const std::string& sprite, Color fallback) {
+    Image* face = MakeSprite(name, parent, x, y, w, h, sprite, fallback);
+    face->raycastTarget = true;
+    auto* button = face->gameObject()->AddComponent<Button>();
+    button->targetGraphic = face;
+    return button;
 }
 
 Text* Outlined(Text* t, float width = 4) {
@@ -183,11 +196,35 @@ const Template kShardTemplate{"Shards", [] {
                                   return root;
                               }};
 
+// The sound player with its music and effect sources. Scene data: the music and one clip per
+// effect, <effect name>.wav, in the enumeration's order.
+void BuildSoundPlayer() {
+    GameObject* root = GameObject::Create("controll_sound");
+    auto* music = GameObject::Create("musicSource", &root->transform())->AddComponent<AudioSource>();
+    music->loop = true;
+    music->volume = 0.1f;
+    auto* effects = GameObject::Create("effectSourse", &root->transform())->AddComponent<AudioSource>();
+    auto* sound = root->AddComponent<controll_sound>();
+    sound->musicSource = music;
+    sound->effectSourse = effects;
+    // A copy built by a reload destroys itself at once; the clips are cached by path.
+    if (auto clip = Audio::LoadClip("audio/music")) sound->musicClips.push_back(clip);
+    for (int i = 0; i < kEffectCount; ++i) {
+        SoundEffectValue entry;
+        entry.effectName = static_cast<EffectName>(i);
+        if (auto clip = Audio::LoadClip(std::string("audio/") + EffectNameText(entry.effectName)))
+            entry.lstClip.push_back(clip);
+        sound->lstSound.push_back(std::move(entry));
+    }
+}
+
 }  // namespace
 
 void BuildMainScene() {
     // Whole-run objects come first: the pool of weighted draws must exist before the first pick.
     GameObject::Create("backsave")->AddComponent<backsave>();
+    GameObject::Create("MrQuill")->AddComponent<MrQuill>();
+    BuildSoundPlayer();
     auto* pools = GameObject::Create("PoolsControll")->AddComponent<PoolsControll>();
     pools->poolPrefs = {&kScoreTextTemplate, &kImpactTemplate};
 
@@ -296,6 +333,7 @@ void BuildMainScene() {
     game->txt_HighScore =
         Outlined(MakeText("txt_HighScore", canvas, 0, 905, 700, 60, "BEST : 0", 42, kGold), 3);
     game->txt_Score = Outlined(MakeText("txt_Score", canvas, 0, 800, 800, 140, "0", 118, kGold), 6);
+    Button* pauseButton = MakeButton("Pause Button", canvas, -446, 842, 132, 132, "Pause Button", kAmber);
 
     // ---- bottom bar: the next block ----
     MakeSprite("Bottom BG", canvas, 0, -kCanvasHeight / 2 + 95, kCanvasWidth, 190, "Bottom BG",
@@ -400,6 +438,79 @@ void BuildMainScene() {
     replay->Bind("click_settingMain", 2, [menu] { menu->click_settingMain(2); });
     endPanel->SetActive(false);
     game->objEndGame = endPanel;
+
+    // ---- pause and settings panels, over everything else ----
+    game->clickSoundobj = {Sprite0("Sound On Button"), Sprite0("Sound Off Button")};
+    game->clickMusicobj = {Sprite0("Music On Button"), Sprite0("Music Off Button")};
+    game->imageVibratio = {Sprite0("Vibration On Button"), Sprite0("Vibration Off Button")};
+
+    GameObject* pausePanel = MakeRect("objPause", canvas, 0, 0, kCanvasWidth, kCanvasHeight);
+    MakeImage("Dim", &pausePanel->transform(), 0, 0, kCanvasWidth, kCanvasHeight, Color(0, 0, 0, 0.6f));
+    Transform* pauseBase =
+        MakeSprite("Pause Base", &pausePanel->transform(), 0, 40, 820, 560, "Pause Base", kDark)->transform();
+    MakeSprite("Ribbon", &pausePanel->transform(), 0, 330, 860, 210, "Ribbon", kAmber);
+    Outlined(MakeText("Title", &pausePanel->transform(), 0, 344, 600, 100, "PAUSED", 78, Color::white()), 5);
+    Button* pauseContinue = MakeButton("Continue", pauseBase, 0, 60, 220, 220, "Continue Button", kGold);
+    MakeText("Label", pauseBase, 0, -82, 400, 60, "CONTINUE", 44, kGold);
+    Button* pauseClose = MakeButton("Close", pauseBase, 350, 230, 120, 120, "X Button", kEndLine);
+    Button* openSettings =
+        MakeButton("Settings", &pausePanel->transform(), 0, -370, 480, 170, "01Big Yellow ButtonBIG", kAmber);
+    Outlined(MakeText("Label", openSettings->transform(), 0, 8, 400, 110, "SETTINGS", 60, Color::white()), 5);
+    pausePanel->SetActive(false);
+    game->objPause = pausePanel;
+
+    GameObject* settings = MakeRect("objSetting", canvas, 0, 0, kCanvasWidth, kCanvasHeight);
+    MakeImage("Dim", &settings->transform(), 0, 0, kCanvasWidth, kCanvasHeight, Color(0, 0, 0, 0.6f));
+    Transform* popup = MakeSprite("Setting Pop Up", &settings->transform(), 0, 0, 900, 1240, "Setting Pop Up",
+                                  Color::FromBytes(0x4a, 0x30, 0x20))
+                           ->transform();
+    Outlined(MakeText("Title", popup, 0, 508, 520, 100, "SETTINGS", 70, kGold), 5);
+    Button* back = MakeButton("Back", popup, -340, 508, 120, 120, "Back Button", kAmber);
+    Button* settingsClose = MakeButton("Close", popup, 340, 508, 120, 120, "X Button", kEndLine);
+    // One row per switch: the button, then what it switches.
+    auto row = [&](const std::string& name, float y, const std::string& face, const std::string& label) {
+        Button* b = MakeButton(name, popup, -230, y, 180, 180, face, kAmber);
+        Outlined(MakeText("Label", popup, 110, y, 400, 90, label, 56, Color::white()), 4)->alignment =
+            TextAnchor::MiddleLeft;
+        return b;
+    };
+    Button* soundButton = row("Sound", 300, "Sound On Button", "SOUND");
+    Button* musicButton = row("Music", 90, "Music On Button", "MUSIC");
+    Button* vibrationButton = row("Vibration", -120, "Vibration Off Button", "VIBRATION");
+    Button* replayButton = row("Replay", -330, "Replay Button", "NEW GAME");
+    Button* settingsContinue =
+        MakeButton("Continue", popup, 0, -505, 480, 150, "01Big Green ButtonBIG", Color::FromBytes(0x6c, 0xb8, 0x4a));
+    Outlined(MakeText("Label", settingsContinue->transform(), 0, 6, 400, 100, "CONTINUE", 58, Color::white()), 5);
+    settings->SetActive(false);
+    game->objSetting = settings;
+    game->clickSoundMusic = {soundButton->gameObject()->GetComponent<Image>(),
+                             musicButton->gameObject()->GetComponent<Image>()};
+    game->buttonVibratio = vibrationButton->gameObject()->GetComponent<Image>();
+
+    // Which panel shows is scene wiring; the handlers hold and release the board.
+    auto show = [pausePanel, settings](GameObject* panel) {
+        pausePanel->SetActive(panel == pausePanel);
+        settings->SetActive(panel == settings);
+    };
+    pauseButton->Bind("Pausegame", [menu] { menu->Pausegame(); });
+    pauseButton->onClick.push_back([show, pausePanel] { show(pausePanel); });
+    for (Button* b : {pauseContinue, pauseClose, settingsClose, settingsContinue}) {
+        b->Bind("Playgame", [menu] { menu->Playgame(); });
+        b->onClick.push_back([show] { show(nullptr); });
+    }
+    openSettings->Bind("soundclickCode", [menu] { menu->soundclickCode(); });
+    openSettings->onClick.push_back([show, settings] { show(settings); });
+    back->Bind("click_settingMain", 0, [menu] { menu->click_settingMain(0); });
+    back->onClick.push_back([show, pausePanel] { show(pausePanel); });
+    replayButton->Bind("click_settingMain", 2, [menu] { menu->click_settingMain(2); });
+    // The sound player lives for the whole run; this scene's own copy is gone by the first tap.
+    soundButton->Bind("clickSoundMain", [] {
+        if (controll_sound* sound = controll_sound::instance.get()) sound->clickSoundMain();
+    });
+    musicButton->Bind("clickMusicMain", [] {
+        if (controll_sound* sound = controll_sound::instance.get()) sound->clickMusicMain();
+    });
+    vibrationButton->Bind("clickVibratio", [menu] { menu->clickVibratio(); });
 }
 
 }  // namespace pellux::scenes

@@ -110,16 +110,22 @@ TEST_F(GameFixture, EachResolvedShotWritesTheBoardWithoutAPause) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_Score"), 16);
 }
 
-TEST_F(GameFixture, GoldRecordTakesTheRowOfTheRecordsBeforeIt) {
-    StoreBoard({{8, 0, 1, false}, {0, 7, 1, true}, {4, 1, 1, false}}, 0);
+TEST_F(GameFixture, RebuiltBlocksTakeTheRowsOfTheirSlots) {
+    // A gold record's row is the count of its column's records before it. A numbered record's
+    // row is its own, and matches that count on every board the game writes outside a merge; a
+    // board written by a pause in the middle of a merge has gaps, which close up.
+    StoreBoard({{8, 0, 1, false}, {0, 7, 1, true}, {4, 2, 1, false}, {16, 0, 3, false}, {2, 2, 3, false}}, 0);
     LoadGame();
-    ASSERT_EQ(game().list_all.size(), 3u);
+    ASSERT_EQ(game().list_all.size(), 5u);
     button_flow* gold = game().list_all[1].get();
     EXPECT_TRUE(gold->gold);
     EXPECT_EQ(gold->hang, 1);
-    EXPECT_EQ(game().list_all[2]->hang, 1) << "a numbered record keeps its own row";
     EXPECT_EQ(gold->transform()->position(), gold->objFlow->transform().position())
         << "gold appears at its slot";
+    EXPECT_EQ(game().list_all[2]->hang, 2);
+    EXPECT_TRUE(engine::Log::Contains("LoadBox: the saved board had gaps in a column; its blocks close up"));
+    EXPECT_EQ(game().list_all[4]->hang, 1) << "the gap under the 16 closes";
+    EXPECT_EQ(game().hang, (std::array<int, 5>{0, 3, 0, 2, 0}));
 }
 
 TEST_F(GameFixture, UnreadableSavedBoardStartsANewGame) {
@@ -129,7 +135,7 @@ TEST_F(GameFixture, UnreadableSavedBoardStartsANewGame) {
     };
     for (Case c :
          {Case{"{oops", 1}, Case{R"({"classFlow":[{"IDbox":12,"Hangbox":0,"Cotbox":0,"Goldbox":false}]})", 1},
-          Case{R"({"classFlow":[]})", 3}}) {
+          Case{R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":5,"Goldbox":false}]})", 1}}) {
         SetUp();
         engine::PlayerPrefs::SetInt("endgame_new", 1);
         engine::PlayerPrefs::SetInt("Save_Score", 256);
@@ -147,5 +153,24 @@ TEST_F(GameFixture, UnreadableSavedBoardStartsANewGame) {
         StartPlay();
         Shoot(2, 4);
         EXPECT_EQ(Board(), BoardOf({{}, {}, {4}}));
+    }
+}
+
+TEST_F(GameFixture, SaveCutShortBetweenItsKeysRebuildsTheBoardAsSaved) {
+    // A process killed inside saveBox leaves the board and its count apart; the board is one value.
+    for (int count : {1, 5}) {
+        SetUp();
+        StoreBoard(Columns({{8, 4}, {}, {2}}), 0);
+        engine::PlayerPrefs::SetInt("Save_BoxAll", count);
+        engine::PlayerPrefs::SetInt("Save_Score", 8);
+        LoadGame();
+        EXPECT_TRUE(controll_game::gameould);
+        ASSERT_TRUE(StepUntil([this] { return Settled(); }, 3));
+        EXPECT_EQ(Board(), BoardOf({{8, 4}, {}, {2}})) << count;
+        EXPECT_EQ(game().score, 8);
+        bool logged = false;
+        for (const auto& line : engine::Log::Lines())
+            logged = logged || line.rfind("LoadBox: \"Save_BoxAll\" says " + std::to_string(count), 0) == 0;
+        EXPECT_TRUE(logged) << count;
     }
 }
