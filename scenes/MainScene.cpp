@@ -447,15 +447,14 @@ void BuildMainScene() {
     GameObject* pausePanel = MakeRect("objPause", canvas, 0, 0, kCanvasWidth, kCanvasHeight);
     MakeImage("Dim", &pausePanel->transform(), 0, 0, kCanvasWidth, kCanvasHeight, Color(0, 0, 0, 0.6f));
     Transform* pauseBase =
-        MakeSprite("Pause Base", &pausePanel->transform(), 0, 40, 820, 560, "Pause Base", kDark)->transform();
-    MakeSprite("Ribbon", &pausePanel->transform(), 0, 330, 860, 210, "Ribbon", kAmber);
-    Outlined(MakeText("Title", &pausePanel->transform(), 0, 344, 600, 100, "PAUSED", 78, Color::white()), 5);
-    Button* pauseContinue = MakeButton("Continue", pauseBase, 0, 60, 220, 220, "Continue Button", kGold);
-    MakeText("Label", pauseBase, 0, -82, 400, 60, "CONTINUE", 44, kGold);
-    Button* pauseClose = MakeButton("Close", pauseBase, 350, 230, 120, 120, "X Button", kEndLine);
-    Button* openSettings =
-        MakeButton("Settings", &pausePanel->transform(), 0, -370, 480, 170, "01Big Yellow ButtonBIG", kAmber);
-    Outlined(MakeText("Label", openSettings->transform(), 0, 8, 400, 110, "SETTINGS", 60, Color::white()), 5);
+        MakeSprite("Pause Base", &pausePanel->transform(), 0, 0, 820, 560, "Pause Base", kDark)->transform();
+    MakeSprite("Ribbon", &pausePanel->transform(), 0, 372, 860, 210, "Ribbon", kAmber);
+    Outlined(MakeText("Title", &pausePanel->transform(), 0, 386, 600, 100, "PAUSED", 78, Color::white()), 5);
+    Button* pauseContinue = MakeButton("Continue", pauseBase, 0, 88, 200, 200, "Continue Button", kGold);
+    MakeText("Label", pauseBase, 0, -36, 400, 60, "CONTINUE", 44, kGold);
+    Button* openSettings = MakeButton("Settings", pauseBase, 0, -168, 420, 150, "01Big Yellow ButtonBIG", kAmber);
+    Outlined(MakeText("Label", openSettings->transform(), 0, 8, 340, 100, "SETTINGS", 56, Color::white()), 5);
+    Button* pauseClose = MakeButton("Close", &pausePanel->transform(), 372, 244, 120, 120, "X Button", kEndLine);
     pausePanel->SetActive(false);
     game->objPause = pausePanel;
 

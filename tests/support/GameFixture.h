@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,22 @@ class GameFixture : public ::testing::Test {
         ASSERT_FALSE(buttons.empty());
         engine::Input::Get().QueueClick(buttons.front());
         ASSERT_TRUE(StepUntil([this] { return game().okplay; }, 1));
+    }
+    // Presses the first clickable button bound to handler (and arg), as a script's `click` does,
+    // and runs the frame that delivers it. False when no such button is clickable.
+    bool Click(const std::string& handler, std::optional<int> arg = std::nullopt) {
+        auto buttons = engine::Button::FindBound(handler, arg ? &*arg : nullptr);
+        if (buttons.empty()) return false;
+        engine::Input::Get().QueueClick(buttons.front());
+        Step();
+        return true;
+    }
+    // The app killed and launched again: a new world over the same store.
+    void Relaunch() {
+        engine::World::Reset();
+        InstallSystems();
+        ResetStatics();
+        LoadGame();
     }
     // A saved game in progress: the next LoadGame continues it.
     static void StoreBoard(const std::vector<save_inforBOX>& records, float height) {
