@@ -1,0 +1,109 @@
+#pragma once
+// The play scene on a full board, shared by the logic-only and the rendered frame benchmarks:
+// five columns twelve deep, play started, and a loop that shoots a 2 under one column after
+// another so a chain of twelve merges is always running or about to.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Resources.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "game/controll_game.h"
+#include "game/run_obj.h"
+#include "game/scrpit_vacham.h"
+#include "progress/SavedBoard.h"
+#include "scenes/Scenes.h"
+
+namespace benchboard {
+
+constexpr int kDepth = 12;
+
+inline void Frame() { engine::World::Get().Frame(1.0 / 60.0); }
+
+// Every column holds 2^12 down to 2: a 2 shot under it runs a chain of twelve merges. With a
+// renderer, every frame is drawn.
+inline void BuildFullBoard(engine::Renderer* renderer = nullptr) {
+    engine::World::Reset();
+    engine::SceneManager::ClearRegistry();
+    engine::Log::Clear();
+    engine::PlayerPrefs::OpenInMemory();
+    engine::UninstallSystems();
+    engine::InstallSystems(renderer);
+    controll_game::gameould = controll_game::okok = controll_game::checkPause = false;
+    engine::Random::InitState(7);
+    engine::Resources::SetRoot(PELLUX_ASSETS_DIR);
+    pellux::scenes::RegisterScenes();
+
+    newSAve board;
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < kDepth; ++r) board.classFlow.push_back({1 << (kDepth - r), r, c, false});
+    engine::PlayerPrefs::SetString("Save_Box", board.ToJson());
+    engine::PlayerPrefs::SetInt("Save_BoxAll", static_cast<int>(board.classFlow.size()));
+    engine::PlayerPrefs::SetInt("endgame_new", 1);
+    engine::SceneManager::LoadScene(1);
+    Frame();
+    Frame();
+    controll_game& game = *controll_game::instance.get();
+    for (run_obj* carrier : game.objpanenUp) carrier->transform()->localPosition.y = carrier->yyFist;
+    // The board reaches far below the end line; here it keeps playing.
+    for (auto* line : engine::World::FindObjectsOfType<scrpit_vacham>()) line->vacham = true;
+    for (int i = 0; i < 30; ++i) Frame();
+    // The start tap, as a player gives it: it closes the start panel too.
+    auto start = engine::Button::FindBound("taptap");
+    if (!start.empty()) engine::Input::Get().QueueClick(start.front());
+    for (int i = 0; i < 60 && !game.okplay; ++i) Frame();
+    game.okplay = true;
+}
+
+struct ChainOptions {
+    bool physics = true;
+    engine::Renderer* renderer = nullptr;
+};
+
+// One timed iteration is one 1/60 s frame. A 2 shot under a column runs its chain; the board is
+// built afresh (untimed) after each chain, so the other four columns stay full.
+inline void RunChains(benchmark::State& state, ChainOptions opt) {
+    auto build = [&] {
+        BuildFullBoard(opt.renderer);
+        if (!opt.physics) engine::World::Get().RemoveSystem(&engine::Physics2D::Get());
+    };
+    build();
+    int column = 0;
+    bool shot = false;
+    int64_t chains = 0, frames = 0, blockFrames = 0;
+    for (auto _ : state) {
+        controll_game& game = *controll_game::instance.get();
+        if (!game.checkClick && shot) {
+            state.PauseTiming();
+            ++chains;
+            column = (column + 1) % 5;
+            build();
+            shot = false;
+            state.ResumeTiming();
+        }
+        controll_game& now = *controll_game::instance.get();
+        if (!shot) {
+            now.rd = 0;
+            auto* area = now.boxCLick[column]->gameObject()->GetComponent<engine::PointerEvents>();
+            engine::Input::Get().QueueDownOn(area);
+            engine::Input::Get().QueueUpOn(area);
+            shot = true;
+        }
+        Frame();
+        ++frames;
+        blockFrames += static_cast<int64_t>(now.list_all.size());
+    }
+    state.counters["chains"] = static_cast<double>(chains);
+    state.counters["avg_blocks"] = frames ? static_cast<double>(blockFrames) / frames : 0;
+}
+
+}  // namespace benchboard
