@@ -131,7 +131,9 @@ void Host::HandleEvent(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    if (world.applicationPaused()) world.SetApplicationPause(false);
+                    // A full-screen ad still covering the game sends the resume when it closes.
+                    if (world.applicationPaused() && !platform::ads::AdScreen::Get().IsCoveringGame())
+                        world.SetApplicationPause(false);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     int w = 0, h = 0;

@@ -95,8 +95,14 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
     if (cmd == "pref") {
         if (started_) return Error(lineNo, "pref must come before the first frames or wait");
         if (w.size() < 4) return Error(lineNo, "pref KEY int|float|string VALUE");
-        std::string value = line.substr(line.find(w[2]) + w[2].size());
+        // The value is the rest of the line after the type word, spaces inside kept.
+        std::istringstream rest(line);
+        std::string skip;
+        rest >> skip >> skip >> skip;
+        std::string value;
+        std::getline(rest, value);
         value.erase(0, value.find_first_not_of(" \t"));
+        value.erase(value.find_last_not_of(" \t\r") + 1);
         if (w[2] == "int") {
             long long v;
             if (!ToInt(value, v)) return Error(lineNo, "not an int: " + value);

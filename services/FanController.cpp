@@ -28,6 +28,8 @@ void FanController::LoadBanner() {
     if (bannerId.empty()) return;
     engine::Log::Info("FAN  Start Loading Banner");
     if (bannerAd) bannerAd->Dispose();
+    // The new view has nothing to show until it reports its load.
+    isFANBannerLoaded = false;
     bannerAd = std::make_shared<fan::AdView>(bannerId, fan::AdSize::BANNER_HEIGHT_50);
     bannerAd->Register(gameObject());
     bannerAd->AdViewDidLoad = [this] { isFANBannerLoaded = true; };
@@ -39,6 +41,9 @@ void FanController::LoadBanner() {
 }
 
 void FanController::LoadInterstitial() {
+    // A fresh ad object replaces a loaded one: it is ready only once it says so, or a show
+    // would be reported while nothing appears and the game would wait for a close forever.
+    isFANInterLoaded = false;
     interstitial = std::make_shared<fan::InterstitialAd>(interstitialId);
     interstitial->Register(gameObject());
     interstitial->InterstitialAdDidLoad = [this] {
@@ -60,6 +65,7 @@ void FanController::LoadInterstitial() {
 }
 
 void FanController::LoadRewardedVideo() {
+    isFANRewardLoaded = false;
     rewardedVideo = std::make_shared<fan::RewardedVideoAd>(rewardedVideoId);
     rewardedVideo->Register(gameObject());
     rewardedVideo->RewardedVideoAdDidLoad = [this] {

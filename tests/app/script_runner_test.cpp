@@ -48,6 +48,8 @@ TEST(ScriptRunner, PlaysAShotAndDumpsTheBoard) {
     auto r = RunScript(R"(# a comment, then a blank line
 
 pref CoinGame int 77
+pref a_float_key float 1834.5
+pref note string two  words
 frames 30
 dump
 click taptap
@@ -75,6 +77,8 @@ dump-prefs
     EXPECT_EQ(after["blocks"][0]["id"], 2);
     EXPECT_EQ(after["hang"], nlohmann::json::parse("[0,1,0,0,0]"));
     EXPECT_EQ(r.dumps[2]["CoinGame"], 77);
+    EXPECT_EQ(r.dumps[2]["a_float_key"], 1834.5) << "a key holding its type's name";
+    EXPECT_EQ(r.dumps[2]["note"], "two  words");
     EXPECT_EQ(r.dumps[2]["endgame_new"], 1);
 }
 

@@ -213,14 +213,15 @@ TEST_F(AdaptersTest, AppLovinStopsRequestingAfterNineLoadsWithoutFill) {
 }
 
 TEST_F(AdaptersTest, AppLovinBannerShowsWhenLoadedAndIsHiddenUnderTheSetting) {
+    ads->isHideBanner = true;
     applovin->LoadBanner();
     Seconds(1);
-    EXPECT_EQ(AdScreen::Get().VisibleBannerToken(), std::optional<std::string>("APPLOVIN"));
+    EXPECT_FALSE(AdScreen::Get().VisibleBannerToken()) << "a banner that loads under the setting is hidden at once";
     EXPECT_TRUE(applovin->IsBannerAvailable());
+    ads->isHideBanner = false;
+    EXPECT_TRUE(applovin->ShowBanner());
+    EXPECT_EQ(AdScreen::Get().VisibleBannerToken(), std::optional<std::string>("APPLOVIN"));
     applovin->HideBanner();
-    EXPECT_FALSE(AdScreen::Get().VisibleBannerToken());
-    ads->isHideBanner = true;
-    applovin->onAppLovinEventReceived("LOADEDBANNER");
     EXPECT_FALSE(AdScreen::Get().VisibleBannerToken());
 }
 
@@ -246,6 +247,30 @@ TEST_F(AdaptersTest, AudienceNetworkBannerIsGoneAfterHideUntilTheNextLoad) {
     fan->LoadBanner();
     Seconds(1);
     EXPECT_TRUE(fan->IsBannerAvailable());
+}
+
+// A reload replaces a loaded ad with a fresh one: until that one loads nothing may be reported as
+// shown, or the caller would wait for a close that never comes.
+TEST_F(AdaptersTest, AudienceNetworkIsNotReadyWhileAReloadIsUnderway) {
+    ASSERT_TRUE(fan->IsInterstitialAvailable());
+    SetMode("FAN", Format::Inter, Mode::NoFill);
+    SetMode("FAN", Format::Reward, Mode::NoFill);
+    fan->LoadInterstitial();
+    fan->LoadRewardedVideo();
+    Counter closed, completed, rewardClosed;
+    EXPECT_FALSE(fan->ShowIntersitial(closed.Event()));
+    EXPECT_FALSE(fan->ShowRewarded(completed.Event(), rewardClosed.Event()));
+    Seconds(2);  // the reloads fail
+    EXPECT_FALSE(fan->IsInterstitialAvailable());
+    EXPECT_FALSE(fan->ShowIntersitial(closed.Event()));
+    EXPECT_EQ(Showing(), "none");
+
+    fan->LoadBanner();
+    Seconds(1);
+    ASSERT_TRUE(fan->IsBannerAvailable());
+    SetMode("FAN", Format::Banner, Mode::NoFill);
+    fan->LoadBanner();  // a second configuration
+    EXPECT_FALSE(fan->ShowBanner()) << "the new view has not loaded";
 }
 
 }  // namespace

@@ -102,10 +102,17 @@ TEST_F(AdsControllerTest, DefaultModeShowsOnlyOnceTheIntervalHasPassed) {
     Seconds(44);
     EXPECT_FALSE(Request(true, closed));
     EXPECT_EQ(closed.calls, 2);
-    Seconds(1);  // 45 s after the last interstitial: equality passes
+    Seconds(1);  // 45 s after the last interstitial
     EXPECT_TRUE(Request(false, closed));
     EXPECT_EQ(closed.calls, 3);
     EXPECT_TRUE(engine::Log::Contains("remote ads time default"));
+
+    // Exactly on the boundary the request passes; a frame short of it, it does not.
+    Seconds(2);  // the next interstitial has loaded
+    ads->lastTimeShowAds = static_cast<float>(engine::Time::time - 45.0 + 1.0 / 60);
+    EXPECT_FALSE(Request(false, closed));
+    ads->lastTimeShowAds = static_cast<float>(engine::Time::time - 45.0);
+    EXPECT_TRUE(Request(false, closed));
 }
 
 TEST_F(AdsControllerTest, SkipModeSkipsOneRequestThenWaitsTheNextOrReplayInterval) {
