@@ -109,7 +109,8 @@ void controll_game::Start() {
     if (positionUpDow[1]) vitriDown = positionUpDow[1]->position().y;
     if (positionUpDow[2]) vitriup = positionUpDow[2]->localPosition.y;
     if (positionUpDow[4]) floatHelpDown = positionUpDow[4]->position().y;
-    if (buttonVibratio) buttonVibratio->sprite = imageVibratio[PlayerPrefs::GetInt("check_Vibratio") == 1 ? 0 : 1];
+    if (buttonVibratio)
+        buttonVibratio->sprite = imageVibratio[PlayerPrefs::GetInt("check_Vibratio") == 1 ? 0 : 1];
 }
 
 void controll_game::NewGame() {
@@ -332,12 +333,8 @@ void controll_game::ShowNextBlock() {
 
 std::vector<std::pair<std::string, GameObject*>> controll_game::Panels() const {
     return {
-        {"objTaptap", objTaptap},
-        {"firtEat", firtEat.get()},
-        {"txtcompliment", txtcompliment},
-        {"objEndGame", objEndGame},
-        {"objPause", objPause},
-        {"objSetting", objSetting},
+        {"objTaptap", objTaptap},   {"firtEat", firtEat.get()}, {"txtcompliment", txtcompliment},
+        {"objEndGame", objEndGame}, {"objPause", objPause},     {"objSetting", objSetting},
     };
 }
 

@@ -82,7 +82,7 @@ class controll_game : public engine::Component {
     engine::GameObject* objSetting = nullptr;  // the settings panel
 
     // ---- scene settings: sound, music and vibration buttons ----
-    std::array<engine::Image*, 2> clickSoundMusic{};  // [0] the sound button, [1] the music button
+    std::array<engine::Image*, 2> clickSoundMusic{};   // [0] the sound button, [1] the music button
     std::array<engine::SpriteRef, 2> clickSoundobj{};  // sound button faces: on, off
     std::array<engine::SpriteRef, 2> clickMusicobj{};  // music button faces: on, off
     engine::Image* buttonVibratio = nullptr;

@@ -54,7 +54,8 @@ bool controll_game::LoadBox() {
 
 void controll_game::loadx() {
     bool moved = false;
-    for (int index = 0; index < boxAll_save && index < static_cast<int>(saveClass.classFlow.size()); ++index) {
+    for (int index = 0; index < boxAll_save && index < static_cast<int>(saveClass.classFlow.size());
+         ++index) {
         const save_inforBOX& r = saveClass.classFlow[index];
         moved = moved || (!r.Goldbox && r.Cotbox >= 0 && r.Cotbox <= 4 && r.Hangbox != hang[r.Cotbox]);
         RebuildRecord(r);

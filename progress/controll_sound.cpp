@@ -10,9 +10,9 @@
 using engine::PlayerPrefs;
 
 const char* EffectNameText(EffectName e) {
-    static const char* const names[kEffectCount] = {
-        "button_click", "win",     "close",     "coin",      "daily",        "click_box",
-        "eat_box",      "eat_cool", "eat_great", "eat_perffect", "time",     "item"};
+    static const char* const names[kEffectCount] = {"button_click", "win",          "close",   "coin",
+                                                    "daily",        "click_box",    "eat_box", "eat_cool",
+                                                    "eat_great",    "eat_perffect", "time",    "item"};
     const int i = static_cast<int>(e);
     return i >= 0 && i < kEffectCount ? names[i] : "?";
 }
@@ -50,12 +50,14 @@ void controll_sound::OnDestroy() {
 
 void controll_sound::ShowSoundFace() const {
     controll_game* game = controll_game::instance.get();
-    if (game && game->clickSoundMusic[0]) game->clickSoundMusic[0]->sprite = game->clickSoundobj[effectOff ? 1 : 0];
+    if (game && game->clickSoundMusic[0])
+        game->clickSoundMusic[0]->sprite = game->clickSoundobj[effectOff ? 1 : 0];
 }
 
 void controll_sound::ShowMusicFace() const {
     controll_game* game = controll_game::instance.get();
-    if (game && game->clickSoundMusic[1]) game->clickSoundMusic[1]->sprite = game->clickMusicobj[musicOff ? 1 : 0];
+    if (game && game->clickSoundMusic[1])
+        game->clickSoundMusic[1]->sprite = game->clickMusicobj[musicOff ? 1 : 0];
 }
 
 void controll_sound::starrNew() {
@@ -75,7 +77,8 @@ void controll_sound::SaveSound() {
 void controll_sound::PlayMusic(int index) {
     controll_sound* self = instance.get();
     if (!self || self->musicOff || !self->musicSource) return;
-    if (index >= 0 && index < static_cast<int>(self->musicClips.size())) self->musicSource->clip = self->musicClips[index];
+    if (index >= 0 && index < static_cast<int>(self->musicClips.size()))
+        self->musicSource->clip = self->musicClips[index];
     if (self->musicSource->enabled()) self->musicSource->Play();
 }
 

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
-#include "engine/audio/Audio.h"
 #include "engine/math/Color.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Canvas.h"
@@ -452,9 +452,11 @@ void BuildMainScene() {
     Outlined(MakeText("Title", &pausePanel->transform(), 0, 386, 600, 100, "PAUSED", 78, Color::white()), 5);
     Button* pauseContinue = MakeButton("Continue", pauseBase, 0, 88, 200, 200, "Continue Button", kGold);
     MakeText("Label", pauseBase, 0, -36, 400, 60, "CONTINUE", 44, kGold);
-    Button* openSettings = MakeButton("Settings", pauseBase, 0, -168, 420, 150, "01Big Yellow ButtonBIG", kAmber);
+    Button* openSettings =
+        MakeButton("Settings", pauseBase, 0, -168, 420, 150, "01Big Yellow ButtonBIG", kAmber);
     Outlined(MakeText("Label", openSettings->transform(), 0, 8, 340, 100, "SETTINGS", 56, Color::white()), 5);
-    Button* pauseClose = MakeButton("Close", &pausePanel->transform(), 372, 244, 120, 120, "X Button", kEndLine);
+    Button* pauseClose =
+        MakeButton("Close", &pausePanel->transform(), 372, 244, 120, 120, "X Button", kEndLine);
     pausePanel->SetActive(false);
     game->objPause = pausePanel;
 
@@ -477,9 +479,10 @@ void BuildMainScene() {
     Button* musicButton = row("Music", 90, "Music On Button", "MUSIC");
     Button* vibrationButton = row("Vibration", -120, "Vibration Off Button", "VIBRATION");
     Button* replayButton = row("Replay", -330, "Replay Button", "NEW GAME");
-    Button* settingsContinue =
-        MakeButton("Continue", popup, 0, -505, 480, 150, "01Big Green ButtonBIG", Color::FromBytes(0x6c, 0xb8, 0x4a));
-    Outlined(MakeText("Label", settingsContinue->transform(), 0, 6, 400, 100, "CONTINUE", 58, Color::white()), 5);
+    Button* settingsContinue = MakeButton("Continue", popup, 0, -505, 480, 150, "01Big Green ButtonBIG",
+                                          Color::FromBytes(0x6c, 0xb8, 0x4a));
+    Outlined(MakeText("Label", settingsContinue->transform(), 0, 6, 400, 100, "CONTINUE", 58, Color::white()),
+             5);
     settings->SetActive(false);
     game->objSetting = settings;
     game->clickSoundMusic = {soundButton->gameObject()->GetComponent<Image>(),

@@ -92,8 +92,9 @@ Stored ReadStore(const fs::path& dataDir, const fs::path& scratch) {
         int largestMerged = 0;
         for (const save_inforBOX& r : s.board->classFlow) {
             if (r.Hangbox != rows[r.Cotbox])
-                s.faults.push_back("column " + std::to_string(r.Cotbox) + " has row " + std::to_string(r.Hangbox) +
-                                   " where row " + std::to_string(rows[r.Cotbox]) + " comes next");
+                s.faults.push_back("column " + std::to_string(r.Cotbox) + " has row " +
+                                   std::to_string(r.Hangbox) + " where row " +
+                                   std::to_string(rows[r.Cotbox]) + " comes next");
             ++rows[r.Cotbox];
             sum += r.IDbox;
             if (r.IDbox > 64) largestMerged = std::max(largestMerged, r.IDbox);  // only merges make them
@@ -233,8 +234,8 @@ TEST(KillAndRelaunch, EveryLaunchContinuesAGameThatBelongsTogether) {
         ++launches;
         const fs::path log = root / ("launch" + std::to_string(launches) + ".log");
         const bool scripted = rng() % 2 == 0;
-        std::vector<std::string> args{PELLUX_BIN, "--headless", "--data-dir", data.string(), "--log", log.string(),
-                                      "--seed", std::to_string(rng() % 100000)};
+        std::vector<std::string> args{PELLUX_BIN, "--headless", "--data-dir", data.string(),
+                                      "--log",    log.string(), "--seed",     std::to_string(rng() % 100000)};
         if (scripted) {
             const fs::path script = root / "play.txt";
             std::ofstream(script) << Script(rng);
@@ -297,10 +298,12 @@ TEST(KillAndRelaunch, EveryLaunchContinuesAGameThatBelongsTogether) {
                                         [](const json& d) { return !d["checkClick"].get<bool>(); });
             const bool known = after.board->classFlow == Blocks(dumps.back()) ||
                                (settled != dumps.rend() && after.board->classFlow == Blocks(*settled));
-            EXPECT_TRUE(known) << "stored " << after.board->ToJson() << "\nlast shown " << dumps.back().dump();
+            EXPECT_TRUE(known) << "stored " << after.board->ToJson() << "\nlast shown "
+                               << dumps.back().dump();
             if (!known) break;
         }
-        if (after.board && after.inProgress && after.boxAll != static_cast<int>(after.board->classFlow.size()))
+        if (after.board && after.inProgress &&
+            after.boxAll != static_cast<int>(after.board->classFlow.size()))
             ++cutShort;
         bestScore = std::max(bestScore, after.score);
         if (after.board) mostBlocks = std::max(mostBlocks, after.board->classFlow.size());
@@ -314,9 +317,10 @@ TEST(KillAndRelaunch, EveryLaunchContinuesAGameThatBelongsTogether) {
         before = after;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    std::printf("kill and relaunch: %d launches, %d kills (%d in a merge), %d game overs, most kills in one game "
-                "%d, stored scores up to %d and boards up to %zu blocks, %d saves cut between their keys, %.1f s\n",
-                launches, kills, midMerge, gamesOver, mostKillsInAGame, bestScore, mostBlocks, cutShort, seconds);
+    std::printf(
+        "kill and relaunch: %d launches, %d kills (%d in a merge), %d game overs, most kills in one game "
+        "%d, stored scores up to %d and boards up to %zu blocks, %d saves cut between their keys, %.1f s\n",
+        launches, kills, midMerge, gamesOver, mostKillsInAGame, bestScore, mostBlocks, cutShort, seconds);
     EXPECT_GE(kills, 24);
     EXPECT_GE(midMerge, 3);
     EXPECT_GE(mostKillsInAGame, 10) << "kills spread over a whole game";

@@ -57,7 +57,8 @@ TEST_F(GameFixture, FirstRunHasSoundAndMusicOnAndTheSwitchesOutliveARelaunch) {
     Relaunch();
     EXPECT_TRUE(Sound().effectOff && Sound().musicOff);
     EXPECT_FALSE(Music().isPlaying());
-    EXPECT_EQ(game().clickSoundMusic[0]->sprite.get(), game().clickSoundobj[1].get()) << "the new scene's buttons";
+    EXPECT_EQ(game().clickSoundMusic[0]->sprite.get(), game().clickSoundobj[1].get())
+        << "the new scene's buttons";
     EXPECT_EQ(game().clickSoundMusic[1]->sprite.get(), game().clickMusicobj[1].get());
     game().objPause->SetActive(true);
     game().objSetting->SetActive(true);
@@ -85,7 +86,11 @@ TEST_F(GameFixture, EachActionPlaysItsEffect) {
         {"merge", E::eat_box, 1, {E::click_box}, false, [this] { Shoot(0, 8); }},
         {"pause", E::button_click, 0.5f, {}, false, [this] { Click("Pausegame"); }},
         {"continue", E::button_click, 0.5f, {}, false, [this] { Click("Playgame"); }},
-        {"settings buttons", E::button_click, 0.5f, {}, false,
+        {"settings buttons",
+         E::button_click,
+         0.5f,
+         {},
+         false,
          [this] {
              Click("soundclickCode");
              Click("clickVibratio");
@@ -109,7 +114,9 @@ TEST_F(GameFixture, EachActionPlaysItsEffect) {
         c.act();
         for (const auto& line : engine::Log::Lines()) {
             bool allowed = false;
-            for (E q : c.quiet) allowed = allowed || line == std::string("controll_sound: no clip for the effect ") + EffectNameText(q);
+            for (E q : c.quiet)
+                allowed = allowed ||
+                          line == std::string("controll_sound: no clip for the effect ") + EffectNameText(q);
             EXPECT_TRUE(allowed || line.rfind("controll_sound: no clip", 0) != 0) << c.what << ": " << line;
         }
         EXPECT_FLOAT_EQ(Effects().volume, c.volume) << c.what;

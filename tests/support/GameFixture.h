@@ -56,7 +56,9 @@ class GameFixture : public ::testing::Test {
     }
 
     // Input, physics, tweens and layout; no renderer, so frames are logic only.
-    static void InstallSystems() { engine::InstallSystems(nullptr); }
+    static void InstallSystems() {
+        engine::InstallSystems(nullptr);
+    }
 
     // Static flags outlive scenes, and so would outlive a test.
     static void ResetStatics() {
