@@ -64,17 +64,51 @@ Color LerpColor(Color a, Color b, float t) {
 // Texture coordinates of a quad: u0 at its left edge, v0 at its top edge.
 struct UV {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    bool whole() const { return u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1; }
 };
+
+#if defined(__GNUC__) && !defined(__clang__)
+#define PELLUX_VECTORISE __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#else
+#define PELLUX_VECTORISE
+#endif
+
+// SDL's blended fill of an ARGB8888 surface, the same arithmetic to the bit, two channels per
+// word and vectorised: SDL's own takes about 5 ns a pixel, and the board's column tints cover a
+// quarter of the screen. v / 255 == (v + 1 + (v >> 8)) >> 8 for every v up to 255 * 255.
+PELLUX_VECTORISE void BlendFillArgb(SDL_Surface* s, const SDL_Rect rc, SDL_Color c) {
+    const Uint32 a = c.a, inva = 255 - a;
+    const Uint32 r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+    const Uint32 addRB = (r << 16) | b, addAG = (a << 16) | g;
+    const int w = rc.w;
+    for (int y = rc.y; y < rc.y + rc.h; ++y) {
+        Uint32* __restrict p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + rc.x;
+        for (int x = 0; x < w; ++x) {
+            Uint32 px = p[x];
+            Uint32 rb = (px & 0x00FF00FFu) * inva, ag = ((px >> 8) & 0x00FF00FFu) * inva;
+            rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            ag = ((ag + 0x00010001u + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            p[x] = (rb + addRB) | ((ag + addAG) << 8);
+        }
+    }
+}
 
 class Painter {
 public:
-    Painter(SDL_Renderer* r, const View& v) : r_(r), v_(v) {}
+    // `direct`: the offscreen renderer's own surface, which blended fills write straight into.
+    Painter(SDL_Renderer* r, const View& v, SDL_Surface* direct = nullptr) : r_(r), v_(v) {
+        SDL_RendererInfo info{};
+        soft_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        if (direct && direct->format->format == SDL_PIXELFORMAT_ARGB8888) direct_ = direct;
+    }
     int drawCalls = 0;
 
     const View& view() const { return v_; }
 
     // Corners in screen pixels: bottom-left, bottom-right, top-right, top-left of the source.
-    void Quad(SDL_Texture* tex, const SDL_FPoint p[4], UV uv, SDL_Color col, bool snap = false) {
+    // `bake`: where copies of `tex` scaled and tinted for a software renderer are kept.
+    void Quad(SDL_Texture* tex, const SDL_FPoint p[4], UV uv, SDL_Color col, bool snap = false,
+              BakedCopies* bake = nullptr) {
         if (col.a == 0) return;
         constexpr float e = 0.01f;
         bool aligned = std::fabs(p[0].y - p[1].y) < e && std::fabs(p[3].y - p[2].y) < e &&
@@ -88,6 +122,10 @@ public:
             }
             if (dst.w <= 0 || dst.h <= 0) return;
             ++drawCalls;
+            if (!tex && direct_) {
+                BlendFill(dst, col);
+                return;
+            }
             if (!tex) {
                 SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
@@ -103,6 +141,15 @@ public:
             int flip = SDL_FLIP_NONE;
             if (p[1].x < p[0].x) flip |= SDL_FLIP_HORIZONTAL;
             if (p[0].y < p[3].y) flip |= SDL_FLIP_VERTICAL;
+            // The software renderer truncates the rectangle to these pixels before it scales.
+            const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+            const bool plain = w == tw && h == th && col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+            if (bake && soft_ && flip == SDL_FLIP_NONE && uv.whole() && !plain)
+                if (SDL_Texture* baked = bake->Get(r_, tex, w, h, col, Time::frameCount)) {
+                    SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
+                    SDL_RenderCopy(r_, baked, nullptr, &at);
+                    return;
+                }
             SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(tex, col.a);
             SDL_RenderCopyExF(r_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -129,8 +176,20 @@ public:
     SDL_Renderer* sdl() const { return r_; }
 
 private:
+    // As the software renderer's own blended fill: the rectangle truncated, at least a pixel.
+    void BlendFill(const SDL_FRect& f, SDL_Color col) {
+        SDL_Rect rc{static_cast<int>(f.x), static_cast<int>(f.y), std::max(static_cast<int>(f.w), 1),
+                    std::max(static_cast<int>(f.h), 1)};
+        SDL_Rect all{0, 0, direct_->w, direct_->h}, clipped;
+        if (!SDL_IntersectRect(&rc, &all, &clipped)) return;
+        SDL_RenderFlush(r_);  // what was drawn before lands first
+        BlendFillArgb(direct_, clipped, col);
+    }
+
     SDL_Renderer* r_;
     View v_;
+    bool soft_ = false;
+    SDL_Surface* direct_ = nullptr;
 };
 
 // Maps a point of a transform's local plane to the screen.
@@ -152,10 +211,10 @@ SDL_Color GraphicColor(const Graphic& g, float groupAlpha) {
 }
 
 void RectQuad(Painter& p, const Transform& t, float l, float b, float r, float top, SDL_Texture* tex, UV uv,
-              SDL_Color col) {
+              SDL_Color col, BakedCopies* bake = nullptr) {
     LocalToScreen m{t, p.view()};
     SDL_FPoint q[4] = {m(l, b), m(r, b), m(r, top), m(l, top)};
-    p.Quad(tex, q, uv, col);
+    p.Quad(tex, q, uv, col, false, bake);
 }
 
 // The corner directions of a radial fill in the unit square [-1, 1]^2.
@@ -252,7 +311,7 @@ void DrawImage(Painter& p, const Image& img, float groupAlpha) {
                 break;
         }
     }
-    RectQuad(p, t, rc.l, rc.b, rc.r, rc.t, tex, uv, col);
+    RectQuad(p, t, rc.l, rc.b, rc.r, rc.t, tex, uv, col, img.sprite ? &img.sprite->baked() : nullptr);
 }
 
 void DrawRawImage(Painter& p, const RawImage& img, float groupAlpha) {
@@ -261,7 +320,7 @@ void DrawRawImage(Painter& p, const RawImage& img, float groupAlpha) {
     SDL_Texture* tex = img.texture ? img.texture->Texture(p.sdl()) : nullptr;
     if (img.texture && !tex) return;
     draworder::LocalRect rc = draworder::RectOf(t);
-    RectQuad(p, t, rc.l, rc.b, rc.r, rc.t, tex, {}, col);
+    RectQuad(p, t, rc.l, rc.b, rc.r, rc.t, tex, {}, col, img.texture ? &img.texture->baked() : nullptr);
 }
 
 std::vector<std::string> SplitLines(const std::string& s) {
@@ -340,11 +399,11 @@ void DrawText(Painter& p, const Text& txt, float groupAlpha) {
                 float ol = left - outline / pxX, ot = lineTop + outline / pxY;
                 float ow = o.w / pxX, oh = o.h / pxY;
                 SDL_FPoint q[4] = {m(ol, ot - oh), m(ol + ow, ot - oh), m(ol + ow, ot), m(ol, ot)};
-                p.Quad(o.texture, q, {}, outCol, true);
+                p.Quad(o.texture, q, {}, outCol, true, o.baked);
             }
         }
         SDL_FPoint q[4] = {m(left, lineTop - h), m(left + w, lineTop - h), m(left + w, lineTop), m(left, lineTop)};
-        p.Quad(tex.texture, q, {}, col, true);
+        p.Quad(tex.texture, q, {}, col, true, tex.baked);
     }
 }
 
@@ -385,7 +444,7 @@ void DrawSprite(Painter& p, const SpriteRenderer& s) {
     SDL_FPoint q[4] = {m(rc.l, rc.b), m(rc.r, rc.b), m(rc.r, rc.t), m(rc.l, rc.t)};
     if (s.flipX) std::swap(q[0], q[1]), std::swap(q[3], q[2]);
     if (s.flipY) std::swap(q[0], q[3]), std::swap(q[1], q[2]);
-    p.Quad(tex, q, {}, ToSdl(s.color));
+    p.Quad(tex, q, {}, ToSdl(s.color), false, &s.sprite->baked());
 }
 
 void DrawTrail(Painter& p, const TrailRenderer& trail) {
@@ -436,7 +495,7 @@ void DrawParticles(Painter& p, const ParticleSystem& ps) {
         SDL_FPoint s = v.ToScreen(q.position);
         SDL_FPoint quad[4] = {{s.x - half, s.y + half}, {s.x + half, s.y + half}, {s.x + half, s.y - half},
                               {s.x - half, s.y - half}};
-        p.Quad(tex, quad, {}, ToSdl(c));
+        p.Quad(tex, quad, {}, ToSdl(c), false, ps.texture ? &ps.texture->baked() : nullptr);
     }
 }
 
@@ -637,7 +696,7 @@ void Renderer::DrawFrame() {
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(r_);
-    Painter painter(r_, v);
+    Painter painter(r_, v, target_ ? nullptr : surface_);
     if (haveView) {
         for (const draworder::Slot& s : draworder::CollectSlots()) {
             switch (s.kind) {

@@ -33,6 +33,7 @@ Sprite::Sprite(std::string name, SDL_Surface* pixels)
 Sprite::~Sprite() {
     auto& live = LiveSprites();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    baked_.Clear();
     if (texture_) SDL_DestroyTexture(texture_);
     if (pixels_) SDL_FreeSurface(pixels_);
 }
@@ -41,6 +42,7 @@ SDL_Texture* Sprite::Texture(void* sdlRenderer) {
     if (!sdlRenderer) return nullptr;
     if (texture_ && textureOwner_ == sdlRenderer) return texture_;
     if (texture_) {
+        baked_.Clear();
         SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         textureOwner_ = nullptr;
@@ -62,6 +64,7 @@ SDL_Texture* Sprite::Texture(void* sdlRenderer) {
 void Sprite::ReleaseTextures(void* sdlRenderer) {
     for (Sprite* s : LiveSprites())
         if (s->texture_ && s->textureOwner_ == sdlRenderer) {
+            s->baked_.Clear();
             SDL_DestroyTexture(s->texture_);
             s->texture_ = nullptr;
             s->textureOwner_ = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/math/Vector.h"
+#include "engine/render/BakedCopies.h"
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -28,6 +29,8 @@ public:
     // another renderer (a resized or re-created output) can upload them again.
     SDL_Texture* Texture(void* sdlRenderer);
     SDL_Surface* pixels() const { return pixels_; }
+    // Scaled and tinted copies of Texture(), for software renderers.
+    BakedCopies& baked() { return baked_; }
 
     // Drops every sprite's texture made by this renderer; the renderer calls it before it goes.
     static void ReleaseTextures(void* sdlRenderer);
@@ -39,6 +42,7 @@ private:
     void* textureOwner_ = nullptr;
     void* failedOwner_ = nullptr;  // the upload failed there once; not retried every frame
     int width_, height_;
+    BakedCopies baked_;
 };
 
 using SpriteRef = std::shared_ptr<Sprite>;

@@ -1,5 +1,7 @@
 #include "engine/render/TextRaster.h"
 
+#include <memory>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -37,6 +39,7 @@ struct Entry {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     int64_t used = 0;
+    std::shared_ptr<BakedCopies> baked;  // destroyed before the texture it copies
 };
 
 struct State {
@@ -137,7 +140,7 @@ TextRaster::Line TextRaster::Render(SDL_Renderer* r, const std::string& line, in
     auto it = s.lines.find(key);
     if (it != s.lines.end()) {
         it->second.used = s.frame;
-        return {it->second.texture, it->second.w, it->second.h};
+        return {it->second.texture, it->second.w, it->second.h, it->second.baked.get()};
     }
     Entry e;
     e.used = s.frame;
@@ -150,12 +153,15 @@ TextRaster::Line TextRaster::Render(SDL_Renderer* r, const std::string& line, in
             e.w = surf->w;
             e.h = surf->h;
             SDL_FreeSurface(surf);
-            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            if (e.texture) {
+                SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+                e.baked = std::make_shared<BakedCopies>();
+            }
         }
         if (!e.texture) Log::Error("Text: cannot render \"" + line + "\": " + SDL_GetError());
     }
     s.lines[key] = e;  // failures are cached as empty so they are not retried every frame
-    return {e.texture, e.w, e.h};
+    return {e.texture, e.w, e.h, e.baked.get()};
 }
 
 void TextRaster::EndFrame(int64_t frame) {
@@ -164,6 +170,7 @@ void TextRaster::EndFrame(int64_t frame) {
     if (s.lines.size() <= kKeepLines) return;
     for (auto it = s.lines.begin(); it != s.lines.end();) {
         if (frame - it->second.used > kUnusedFrames) {
+            it->second.baked.reset();
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = s.lines.erase(it);
         } else {
@@ -176,6 +183,7 @@ void TextRaster::Release(SDL_Renderer* r) {
     State& s = St();
     for (auto it = s.lines.begin(); it != s.lines.end();) {
         if (it->first.r == r) {
+            it->second.baked.reset();
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = s.lines.erase(it);
         } else {

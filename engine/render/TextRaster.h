@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/render/BakedCopies.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -16,6 +18,7 @@ public:
     struct Line {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        BakedCopies* baked = nullptr;  // tinted copies of texture, for software renderers
     };
     // False (logged once) when SDL2_ttf or the fonts are missing.
     bool Available(bool bold);
