@@ -192,8 +192,10 @@ class Child {
 std::string Script(std::mt19937& rng) {
     std::ostringstream s;
     s << "frames 8\ndump\nclick taptap\n";
+    // Every frame is dumped, the press and the release included.
     for (int shot = 0; shot < 300; ++shot) {
-        s << "tap " << rng() % 5 << "\n";
+        const unsigned column = rng() % 5;
+        s << "down " << column << "\nframes 1\ndump\nup " << column << "\n";
         for (int f = 0; f < 20; ++f) s << "frames 1\ndump\n";
     }
     return s.str();
@@ -263,14 +265,16 @@ TEST(KillAndRelaunch, EveryLaunchContinuesAGameThatBelongsTogether) {
             std::vector<std::string> rest;
             killed = child.Kill(&rest);
             for (const auto& line : rest) dumps.push_back(json::parse(line));
-            if (killed && !dumps.empty() && dumps.back()["okok"].get<bool>()) ++midMerge;
+            if (!dumps.empty() && dumps.back()["okok"].get<bool>()) ++midMerge;
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 300000));
             killed = child.Kill();
         }
-        kills += killed;
-        ASSERT_FALSE(LogHas(log, "PlayerPrefs: damaged")) << Slurp(log);
-        ASSERT_FALSE(LogHas(log, "LoadBox: the saved board cannot be read")) << Slurp(log);
+        // Nothing ends a launch but the kill: no crash, no early exit.
+        ASSERT_TRUE(killed) << Slurp(root / "stderr.txt") << Slurp(log);
+        ++kills;
+        for (const char* bad : {"PlayerPrefs:", "LoadBox: the saved board cannot be read", "Exception in"})
+            ASSERT_FALSE(LogHas(log, bad)) << Slurp(log);
 
         // What this launch rebuilt is what the previous one left.
         if (!dumps.empty()) {
@@ -308,7 +312,7 @@ TEST(KillAndRelaunch, EveryLaunchContinuesAGameThatBelongsTogether) {
         bestScore = std::max(bestScore, after.score);
         if (after.board) mostBlocks = std::max(mostBlocks, after.board->classFlow.size());
         // The score only falls when a game ends (it is stored as 0 then).
-        killsThisGame += killed;
+        ++killsThisGame;
         if (!after.inProgress || after.score < before.score) {
             ++gamesOver;
             mostKillsInAGame = std::max(mostKillsInAGame, killsThisGame);
