@@ -40,6 +40,9 @@ struct Store {
     std::unordered_map<std::string, Value> cache;
     // A write failed: the file may differ from the cache until Save rewrites it.
     bool outOfSync = false;
+    int batchDepth = 0;
+    bool batchOpen = false;   // the outermost batch began a transaction
+    bool saveAfterBatch = false;
 
     void CloseDb() {
         for (sqlite3_stmt** s : {&put, &del, &delAll}) {
@@ -50,6 +53,8 @@ struct Store {
         db = nullptr;
         file.clear();
         outOfSync = false;
+        batchOpen = false;
+        saveAfterBatch = false;
     }
     ~Store() { CloseDb(); }
 };
@@ -439,9 +444,40 @@ void PlayerPrefs::DeleteAll() {
     if (s.db && Run(s.delAll, "clear the store")) s.outOfSync = false;  // file and cache both empty
 }
 
+PlayerPrefs::Batch::Batch() {
+    Store& s = S();
+    if (s.batchDepth++ > 0 || !s.db) return;
+    s.batchOpen = Exec(s.db, "BEGIN IMMEDIATE") == SQLITE_OK;
+    if (!s.batchOpen)
+        Log::Warning("PlayerPrefs: could not begin a batch in " + s.file.filename().string() + ": " + sqlite3_errmsg(s.db) +
+                     "; its writes go one by one");
+}
+
+PlayerPrefs::Batch::~Batch() {
+    Store& s = S();
+    if (--s.batchDepth > 0) return;
+    if (s.db && s.batchOpen) {
+        if (Exec(s.db, "COMMIT") != SQLITE_OK) {
+            Log::Error("PlayerPrefs: could not store a batch in " + s.file.filename().string() + ": " +
+                       sqlite3_errmsg(s.db));
+            Exec(s.db, "ROLLBACK");
+            s.outOfSync = true;  // the next Save rewrites the file from memory
+        }
+    }
+    s.batchOpen = false;
+    if (s.saveAfterBatch) {
+        s.saveAfterBatch = false;
+        Save();
+    }
+}
+
 void PlayerPrefs::Save() {
     Store& s = S();
     if (!s.db) return;
+    if (s.batchDepth > 0) {
+        s.saveAfterBatch = true;
+        return;
+    }
     if (s.outOfSync && !Resync()) return;
     int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)

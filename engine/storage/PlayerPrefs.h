@@ -43,6 +43,17 @@ class PlayerPrefs {
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
+    // Writes made while a Batch lives reach the file together or not at all, so values that
+    // belong together (a saved board and its count) never part in a killed process.
+    // Batches nest; the outermost one commits. Save() inside a batch waits for its end.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     // Writes are already durable; this checkpoints the journal into the main file and retries
     // anything a failed write (a full disk, say) left unstored.
     static void Save();

@@ -245,6 +245,51 @@ TEST_F(PlayerPrefsTest, WritesSurviveAKilledProcess) {
     EXPECT_TRUE(Log::Lines().empty());
 }
 
+// A process killed inside a batch leaves none of the batch's writes; one killed after it, all.
+TEST_F(PlayerPrefsTest, ABatchReachesTheFileWholeOrNotAtAll) {
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "killed after the batch" : "killed inside the batch");
+        fs::remove(file_);
+        fs::remove(file_.string() + "-wal");
+        fs::remove(file_.string() + "-shm");
+        ASSERT_TRUE(PlayerPrefs::Open(file_));
+        PlayerPrefs::SetInt("Save_BoxAll", 1);
+        PlayerPrefs::Close();
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            PlayerPrefs::Open(file_);
+            {
+                PlayerPrefs::Batch batch;
+                PlayerPrefs::SetString("Save_Box", R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":2,"Goldbox":false},{"IDbox":2,"Hangbox":1,"Cotbox":2,"Goldbox":false}]})");
+                PlayerPrefs::Save();  // waits for the batch
+                PlayerPrefs::SetInt("Save_BoxAll", 2);
+                if (!commit) {
+                    (void)!write(fds[1], "k", 1);
+                    for (;;) pause();
+                }
+            }
+            (void)!write(fds[1], "k", 1);
+            for (;;) pause();
+        }
+        close(fds[1]);
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        bool told = poll(&p, 1, 30000) == 1 && read(fds[0], &c, 1) == 1;
+        close(fds[0]);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        ASSERT_TRUE(told);
+        ASSERT_TRUE(PlayerPrefs::Open(file_));
+        EXPECT_EQ(PlayerPrefs::GetInt("Save_BoxAll"), commit ? 2 : 1);
+        EXPECT_EQ(PlayerPrefs::HasKey("Save_Box"), commit);
+        PlayerPrefs::Close();
+    }
+}
+
 TEST_F(PlayerPrefsTest, DamagedStoreIsMovedAsideAndAFreshOneStarted) {
     struct Case {
         const char* name;
