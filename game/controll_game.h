@@ -172,6 +172,8 @@ class controll_game : public engine::Component {
     void checkadd(button_flow* model);
     engine::IEnumerator RunningCheckEat(button_flow* model);
     void CheckKingDone(button_flow* model);
+    // Re-rows the blocks of every column in lstCol and sets hang to match.
+    void CloseUpColumns();
     engine::IEnumerator IEvc(float time, engine::Transform* model);
     void addscore(int txtscore, engine::Transform* target);
     engine::IEnumerator hindeTXT(float time, int a);

@@ -206,6 +206,10 @@ engine::IEnumerator controll_game::RunningCheckEat(button_flow* modelPtr) {
     lstCol.clear();
     isChecking = true;
     okok = true;
+    // The columns are taken now: a block that is gone by step 1 no longer tells its column, yet
+    // that column still has to close up.
+    std::vector<int> absorbedCols;
+    for (const auto& ref : absorbed) absorbedCols.push_back(ref->cot);
     Ref<GameObject> heldSlot;
     Ref<engine::Transform> effectTarget;
     if (absorbed.size() == 1 && above && absorbed[0] == above) {
@@ -234,25 +238,24 @@ engine::IEnumerator controll_game::RunningCheckEat(button_flow* modelPtr) {
 
     m = model.get();
     if (heldSlot && absorbed.size() > 1) engine::Destroy(heldSlot.get());
+    lstCol.push_back(col);
+    for (size_t i = 0; i < absorbed.size(); ++i) {
+        button_flow* b = absorbed[i].get();
+        Remove(list_all, b);
+        Remove(*lstWaitCheck, b);
+        if (std::find(lstCol.begin(), lstCol.end(), absorbedCols[i]) == lstCol.end())
+            lstCol.push_back(absorbedCols[i]);
+        if (Alive(b)) b->DestroyThis();
+        StartCoroutine(thaydoix(0));
+    }
     if (!Alive(m)) {
-        // Taken off the board meanwhile (developer tool); the others still go.
-        for (const auto& ref : absorbed)
-            if (button_flow* b = ref.get()) b->DestroyThis();
+        // Taken off the board meanwhile (developer tool): nothing is made, but the absorbed
+        // blocks are gone all the same and their columns close up.
         isChecking = false;
+        CloseUpColumns();
         okok = false;
         counting();
         co_return;
-    }
-    lstCol.push_back(m->cot);
-    for (const auto& ref : absorbed) {
-        button_flow* b = ref.get();
-        Remove(list_all, b);
-        Remove(*lstWaitCheck, b);
-        if (b) {
-            if (std::find(lstCol.begin(), lstCol.end(), b->cot) == lstCol.end()) lstCol.push_back(b->cot);
-            if (Alive(b)) b->DestroyThis();
-        }
-        StartCoroutine(thaydoix(0));
     }
     if (CameraShake* shake = CameraShake::instance.get()) {
         cameraRUn = !cameraRUn;
@@ -288,6 +291,12 @@ engine::IEnumerator controll_game::RunningCheckEat(button_flow* modelPtr) {
         button_flow* head = lstWaitCheck->empty() ? nullptr : lstWaitCheck->front().get();
         if (!lstCol.empty() && head != m) AddCheckList(m, true);
     }
+    CloseUpColumns();
+    okok = false;
+    counting();
+}
+
+void controll_game::CloseUpColumns() {
     for (int c : lstCol) {
         if (c < 0 || c > 4) continue;
         std::vector<button_flow*> blocks = ColumnBlocks(c);
@@ -295,8 +304,6 @@ engine::IEnumerator controll_game::RunningCheckEat(button_flow* modelPtr) {
             if (Alive(blocks[i])) blocks[i]->SetRow(static_cast<int>(i), false);
         hang[c] = static_cast<int>(blocks.size());
     }
-    okok = false;
-    counting();
 }
 
 // ---- effects and score -------------------------------------------------------------------------
