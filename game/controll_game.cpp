@@ -91,7 +91,6 @@ void controll_game::Start() {
             // Nothing of the stored game can be trusted; a fresh one is playable.
             gameould = false;
             score = 0;
-            PlayerPrefs::SetInt("Save_Score", 0);
             if (txt_Score) txt_Score->text = "0";
             for (run_obj* carrier : objpanenUp)
                 if (carrier) {
@@ -116,6 +115,10 @@ void controll_game::Start() {
 void controll_game::NewGame() {
     saveBox();
     PlayerPrefs::SetInt("endgame_new", 1);
+    // The carriers, built before the controller, have taken their start speed from the old score
+    // by now; from here on the stored score is this game's, so a relaunch before its first merge
+    // does not bring the abandoned game's score back.
+    PlayerPrefs::SetInt("Save_Score", score);
     PlayerPrefs::SetInt("save_SLRD", 0);
     PlayerPrefs::SetInt("save_SLUP", 0);
     PlayerPrefs::SetInt("save_goldeat", 0);

@@ -27,6 +27,7 @@ TEST_F(GameFixture, RestartedGameStartsAtTheStoredScoreSpeedThenDropsAtItsFirstS
     LoadGame();
     EXPECT_FALSE(controll_game::gameould);
     EXPECT_EQ(game().objpanenUp[0]->addspeed, 30);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_Score"), 0) << "stored for the new game once read";
     StartPlay();
     float before = Height(game().objpanenUp[3]);
     Wait(1);

@@ -60,6 +60,7 @@ TEST_F(GameFixture, EveryReloadDuringAMergeStartsWithFreshFlagsAndKeepsTheWholeR
         EXPECT_EQ(game().score, path.score);
         EXPECT_EQ(game().txt_HighScore->text, "BEST : 4096");
         EXPECT_EQ(engine::PlayerPrefs::GetInt("endgame_new"), 1) << "the new game is in progress";
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_Score"), path.score) << "the new game's own score";
 
         // The copies the reload built destroyed themselves; the first ones carry on.
         EXPECT_EQ(backsave::instance.get(), pool);
@@ -77,6 +78,14 @@ TEST_F(GameFixture, EveryReloadDuringAMergeStartsWithFreshFlagsAndKeepsTheWholeR
         Wait(0.5);
         EXPECT_LT(game().objpanenUp[0]->transform()->localPosition.y, y) << "the new board is not blocked";
         Shoot(2, 4);
+        EXPECT_EQ(Board(), BoardOf({{}, {}, {4}}));
+
+        // Left before its first merge, the new game comes back with its own score.
+        engine::World::Get().SetApplicationPause(true);
+        Relaunch();
+        EXPECT_TRUE(controll_game::gameould);
+        EXPECT_EQ(game().score, path.score);
+        ASSERT_TRUE(StepUntil([this] { return Settled(); }, 3));
         EXPECT_EQ(Board(), BoardOf({{}, {}, {4}}));
     }
 }
