@@ -689,28 +689,35 @@ void Renderer::UpdateVisibility() {
 
 void Renderer::DrawFrame() {
     if (target_) SDL_SetRenderTarget(r_, target_);
-    Camera* cam = Camera::main();
-    View v;
-    bool haveView = MakeView(cam, width_, height_, v);
-    SDL_Color bg = haveView ? ToSdl(cam->backgroundColor) : SDL_Color{0, 0, 0, 255};
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(r_);
-    Painter painter(r_, v, target_ ? nullptr : surface_);
-    if (haveView) {
-        for (const draworder::Slot& s : draworder::CollectSlots()) {
-            switch (s.kind) {
-                case draworder::Slot::Kind::Canvas: DrawCanvas(painter, *static_cast<Canvas*>(s.comp)); break;
-                case draworder::Slot::Kind::Sprite: DrawSprite(painter, *static_cast<SpriteRenderer*>(s.comp)); break;
-                case draworder::Slot::Kind::Trail: DrawTrail(painter, *static_cast<TrailRenderer*>(s.comp)); break;
-                case draworder::Slot::Kind::Particles:
-                    DrawParticles(painter, *static_cast<ParticleSystem*>(s.comp));
-                    break;
-                case draworder::Slot::Kind::Loose: break;
+    // The first pass has the sprites it meets still undecoded decoded side by side on worker
+    // threads; when there were any, the frame is drawn again with them in.
+    for (int pass = 0; pass < 2; ++pass) {
+        Sprite::SetDecodeAhead(pass == 0);
+        Camera* cam = Camera::main();
+        View v;
+        bool haveView = MakeView(cam, width_, height_, v);
+        SDL_Color bg = haveView ? ToSdl(cam->backgroundColor) : SDL_Color{0, 0, 0, 255};
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(r_);
+        Painter painter(r_, v, target_ ? nullptr : surface_);
+        if (haveView) {
+            for (const draworder::Slot& s : draworder::CollectSlots()) {
+                switch (s.kind) {
+                    case draworder::Slot::Kind::Canvas: DrawCanvas(painter, *static_cast<Canvas*>(s.comp)); break;
+                    case draworder::Slot::Kind::Sprite: DrawSprite(painter, *static_cast<SpriteRenderer*>(s.comp)); break;
+                    case draworder::Slot::Kind::Trail: DrawTrail(painter, *static_cast<TrailRenderer*>(s.comp)); break;
+                    case draworder::Slot::Kind::Particles:
+                        DrawParticles(painter, *static_cast<ParticleSystem*>(s.comp));
+                        break;
+                    case draworder::Slot::Kind::Loose: break;
+                }
             }
         }
+        drawCalls_ = painter.drawCalls;
+        Sprite::SetDecodeAhead(false);
+        if (Sprite::DecodesStarted() == 0) break;
     }
-    drawCalls_ = painter.drawCalls;
     if (target_) {
         SDL_SetRenderTarget(r_, nullptr);
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -32,6 +33,20 @@ void InitImage() {
     int want = IMG_INIT_PNG | IMG_INIT_JPG;
     if ((IMG_Init(want) & want) != want)
         Log::Warning(std::string("Resources: image decoders not all available: ") + IMG_GetError());
+}
+
+// Width and height from a PNG's header (signature, then the IHDR chunk); false when it is not one.
+bool PngSize(const fs::path& p, int& w, int& h) {
+    std::ifstream in(p, std::ios::binary);
+    unsigned char b[24];
+    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+    static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static const unsigned char kIhdr[4] = {'I', 'H', 'D', 'R'};
+    if (!std::equal(kSig, kSig + 8, b) || !std::equal(kIhdr, kIhdr + 4, b + 12)) return false;
+    auto be = [&](int at) { return int(b[at]) << 24 | int(b[at + 1]) << 16 | int(b[at + 2]) << 8 | int(b[at + 3]); };
+    w = be(16);
+    h = be(20);
+    return w > 0 && h > 0;
 }
 
 std::optional<std::string> ReadFile(const fs::path& p) {
@@ -65,6 +80,11 @@ SpriteRef Resources::LoadSprite(const std::string& path) {
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) continue;
         found = true;
+        // Decoded on first draw; a file that is no PNG decodes now, so its failure shows here.
+        if (int w = 0, h = 0; PngSize(file, w, h)) {
+            sprite = std::make_shared<Sprite>(path, file, w, h);
+            break;
+        }
         SDL_Surface* s = IMG_Load(file.string().c_str());
         if (!s) {
             Log::Error("Resources: cannot decode sprite '" + path + "' (" + file.string() + "): " + IMG_GetError());

@@ -1,11 +1,13 @@
 #include "engine/render/Sprite.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/PngDecode.h"
 
 namespace engine {
 namespace {
@@ -23,16 +25,68 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
     SDL_FreeSurface(s);
     return converted;
 }
+
+bool decodeAhead = false;
+int decodesStarted = 0;
 }  // namespace
+
+void Sprite::SetDecodeAhead(bool on) {
+    decodeAhead = on;
+    if (on) decodesStarted = 0;
+}
+
+int Sprite::DecodesStarted() { return decodesStarted; }
 
 Sprite::Sprite(std::string name, SDL_Surface* pixels)
     : name_(std::move(name)), pixels_(ToArgb(pixels)), width_(pixels_ ? pixels_->w : 0), height_(pixels_ ? pixels_->h : 0) {
     LiveSprites().push_back(this);
 }
 
+Sprite::Sprite(std::string name, std::filesystem::path file, int width, int height)
+    : name_(std::move(name)), file_(std::move(file)), pixels_(nullptr), width_(width), height_(height) {
+    LiveSprites().push_back(this);
+}
+
+// Our PNG decoder first; SDL_image for what it leaves (and its error when neither can).
+Sprite::Decoded Sprite::Decode(const std::string& file) {
+    Decoded d;
+    std::string error;
+    if ((d.pixels = DecodePngArgb(file, error))) return d;
+    d.pixels = ToArgb(IMG_Load(file.c_str()));
+    if (!d.pixels) d.error = IMG_GetError();
+    return d;
+}
+
+SDL_Surface* Sprite::pixels() {
+    if (pixels_ || (file_.empty() && !decoding_.valid())) return pixels_;
+    const std::string file = file_.string();
+    Decoded d;
+    if (decoding_.valid()) {
+        d = decoding_.get();
+    } else {
+        d = Decode(file);
+    }
+    file_.clear();  // one try
+    SDL_Surface* s = d.pixels;
+    if (!s) {
+        Log::Error("Resources: cannot decode sprite '" + name_ + "' (" + file + "): " + d.error);
+        return nullptr;
+    }
+    if (s->w != width_ || s->h != height_)
+        Log::Warning("Resources: sprite '" + name_ + "' decodes at " + std::to_string(s->w) + "x" +
+                     std::to_string(s->h) + ", its header said " + std::to_string(width_) + "x" +
+                     std::to_string(height_));
+    pixels_ = ToArgb(s);
+    width_ = pixels_->w;
+    height_ = pixels_->h;
+    return pixels_;
+}
+
 Sprite::~Sprite() {
     auto& live = LiveSprites();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (decoding_.valid())
+        if (SDL_Surface* s = decoding_.get().pixels) SDL_FreeSurface(s);
     baked_.Clear();
     if (texture_) SDL_DestroyTexture(texture_);
     if (pixels_) SDL_FreeSurface(pixels_);
@@ -47,7 +101,15 @@ SDL_Texture* Sprite::Texture(void* sdlRenderer) {
         texture_ = nullptr;
         textureOwner_ = nullptr;
     }
-    if (!pixels_ || failedOwner_ == sdlRenderer) return nullptr;
+    if (failedOwner_ == sdlRenderer) return nullptr;
+    if (decodeAhead && !pixels_ && !file_.empty()) {
+        if (!decoding_.valid()) {
+            decoding_ = std::async(std::launch::async, [file = file_.string()] { return Decode(file); });
+            ++decodesStarted;
+        }
+        return nullptr;
+    }
+    if (!pixels()) return nullptr;
     texture_ = SDL_CreateTextureFromSurface(static_cast<SDL_Renderer*>(sdlRenderer), pixels_);
     if (!texture_) {
         Log::Error("Sprite '" + name_ + "': texture upload failed: " + SDL_GetError());

@@ -1,6 +1,11 @@
 #pragma once
 // A sprite: decoded pixels that the renderer uploads on first draw. Sprites are shared and cached
-// by Resources; game code holds SpriteRef.
+// by Resources; game code holds SpriteRef. A sprite from a PNG file knows its size from the
+// file's header and decodes on first draw: a scene holds many sprites it does not show yet
+// (shop, settings, pop-ups), and decoding them all took most of the start. The renderer has the
+// sprites a frame needs decoded side by side on worker threads (DecodeAhead).
+#include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -15,6 +20,8 @@ namespace engine {
 class Sprite {
 public:
     Sprite(std::string name, SDL_Surface* pixels);  // takes ownership
+    // Decoded from `file` when first needed; width and height as the file says.
+    Sprite(std::string name, std::filesystem::path file, int width, int height);
     ~Sprite();
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
@@ -28,7 +35,13 @@ public:
     // The renderer's upload, made on first use per SDL_Renderer. The pixels are kept so that
     // another renderer (a resized or re-created output) can upload them again.
     SDL_Texture* Texture(void* sdlRenderer);
-    SDL_Surface* pixels() const { return pixels_; }
+    SDL_Surface* pixels();  // null when the file does not decode (logged once)
+
+    // While on, Texture() of a sprite still to decode starts its decode on a worker thread and
+    // returns null; turning it off says how many started, so the caller can draw again once
+    // they are in (pixels() waits for its own).
+    static void SetDecodeAhead(bool on);
+    static int DecodesStarted();
     // Scaled and tinted copies of Texture(), for software renderers.
     BakedCopies& baked() { return baked_; }
 
@@ -37,6 +50,13 @@ public:
 
 private:
     std::string name_;
+    std::filesystem::path file_;  // still to decode while pixels_ is null
+    struct Decoded {
+        SDL_Surface* pixels = nullptr;
+        std::string error;
+    };
+    static Decoded Decode(const std::string& file);
+    std::future<Decoded> decoding_;
     SDL_Surface* pixels_;
     SDL_Texture* texture_ = nullptr;
     void* textureOwner_ = nullptr;
