@@ -76,6 +76,7 @@ void controll_game::Start() {
     if (instance.get() != this) return;
     // The rate buttons arrive with the rewards.
     if (PlayerPrefs::GetInt("SaveThemeOK0") != 1) {
+        PlayerPrefs::Batch batch;
         PlayerPrefs::SetInt("SaveThemetrue0", 1);
         PlayerPrefs::SetInt("SaveThemeOK0", 1);
     }
@@ -113,6 +114,9 @@ void controll_game::Start() {
 }
 
 void controll_game::NewGame() {
+    // The empty board, the flag and the game's counters go together: a game is either in
+    // progress with all of them or not started.
+    PlayerPrefs::Batch batch;
     saveBox();
     PlayerPrefs::SetInt("endgame_new", 1);
     // The carriers, built before the controller, have taken their start speed from the old score

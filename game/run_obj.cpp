@@ -145,8 +145,8 @@ void run_obj::endGame() {
     if (!game) return;
     // The native ad on the end panel comes with the ad services.
     if (game->objEndGame) game->objEndGame->SetActive(true);
-    // The game's end first: a process killed between these writes then starts a new game rather
-    // than continue this board with a score of 0.
+    // The game's end, the cleared score, the best and the final board reach the file together.
+    PlayerPrefs::Batch batch;
     PlayerPrefs::SetInt("endgame_new", 0);
     PlayerPrefs::SetInt("Save_Score", 0);
     PlayerPrefs::SetInt("save_boolFirt", 0);
@@ -163,6 +163,5 @@ void run_obj::endGame() {
         if (auto* img = claim->GetComponent<engine::Image>()) img->sprite = game->spriteEndgame[1];
         if (auto* button = claim->GetComponent<engine::Button>()) button->interactable = false;
     }
-    // The final board goes with the final score, so what is stored always belongs together.
     game->saveBox();
 }

@@ -10,6 +10,8 @@ void scrpit_vacham::OnTriggerStay2D(engine::Collider2D& other) {
     controll_game* game = controll_game::instance.get();
     if (!game || game->checkClick) return;
     vacham = true;
+    // Both flag writes and the end of the game land as one.
+    engine::PlayerPrefs::Batch batch;
     game->checkEndGame = true;
     controll_game::gameould = false;
     engine::PlayerPrefs::SetInt("endgame_new", 1);

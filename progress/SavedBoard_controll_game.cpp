@@ -21,8 +21,8 @@ void controll_game::saveBox() {
         inforSaveBox = save_inforBOX{b->id, b->hang, b->cot, b->gold};
         saveClass.classFlow.push_back(inforSaveBox);
     }
-    // Each key is its own write, so a process killed between them keeps some new and some old. The
-    // board goes first: it is one whole value, and the rebuild trusts it over its count.
+    // The board, its count and its height reach the file together or not at all.
+    PlayerPrefs::Batch batch;
     PlayerPrefs::SetString("Save_Box", saveClass.ToJson());
     PlayerPrefs::SetInt("Save_BoxAll", static_cast<int>(saveClass.classFlow.size()));
     PlayerPrefs::SetFloat("Save_floatPosition", positionRun ? positionRun->localPosition.y : 0.f);
@@ -42,7 +42,8 @@ bool controll_game::LoadBox() {
     saveClass = std::move(*parsed);
     const int records = static_cast<int>(saveClass.classFlow.size());
     if (boxAll_save != records) {
-        // Only a write cut short leaves the two apart; the board itself was written whole.
+        // Saves written before the board and its count went in one batch can hold this; the
+        // board itself was always written whole.
         engine::Log::Warning("LoadBox: \"Save_BoxAll\" says " + std::to_string(boxAll_save) +
                              " but the saved board holds " + std::to_string(records) +
                              " records; rebuilding the board as saved");

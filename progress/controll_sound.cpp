@@ -69,6 +69,8 @@ void controll_sound::starrNew() {
 }
 
 void controll_sound::SaveSound() {
+    // "is_saved" vouches for the two switches, so all three go together.
+    PlayerPrefs::Batch batch;
     PlayerPrefs::SetInt(StringName::MUSIC_OFF, musicOff ? 1 : 0);
     PlayerPrefs::SetInt(StringName::SOUND_OFF, effectOff ? 1 : 0);
     PlayerPrefs::SetString(StringName::IS_SAVED, "true");

@@ -83,6 +83,9 @@ Stored ReadStore(const fs::path& dataDir, const fs::path& scratch) {
     } else if (s.inProgress) {
         s.faults.push_back("a game is in progress without a saved board");
     }
+    if (s.board && s.boxAll != static_cast<int>(s.board->classFlow.size()))
+        s.faults.push_back("\"Save_BoxAll\" is " + std::to_string(s.boxAll) + " beside a board of " +
+                           std::to_string(s.board->classFlow.size()) + " records");
     engine::PlayerPrefs::Close();
 
     if (s.board && s.inProgress) {
@@ -226,7 +229,7 @@ TEST(KillAndRelaunch, EveryLaunchContinuesAGameThatBelongsTogether) {
     std::mt19937 rng(20261222);
     const auto started = Clock::now();
 
-    int kills = 0, midMerge = 0, gamesOver = 0, cutShort = 0, launches = 0;
+    int kills = 0, midMerge = 0, gamesOver = 0, launches = 0;
     int killsThisGame = 0, mostKillsInAGame = 0, bestScore = 0;
     size_t mostBlocks = 0;
     Stored before = ReadStore(data, root / "check");
@@ -283,9 +286,6 @@ TEST(KillAndRelaunch, EveryLaunchContinuesAGameThatBelongsTogether) {
             if (before.inProgress && before.board) {
                 EXPECT_EQ(Blocks(first), before.board->classFlow) << first.dump();
                 EXPECT_EQ(first["score"].get<int>(), before.score);
-                if (before.boxAll != static_cast<int>(before.board->classFlow.size())) {
-                    EXPECT_TRUE(LogHas(log, "LoadBox: \"Save_BoxAll\" says"));
-                }
             } else {
                 EXPECT_TRUE(first["blocks"].empty()) << first.dump();
                 EXPECT_EQ(first["score"].get<int>(), before.keepScore ? before.score : 0);
@@ -306,9 +306,6 @@ TEST(KillAndRelaunch, EveryLaunchContinuesAGameThatBelongsTogether) {
                                << dumps.back().dump();
             if (!known) break;
         }
-        if (after.board && after.inProgress &&
-            after.boxAll != static_cast<int>(after.board->classFlow.size()))
-            ++cutShort;
         bestScore = std::max(bestScore, after.score);
         if (after.board) mostBlocks = std::max(mostBlocks, after.board->classFlow.size());
         // The score only falls when a game ends (it is stored as 0 then).
@@ -323,8 +320,8 @@ TEST(KillAndRelaunch, EveryLaunchContinuesAGameThatBelongsTogether) {
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     std::printf(
         "kill and relaunch: %d launches, %d kills (%d in a merge), %d game overs, most kills in one game "
-        "%d, stored scores up to %d and boards up to %zu blocks, %d saves cut between their keys, %.1f s\n",
-        launches, kills, midMerge, gamesOver, mostKillsInAGame, bestScore, mostBlocks, cutShort, seconds);
+        "%d, stored scores up to %d and boards up to %zu blocks, %.1f s\n",
+        launches, kills, midMerge, gamesOver, mostKillsInAGame, bestScore, mostBlocks, seconds);
     EXPECT_GE(kills, 24);
     EXPECT_GE(midMerge, 3);
     EXPECT_GE(mostKillsInAGame, 10) << "kills spread over a whole game";

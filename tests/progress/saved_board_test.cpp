@@ -2,8 +2,15 @@
 #include "progress/SavedBoard.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "progress/backsave.h"
+#include "progress/controll_sound.h"
 #include "tests/support/GameFixture.h"
 
 using testsupport::GameFixture;
@@ -173,4 +180,87 @@ TEST_F(GameFixture, SaveCutShortBetweenItsKeysRebuildsTheBoardAsSaved) {
             logged = logged || line.rfind("LoadBox: \"Save_BoxAll\" says " + std::to_string(count), 0) == 0;
         EXPECT_TRUE(logged) << count;
     }
+}
+
+namespace {
+// The store's journal: how often it restarted after a checkpoint, and the commits it holds since.
+struct Journal {
+    uint32_t restarts = 0;
+    int commits = 0;
+};
+// Commits between two looks at the journal. A second restart means a checkpoint fell between
+// commits, so there were several.
+int CommitsBetween(const Journal& before, const Journal& after) {
+    if (after.restarts == before.restarts) return after.commits - before.commits;
+    if (after.restarts == before.restarts + 1) return after.commits;
+    return 1000;
+}
+Journal ReadJournal(const std::filesystem::path& wal) {
+    std::ifstream in(wal, std::ios::binary);
+    const std::vector<unsigned char> d{std::istreambuf_iterator<char>(in), {}};
+    auto word = [&d](size_t at) {
+        return uint32_t{d[at]} << 24 | uint32_t{d[at + 1]} << 16 | uint32_t{d[at + 2]} << 8 | d[at + 3];
+    };
+    Journal j;
+    if (d.size() < 32) return j;
+    j.restarts = word(12);
+    const size_t frame = 24 + word(8);
+    for (size_t at = 32; at + frame <= d.size(); at += frame) {
+        if (word(at + 8) != word(16) || word(at + 12) != word(20)) break;  // left from an older one
+        if (word(at + 4) != 0) ++j.commits;
+    }
+    return j;
+}
+}  // namespace
+
+// Keys that belong together reach the file in one commit, so a killed process never parts them.
+TEST_F(GameFixture, WritesThatBelongTogetherReachTheFileInOneCommit) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pellux-commits-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(engine::PlayerPrefs::Open(dir / "prefs.sqlite"));
+    PlayBoard({{16, 8}, {2}});
+    Shoot(0, 8);
+    struct Write {
+        const char* name;
+        std::function<void()> prepare, write;  // prepare changes every value the write stores
+    };
+    const Write writes[] = {
+        {"the saved board, its count and height",
+         [this] {
+             Wait(0.2);
+             Down(1);
+             Step();
+             Up(1);
+             Step();
+         },
+         [this] { game().saveBox(); }},
+        {"the sound switches",
+         [] {
+             controll_sound::instance->musicOff = true;
+             controll_sound::instance->effectOff = true;
+         },
+         [] { controll_sound::instance->SaveSound(); }},
+        {"the game over with its final board",
+         [this] {
+             ASSERT_TRUE(StepUntil([this] { return !game().checkClick && Settled(); }, 6));
+             for (run_obj* carrier : game().objpanenUp) carrier->transform()->localPosition.y = 600;
+         },
+         [this] {
+             Step();
+             ASSERT_TRUE(game().checkEndGame);
+         }},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.name);
+        w.prepare();
+        engine::PlayerPrefs::Save();  // the journal restarts at the next write
+        const Journal before = ReadJournal(dir / "prefs.sqlite-wal");
+        w.write();
+        const Journal after = ReadJournal(dir / "prefs.sqlite-wal");
+        EXPECT_EQ(CommitsBetween(before, after), 1);
+    }
+    engine::PlayerPrefs::OpenInMemory();
+    std::filesystem::remove_all(dir);
 }
