@@ -170,6 +170,7 @@ void controll_game::maxscore() {
 
 void controll_game::pointeners(int a) {
     if (!okplay) return;
+    pressTaken = true;
     intclick = a;
     if (checkClick || checkEndGame) return;
     engine::SpriteRef next = rd >= 0 && rd < static_cast<int>(boxImage.size()) ? boxImage[rd] : nullptr;
@@ -178,8 +179,11 @@ void controll_game::pointeners(int a) {
 }
 
 void controll_game::pointenersUP(int) {
-    // Before play a release must not shoot the column of some earlier press.
-    if (!okplay || checkClick || checkEndGame) return;
+    // Before play, or without a press of its own, a release must not shoot the column of some
+    // earlier press.
+    const bool pressed = pressTaken;
+    pressTaken = false;
+    if (!pressed || !okplay || checkClick || checkEndGame) return;
     for (auto* img : imgCLick)
         if (img) img->sprite = imagclickOld;
     clickTN(intclick);

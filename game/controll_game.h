@@ -100,6 +100,9 @@ class controll_game : public engine::Component {
     bool checkEndGame = false;
     bool okplay = false;
     int intclick = 0;
+    // A press reached a tap area since the last release. An area that is off takes no press, so
+    // a release over it after such a press shoots nothing.
+    bool pressTaken = false;
     engine::Coroutine unlockTask;
     engine::Ref<engine::GameObject> txtIntPoint;  // slot created last
     engine::Ref<engine::GameObject> txtIntOK;     // block created last

@@ -1,4 +1,6 @@
 // The shot and column input through the play scene.
+#include <gtest/gtest-spi.h>
+
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
 #include "tests/support/GameFixture.h"
@@ -65,8 +67,22 @@ TEST_F(GameFixture, TapsWhileAShotResolvesAreIgnoredAndTheAreaRestsBriefly) {
     EXPECT_FALSE(game().boxCLick[0]->enabled()) << "a second tap within 0.1 s finds the area off";
     Tap(1);
     EXPECT_EQ(game().list_all.size(), 1u) << "a shot is being resolved";
+    game().checkClick = false;  // as if it had resolved at once
+    Tap(0);
+    EXPECT_EQ(game().list_all.size(), 1u) << "the tapped area is still off";
     Wait(0.1);
     EXPECT_TRUE(game().boxCLick[0]->enabled());
+    Tap(0);
+    EXPECT_EQ(game().list_all.size(), 2u);
+}
+
+TEST_F(GameFixture, TheFixtureRefusesToShootAValueNoShotCanHave) {
+    LoadGame();
+    StartPlay();
+    static decltype(this) self;
+    self = this;
+    for (int value : {128, 3}) EXPECT_NONFATAL_FAILURE(self->Shoot(0, value), "not a value a shot can have");
+    EXPECT_TRUE(game().list_all.empty()) << "nothing was shot";
 }
 
 TEST_F(GameFixture, SafetyUnlockFiveSecondsAfterAShotThatNeverResolves) {
