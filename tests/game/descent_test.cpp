@@ -135,6 +135,9 @@ TEST_F(GameFixture, EndLineWaitsForTheShotsResolutionThenEndsTheGame) {
         return !game().checkClick;
     }));
     EXPECT_GE(engine::Time::fixedStepCount - stepsBefore, 1);
+    const float heightAtShot = engine::PlayerPrefs::GetFloat("Save_floatPosition");  // the shot's save
+    // The board moves on before the end line acts, so only the game over's own write holds this.
+    for (run_obj* carrier : game().objpanenUp) carrier->transform()->localPosition.y -= 1;
     Step(2);  // the next physics step sees the overlap that lasts
     EXPECT_TRUE(game().checkEndGame);
     EXPECT_FALSE(controll_game::gameould);
@@ -147,8 +150,11 @@ TEST_F(GameFixture, EndLineWaitsForTheShotsResolutionThenEndsTheGame) {
     EXPECT_EQ(game().txt_bestend->text, "64");
     EXPECT_EQ(game().txt_goldend->text, "0");
     EXPECT_EQ(game().txt_Claim->text, "+0");
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_BoxAll"), 9)
-        << "the final board is written with the final score";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_BoxAll"), 9);
+    const float endHeight = game().positionRun->localPosition.y;
+    ASSERT_NE(endHeight, heightAtShot) << "the board went on down after the shot's save";
+    EXPECT_EQ(engine::PlayerPrefs::GetFloat("Save_floatPosition"), endHeight)
+        << "the final board is written at the end, with the final score";
 
     size_t blocks = game().list_all.size();
     Tap(2);

@@ -1,5 +1,6 @@
 // The next block: the weighted pick over the run's pool, helpful and random picks.
 #include <algorithm>
+#include <set>
 
 #include "progress/backsave.h"
 #include "tests/support/GameFixture.h"
@@ -40,13 +41,17 @@ TEST_F(GameFixture, PoolHoldsEachNumberOnceAndSurvivesReplay) {
 
 TEST_F(GameFixture, RandomPickNeverOffersEightOrThirtyTwo) {
     LoadGame();
-    // The random pick leaves an index in AI_good; only the indices 2 and 4 name spawn values.
-    const int expectedRd[6] = {0, 1, 0, 3, 1, 5};
-    for (int r = 0; r < 6; ++r) {
-        game().rd = game().AI_good = r;
+    // The random pick leaves an index 0 to 5 in AI_good; the indices 2 and 4 name the spawn values
+    // 2 and 4, so 8 and 32 never come next.
+    std::set<int> picked, offered;
+    for (int i = 0; i < 600; ++i) {
+        game().th1(0);
+        picked.insert(game().AI_good);
         game().TakeNextFromAI();
-        EXPECT_EQ(game().rd, expectedRd[r]) << "r = " << r;
+        offered.insert(game().listIntrd.at(game().rd));
     }
+    EXPECT_EQ(picked, (std::set<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(offered, (std::set<int>{2, 4, 16, 64}));
 }
 
 namespace {

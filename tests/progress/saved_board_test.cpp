@@ -76,6 +76,9 @@ TEST_F(GameFixture, PausedGameContinuesWithItsBoardScoreHeightAndCounters) {
     Shoot(2, 64);
     Wait(1);
     engine::PlayerPrefs::SetInt("save_goldeat", 2);
+    game().rd = 4;  // a 32 in flight to column 4 at the pause: no shot's save holds it
+    Tap(4);
+    ASSERT_TRUE(game().checkClick);
     const std::string board = Board();
     const float height = game().positionRun->localPosition.y;
     const int score = game().score;
@@ -86,7 +89,8 @@ TEST_F(GameFixture, PausedGameContinuesWithItsBoardScoreHeightAndCounters) {
         saved,
         R"({"classFlow":[{"IDbox":2,"Hangbox":0,"Cotbox":1,"Goldbox":false},)"
         R"({"IDbox":4,"Hangbox":0,"Cotbox":3,"Goldbox":false},{"IDbox":2,"Hangbox":1,"Cotbox":3,"Goldbox":false},)"
-        R"({"IDbox":32,"Hangbox":0,"Cotbox":0,"Goldbox":false},{"IDbox":64,"Hangbox":0,"Cotbox":2,"Goldbox":false}]})")
+        R"({"IDbox":32,"Hangbox":0,"Cotbox":0,"Goldbox":false},{"IDbox":64,"Hangbox":0,"Cotbox":2,"Goldbox":false},)"
+        R"({"IDbox":32,"Hangbox":0,"Cotbox":4,"Goldbox":false}]})")
         << "board order: the rebuilt blocks, then the shots";
     EXPECT_EQ(engine::PlayerPrefs::GetFloat("Save_floatPosition"), height);
     engine::World::Get().SetApplicationPause(true);
@@ -103,7 +107,7 @@ TEST_F(GameFixture, PausedGameContinuesWithItsBoardScoreHeightAndCounters) {
     for (run_obj* carrier : game().objpanenUp) EXPECT_EQ(carrier->transform()->localPosition.y, height);
     ASSERT_TRUE(StepUntil([this] { return Settled(); }, 3));
     EXPECT_EQ(Board(), board);
-    EXPECT_EQ(game().hang, (std::array<int, 5>{1, 1, 1, 2, 0}));
+    EXPECT_EQ(game().hang, (std::array<int, 5>{1, 1, 1, 2, 1}));
     for (const auto& b : game().list_all)
         EXPECT_NEAR(b->transform()->position().y, b->objFlow->transform().position().y, 0.05)
             << "each flew to its slot";

@@ -3,6 +3,7 @@
 // in memory, scene 1 loaded, 1/60 s frames, taps on the columns' tap areas, the board as text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -159,8 +160,17 @@ class GameFixture : public ::testing::Test {
         Step();
     }
     // Shoots `value` into column c and waits until the shot is resolved and the board is still.
+    // A value that no shot can have is a mistake in the test, not a 2.
     void Shoot(int c, int value = 0) {
-        if (value) game().rd = controll_game::hamnguoc(value) - 1;
+        if (value) {
+            const std::vector<int>& spawn = game().listIntrd;
+            auto it = std::find(spawn.begin(), spawn.end(), value);
+            if (it == spawn.end()) {
+                ADD_FAILURE() << "Shoot: " << value << " is not a value a shot can have";
+                return;
+            }
+            game().rd = static_cast<int>(it - spawn.begin());
+        }
         Tap(c);
         ASSERT_TRUE(StepUntil([this] { return !game().checkClick && Settled(); }, 6)) << Board();
     }
