@@ -537,18 +537,10 @@ void World::RunDestroys() {
 // ---- templates -------------------------------------------------------------------------------
 
 GameObject* Instantiate(const Template& t, Vector3 worldPosition, Transform* parent) {
-    GameObject* root = nullptr;
-    {
-        World::BuildScope scope;
-        root = t.build ? t.build() : nullptr;
-        if (!root) {
-            Log::Error("Instantiate: template '" + t.name + "' built nothing");
-            return nullptr;
-        }
-        root->template_ = &t;
-        if (parent) root->transform().SetParent(parent, false);
-        root->transform().SetPosition(worldPosition);
-    }
+    // The outer scope holds Awake back until the object stands at its place.
+    World::BuildScope scope;
+    GameObject* root = Instantiate(t, parent);
+    if (root) root->transform().SetPosition(worldPosition);
     return root;
 }
 
