@@ -96,7 +96,8 @@ PELLUX_VECTORISE void BlendFillArgb(SDL_Surface* s, const SDL_Rect rc, SDL_Color
 class Painter {
 public:
     // `direct`: the offscreen renderer's own surface, which blended fills write straight into.
-    Painter(SDL_Renderer* r, const View& v, SDL_Surface* direct = nullptr) : r_(r), v_(v) {
+    // A dry painter draws nothing: walking the frame with it only fetches the textures.
+    Painter(SDL_Renderer* r, const View& v, SDL_Surface* direct = nullptr, bool dry = false) : r_(r), v_(v), dry_(dry) {
         SDL_RendererInfo info{};
         soft_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         if (direct && direct->format->format == SDL_PIXELFORMAT_ARGB8888) direct_ = direct;
@@ -109,7 +110,7 @@ public:
     // `bake`: where copies of `tex` scaled and tinted for a software renderer are kept.
     void Quad(SDL_Texture* tex, const SDL_FPoint p[4], UV uv, SDL_Color col, bool snap = false,
               BakedCopies* bake = nullptr) {
-        if (col.a == 0) return;
+        if (col.a == 0 || dry_) return;
         constexpr float e = 0.01f;
         bool aligned = std::fabs(p[0].y - p[1].y) < e && std::fabs(p[3].y - p[2].y) < e &&
                        std::fabs(p[0].x - p[3].x) < e && std::fabs(p[1].x - p[2].x) < e;
@@ -163,6 +164,7 @@ public:
     }
 
     void Geometry(SDL_Texture* tex, const SDL_Vertex* vs, int n, const int* idx, int ni) {
+        if (dry_) return;
         if (tex) {
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
@@ -174,6 +176,7 @@ public:
     }
 
     SDL_Renderer* sdl() const { return r_; }
+    bool dry() const { return dry_; }
 
 private:
     // As the software renderer's own blended fill: the rectangle truncated, at least a pixel.
@@ -189,6 +192,7 @@ private:
     SDL_Renderer* r_;
     View v_;
     bool soft_ = false;
+    bool dry_ = false;
     SDL_Surface* direct_ = nullptr;
 };
 
@@ -338,7 +342,7 @@ std::vector<std::string> SplitLines(const std::string& s) {
 }
 
 void DrawText(Painter& p, const Text& txt, float groupAlpha) {
-    if (txt.text.empty()) return;
+    if (txt.text.empty() || p.dry()) return;
     const Transform& t = *txt.transform();
     SDL_Color col = GraphicColor(txt, groupAlpha);
     if (col.a == 0) return;
@@ -499,6 +503,18 @@ void DrawParticles(Painter& p, const ParticleSystem& ps) {
     }
 }
 
+void DrawSlots(Painter& painter) {
+    for (const draworder::Slot& s : draworder::CollectSlots()) {
+        switch (s.kind) {
+            case draworder::Slot::Kind::Canvas: DrawCanvas(painter, *static_cast<Canvas*>(s.comp)); break;
+            case draworder::Slot::Kind::Sprite: DrawSprite(painter, *static_cast<SpriteRenderer*>(s.comp)); break;
+            case draworder::Slot::Kind::Trail: DrawTrail(painter, *static_cast<TrailRenderer*>(s.comp)); break;
+            case draworder::Slot::Kind::Particles: DrawParticles(painter, *static_cast<ParticleSystem*>(s.comp)); break;
+            case draworder::Slot::Kind::Loose: break;
+        }
+    }
+}
+
 // Visibility of world renderers, for OnBecameVisible / OnBecameInvisible.
 std::unordered_map<int64_t, bool>& Visibility() {
     static auto* m = new std::unordered_map<int64_t, bool>();
@@ -635,6 +651,20 @@ int Renderer::SortingLayerIndex(const std::string& name) {
 
 void Renderer::OnWorldReset() { Visibility().clear(); }
 
+// A scene was built at the end of the last frame: the sprites its first frame shows start
+// decoding now, beside the scene's Start and Update rather than after them.
+void Renderer::OnInput() {
+    const int scene = World::Get().activeSceneHandle;
+    if (scene == preparedScene_) return;
+    preparedScene_ = scene;
+    View v;
+    if (!renderEnabled || !r_ || !MakeView(Camera::main(), width_, height_, v)) return;
+    Painter dry(r_, v, nullptr, true);
+    Sprite::SetDecodeAhead(true);
+    DrawSlots(dry);
+    Sprite::SetDecodeAhead(false);
+}
+
 void Renderer::OnRender() {
     UpdateVisibility();
     if (!renderEnabled || !r_) return;
@@ -701,22 +731,10 @@ void Renderer::DrawFrame() {
         SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
         SDL_RenderClear(r_);
         Painter painter(r_, v, target_ ? nullptr : surface_);
-        if (haveView) {
-            for (const draworder::Slot& s : draworder::CollectSlots()) {
-                switch (s.kind) {
-                    case draworder::Slot::Kind::Canvas: DrawCanvas(painter, *static_cast<Canvas*>(s.comp)); break;
-                    case draworder::Slot::Kind::Sprite: DrawSprite(painter, *static_cast<SpriteRenderer*>(s.comp)); break;
-                    case draworder::Slot::Kind::Trail: DrawTrail(painter, *static_cast<TrailRenderer*>(s.comp)); break;
-                    case draworder::Slot::Kind::Particles:
-                        DrawParticles(painter, *static_cast<ParticleSystem*>(s.comp));
-                        break;
-                    case draworder::Slot::Kind::Loose: break;
-                }
-            }
-        }
+        if (haveView) DrawSlots(painter);
         drawCalls_ = painter.drawCalls;
         Sprite::SetDecodeAhead(false);
-        if (Sprite::DecodesStarted() == 0) break;
+        if (Sprite::DecodesPending() == 0) break;
     }
     if (target_) {
         SDL_SetRenderTarget(r_, nullptr);

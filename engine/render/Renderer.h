@@ -49,6 +49,7 @@ public:
     static const std::vector<std::string>& SortingLayers();
     static int SortingLayerIndex(const std::string& name);
 
+    void OnInput() override;
     void OnRender() override;
     void OnWorldReset() override;
     bool SaveScreenshot(const std::string& pngPath);  // the last rendered frame
@@ -73,6 +74,7 @@ private:
     bool ownsRenderer_ = false;
     int width_ = 0, height_ = 0;
     int64_t framesRendered_ = 0;
+    int preparedScene_ = 0;  // the scene whose sprites OnInput had decoding already
     int drawCalls_ = 0;
 };
 

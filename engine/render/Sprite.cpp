@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -27,15 +28,15 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
 }
 
 bool decodeAhead = false;
-int decodesStarted = 0;
+int decodesPending = 0;
 }  // namespace
 
 void Sprite::SetDecodeAhead(bool on) {
     decodeAhead = on;
-    if (on) decodesStarted = 0;
+    if (on) decodesPending = 0;
 }
 
-int Sprite::DecodesStarted() { return decodesStarted; }
+int Sprite::DecodesPending() { return decodesPending; }
 
 Sprite::Sprite(std::string name, SDL_Surface* pixels)
     : name_(std::move(name)), pixels_(ToArgb(pixels)), width_(pixels_ ? pixels_->w : 0), height_(pixels_ ? pixels_->h : 0) {
@@ -103,11 +104,13 @@ SDL_Texture* Sprite::Texture(void* sdlRenderer) {
     }
     if (failedOwner_ == sdlRenderer) return nullptr;
     if (decodeAhead && !pixels_ && !file_.empty()) {
-        if (!decoding_.valid()) {
+        if (!decoding_.valid())
             decoding_ = std::async(std::launch::async, [file = file_.string()] { return Decode(file); });
-            ++decodesStarted;
+        // One started earlier (the frame before, or the scene's first look) may be in already.
+        if (decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++decodesPending;
+            return nullptr;
         }
-        return nullptr;
     }
     if (!pixels()) return nullptr;
     texture_ = SDL_CreateTextureFromSurface(static_cast<SDL_Renderer*>(sdlRenderer), pixels_);

@@ -38,10 +38,10 @@ public:
     SDL_Surface* pixels();  // null when the file does not decode (logged once)
 
     // While on, Texture() of a sprite still to decode starts its decode on a worker thread and
-    // returns null; turning it off says how many started, so the caller can draw again once
-    // they are in (pixels() waits for its own).
+    // returns null until it is in; DecodesPending() counts those since it was turned on, so the
+    // caller can draw again with decode-ahead off (pixels() waits for its own).
     static void SetDecodeAhead(bool on);
-    static int DecodesStarted();
+    static int DecodesPending();
     // Scaled and tinted copies of Texture(), for software renderers.
     BakedCopies& baked() { return baked_; }
 

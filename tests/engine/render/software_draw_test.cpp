@@ -8,10 +8,12 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Resources.h"
 #include "engine/render/Text.h"
 #include "tests/support/WorldFixture.h"
 
@@ -154,6 +156,33 @@ TEST_F(SoftwareDraw, TintedTextKeepsItsColourWhenTheColourChangesAfterItsCopyIsB
     EXPECT_PIXEL(lit(), (Rgb{0, 255, 0}), 4);
     Step(3);
     EXPECT_PIXEL(lit(), (Rgb{0, 255, 0}), 4);
+}
+
+// Decodes run on worker threads from the scene's first look on; its first frame must still show
+// every sprite, however far the decodes have got by then.
+TEST_F(SoftwareDraw, ASceneShowsItsSpritesInItsFirstFrame) {
+    Resources::SetRoot(PELLUX_TEST_ASSETS_DIR);
+    SceneManager::Register(1, "one", [] {
+        auto* cam = GameObject::Create("Main Camera");
+        cam->transform().localPosition = {0, 0, -10};
+        auto* c = cam->AddComponent<Camera>();
+        c->orthographicSize = 9.6f;
+        c->backgroundColor = Color::FromBytes(255, 0, 255);
+        auto* canvas = GameObject::Create("Canvas");
+        canvas->transform().localScale = {0.01f, 0.01f, 0.01f};
+        canvas->transform().sizeDelta = {1080, 1920};
+        canvas->AddComponent<Canvas>();
+        auto* bg = GameObject::Create("bg", &canvas->transform());
+        bg->transform().sizeDelta = {1080, 1920};
+        bg->AddComponent<Image>()->sprite = Resources::LoadSprite("sprite0/BG Ingame");
+    });
+    SceneManager::LoadScene(1);
+    Step();  // the scene is built at the end of this frame
+    Step();  // and this is its first
+    Rgb centre = Pixel(kW / 2, kH / 2);
+    EXPECT_FALSE(centre.r == 255 && centre.g == 0 && centre.b == 255) << "the background sprite is missing";
+    Step();
+    EXPECT_PIXEL(Pixel(kW / 2, kH / 2), centre, 4);
 }
 
 }  // namespace
