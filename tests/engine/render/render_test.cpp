@@ -20,10 +20,6 @@
 #include "engine/render/Text.h"
 #include "tests/support/WorldFixture.h"
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 using namespace engine;
 
 namespace {
@@ -453,20 +449,12 @@ namespace {
 // to the window.
 TEST_F(RenderTest, WindowRendererKeepsTheFrameInItsTargetForScreenshots) {
     Renderer::Get().Shutdown();
-#ifdef __SANITIZE_ADDRESS__
-    // The video driver's libraries keep allocations of their own for the life of the process.
-    __lsan_disable();
-#endif
+    // The window's own pixels, not a GL texture: GL drivers keep allocations for the life of the
+    // process in libraries unloaded before the leak check can name them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int video = SDL_InitSubSystem(SDL_INIT_VIDEO);
     SDL_Window* win = video == 0 ? SDL_CreateWindow("t", 0, 0, kW, kH, SDL_WINDOW_HIDDEN) : nullptr;
     SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE) : nullptr;
-    struct LeakCheckBack {
-        ~LeakCheckBack() {
-#ifdef __SANITIZE_ADDRESS__
-            __lsan_enable();
-#endif
-        }
-    } leakCheckBack;
     if (video != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
     if (!r) {
         if (win) SDL_DestroyWindow(win);
