@@ -735,6 +735,7 @@ void Renderer::DrawFrame() {
         drawCalls_ = painter.drawCalls;
         Sprite::SetDecodeAhead(false);
         if (Sprite::DecodesPending() == 0) break;
+        Sprite::UploadPending(r_);
     }
     if (target_) {
         SDL_SetRenderTarget(r_, nullptr);

@@ -28,15 +28,36 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
 }
 
 bool decodeAhead = false;
-int decodesPending = 0;
+std::vector<Sprite*>& Pending() {
+    static auto* pending = new std::vector<Sprite*>();
+    return *pending;
+}
 }  // namespace
 
 void Sprite::SetDecodeAhead(bool on) {
     decodeAhead = on;
-    if (on) decodesPending = 0;
+    if (on) Pending().clear();
 }
 
-int Sprite::DecodesPending() { return decodesPending; }
+int Sprite::DecodesPending() { return static_cast<int>(Pending().size()); }
+
+void Sprite::UploadPending(void* sdlRenderer) {
+    auto& pending = Pending();
+    while (!pending.empty()) {
+        bool any = false;
+        for (auto it = pending.begin(); it != pending.end();) {
+            Sprite* s = *it;
+            if (s->decoding_.valid() && s->decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                ++it;
+                continue;
+            }
+            s->Texture(sdlRenderer);
+            it = pending.erase(it);
+            any = true;
+        }
+        if (!any) pending.front()->decoding_.wait_for(std::chrono::milliseconds(1));
+    }
+}
 
 Sprite::Sprite(std::string name, SDL_Surface* pixels)
     : name_(std::move(name)), pixels_(ToArgb(pixels)), width_(pixels_ ? pixels_->w : 0), height_(pixels_ ? pixels_->h : 0) {
@@ -86,6 +107,8 @@ SDL_Surface* Sprite::pixels() {
 Sprite::~Sprite() {
     auto& live = LiveSprites();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    auto& pending = Pending();
+    pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
     if (decoding_.valid())
         if (SDL_Surface* s = decoding_.get().pixels) SDL_FreeSurface(s);
     baked_.Clear();
@@ -108,7 +131,7 @@ SDL_Texture* Sprite::Texture(void* sdlRenderer) {
             decoding_ = std::async(std::launch::async, [file = file_.string()] { return Decode(file); });
         // One started earlier (the frame before, or the scene's first look) may be in already.
         if (decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            ++decodesPending;
+            Pending().push_back(this);
             return nullptr;
         }
     }

@@ -42,6 +42,9 @@ public:
     // caller can draw again with decode-ahead off (pixels() waits for its own).
     static void SetDecodeAhead(bool on);
     static int DecodesPending();
+    // Uploads those sprites to the renderer each as soon as its decode is in, so the uploads of
+    // the quick ones overlap the slowest decode, and forgets them.
+    static void UploadPending(void* sdlRenderer);
     // Scaled and tinted copies of Texture(), for software renderers.
     BakedCopies& baked() { return baked_; }
 
