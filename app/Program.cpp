@@ -55,7 +55,8 @@ int RunToFirstPlayFrame(Host& host) {
             return 0;
         }
     }
-    engine::Log::Error("pellux: no frame of the play scene was drawn within " + std::to_string(kLimit) + " frames");
+    engine::Log::Error("pellux: no frame of the play scene was drawn within " + std::to_string(kLimit) +
+                       " frames");
     host.Quit();
     return 1;
 }

@@ -27,7 +27,9 @@ namespace benchboard {
 
 constexpr int kDepth = 12;
 
-inline void Frame() { engine::World::Get().Frame(1.0 / 60.0); }
+inline void Frame() {
+    engine::World::Get().Frame(1.0 / 60.0);
+}
 
 // Every column holds 2^12 down to 2: a 2 shot under it runs a chain of twelve merges. With a
 // renderer, every frame is drawn.

@@ -25,7 +25,9 @@ int64_t NowNs() {
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<int64_t>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,8 +101,8 @@ int main(int argc, char** argv) {
     if (out) std::fclose(out);
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     double user = Seconds(use.ru_utime), sys = Seconds(use.ru_stime);
-    std::printf("wall_ms=%.3f user_s=%.4f sys_s=%.4f cpu_s=%.4f maxrss_kb=%ld status=%d", (end - start) / 1e6, user,
-                sys, user + sys, use.ru_maxrss, code);
+    std::printf("wall_ms=%.3f user_s=%.4f sys_s=%.4f cpu_s=%.4f maxrss_kb=%ld status=%d", (end - start) / 1e6,
+                user, sys, user + sys, use.ru_maxrss, code);
     if (stamp >= 0) std::printf(" frame_ms=%.3f", (stamp - start) / 1e6);
     std::printf("\n");
     return code;

@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 constexpr size_t kCopies = 4;
-Uint32 Pack(SDL_Color c) { return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a; }
+Uint32 Pack(SDL_Color c) {
+    return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a;
+}
 }  // namespace
 
 void BakedCopies::Clear() {
@@ -28,8 +30,9 @@ SDL_Texture* BakedCopies::Get(SDL_Renderer* r, SDL_Texture* src, int w, int h, S
                            [&](const Copy& c) { return c.w == w && c.h == h && c.mod == key; });
     if (it == copies_.end()) {
         if (copies_.size() >= kCopies) {
-            auto oldest = std::min_element(copies_.begin(), copies_.end(),
-                                           [](const Copy& a, const Copy& b) { return a.lastFrame < b.lastFrame; });
+            auto oldest = std::min_element(copies_.begin(), copies_.end(), [](const Copy& a, const Copy& b) {
+                return a.lastFrame < b.lastFrame;
+            });
             if (oldest->texture) SDL_DestroyTexture(oldest->texture);
             copies_.erase(oldest);
         }

@@ -12,7 +12,7 @@
 namespace engine {
 
 class BakedCopies {
-public:
+  public:
     BakedCopies() = default;
     ~BakedCopies() { Clear(); }
     BakedCopies(const BakedCopies&) = delete;
@@ -22,7 +22,7 @@ public:
     SDL_Texture* Get(SDL_Renderer* r, SDL_Texture* src, int w, int h, SDL_Color mod, int64_t frame);
     void Clear();
 
-private:
+  private:
     struct Copy {
         int w = 0, h = 0;
         Uint32 mod = 0;

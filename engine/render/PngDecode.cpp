@@ -71,11 +71,12 @@ SDL_Surface* DecodePngArgb(const std::string& path, std::string& error) {
         if (!ReadHeader(png, info, &w, &h)) {
             if (error.empty()) error = "unsupported PNG layout";
         } else if (!(out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
-                                                           SDL_PIXELFORMAT_ARGB8888))) {
+                                                          SDL_PIXELFORMAT_ARGB8888))) {
             error = SDL_GetError();
         } else {
             std::vector<png_bytep> rows(h);
-            for (png_uint_32 y = 0; y < h; ++y) rows[y] = static_cast<png_bytep>(out->pixels) + y * out->pitch;
+            for (png_uint_32 y = 0; y < h; ++y)
+                rows[y] = static_cast<png_bytep>(out->pixels) + y * out->pitch;
             if (!ReadImage(png, rows.data())) {
                 SDL_FreeSurface(out);
                 out = nullptr;

@@ -44,7 +44,8 @@ TEST(BenchOptions, FirstPlayFrameStampsTheFrameAfterTheLoadingSceneAndQuits) {
     ASSERT_EQ(o.status, 0);
     ASSERT_EQ(o.lines.size(), 1u);
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(o.lines[0], m, std::regex(R"(first play frame: frame (\d+) monotonic_ns=(\d+))")))
+    ASSERT_TRUE(
+        std::regex_match(o.lines[0], m, std::regex(R"(first play frame: frame (\d+) monotonic_ns=(\d+))")))
         << o.lines[0];
     EXPECT_GT(std::stoi(m[1]), 1) << "the loading scene draws first";
     EXPECT_GT(std::stoll(m[2]), 0);

@@ -46,7 +46,8 @@ void WritePng(const fs::path& path, int colorType, int depth, bool interlaced) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < channels; ++c) {
-                int v = colorType == PNG_COLOR_TYPE_PALETTE ? (x + y) % 6 : (x * 37 + y * 53 + c * 71) % (maxValue + 1);
+                int v = colorType == PNG_COLOR_TYPE_PALETTE ? (x + y) % 6
+                                                            : (x * 37 + y * 53 + c * 71) % (maxValue + 1);
                 if (depth == 16) {
                     int at = (x * channels + c) * 2;
                     rows[y][at] = static_cast<png_byte>(v >> 8);
@@ -98,12 +99,13 @@ TEST(PngDecode, EveryLayoutDecodesToSdlImagesPixels) {
         int colorType, depth;
         bool interlaced;
     };
-    for (const Case& c : {Case{"rgba8", PNG_COLOR_TYPE_RGBA, 8, false}, Case{"rgba8-adam7", PNG_COLOR_TYPE_RGBA, 8, true},
-                          Case{"rgb8", PNG_COLOR_TYPE_RGB, 8, false}, Case{"rgba16", PNG_COLOR_TYPE_RGBA, 16, false},
-                          Case{"gray8", PNG_COLOR_TYPE_GRAY, 8, false}, Case{"gray2", PNG_COLOR_TYPE_GRAY, 2, false},
-                          Case{"gray-alpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false},
-                          Case{"palette8-trns", PNG_COLOR_TYPE_PALETTE, 8, false},
-                          Case{"palette4-trns-adam7", PNG_COLOR_TYPE_PALETTE, 4, true}}) {
+    for (const Case& c :
+         {Case{"rgba8", PNG_COLOR_TYPE_RGBA, 8, false}, Case{"rgba8-adam7", PNG_COLOR_TYPE_RGBA, 8, true},
+          Case{"rgb8", PNG_COLOR_TYPE_RGB, 8, false}, Case{"rgba16", PNG_COLOR_TYPE_RGBA, 16, false},
+          Case{"gray8", PNG_COLOR_TYPE_GRAY, 8, false}, Case{"gray2", PNG_COLOR_TYPE_GRAY, 2, false},
+          Case{"gray-alpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false},
+          Case{"palette8-trns", PNG_COLOR_TYPE_PALETTE, 8, false},
+          Case{"palette4-trns-adam7", PNG_COLOR_TYPE_PALETTE, 4, true}}) {
         SCOPED_TRACE(c.name);
         auto path = TempFile(std::string(c.name) + ".png");
         WritePng(path, c.colorType, c.depth, c.interlaced);

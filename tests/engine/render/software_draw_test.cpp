@@ -26,7 +26,7 @@ struct Rgb {
 };
 
 class SoftwareDraw : public testsupport::WorldTest {
-protected:
+  protected:
     static constexpr int kW = 108, kH = 192;  // one pixel is 10 canvas units
     Transform* canvas = nullptr;
 
@@ -79,19 +79,19 @@ protected:
     }
 };
 
-#define EXPECT_PIXEL(px, want, tol)                                            \
-    do {                                                                       \
-        Rgb p_ = (px), w_ = (want);                                            \
-        EXPECT_NEAR(p_.r, w_.r, tol) << "g " << p_.g << " b " << p_.b;         \
-        EXPECT_NEAR(p_.g, w_.g, tol) << "r " << p_.r << " b " << p_.b;         \
-        EXPECT_NEAR(p_.b, w_.b, tol) << "r " << p_.r << " g " << p_.g;         \
+#define EXPECT_PIXEL(px, want, tol)                                    \
+    do {                                                               \
+        Rgb p_ = (px), w_ = (want);                                    \
+        EXPECT_NEAR(p_.r, w_.r, tol) << "g " << p_.g << " b " << p_.b; \
+        EXPECT_NEAR(p_.g, w_.g, tol) << "r " << p_.r << " b " << p_.b; \
+        EXPECT_NEAR(p_.b, w_.b, tol) << "r " << p_.r << " g " << p_.g; \
     } while (0)
 
 // SDL's blended fill: colour premultiplied by alpha, destination times (255 - alpha), each / 255.
 TEST_F(SoftwareDraw, BlendedFillsGiveSdlsArithmeticToTheBitAndStopAtTheEdges) {
-    MakeImage(0, 0, 400, 400, Color::FromBytes(255, 255, 255, 15));        // pixels 34..73 x 76..115
-    MakeImage(100, 0, 400, 400, Color::FromBytes(200, 100, 50, 128));      // overlaps it from x 44
-    MakeImage(-540, 960, 400, 400, Color::FromBytes(255, 0, 0, 255));      // a quarter on the screen
+    MakeImage(0, 0, 400, 400, Color::FromBytes(255, 255, 255, 15));    // pixels 34..73 x 76..115
+    MakeImage(100, 0, 400, 400, Color::FromBytes(200, 100, 50, 128));  // overlaps it from x 44
+    MakeImage(-540, 960, 400, 400, Color::FromBytes(255, 0, 0, 255));  // a quarter on the screen
     Step();
     EXPECT_PIXEL(Pixel(36, 96), (Rgb{15, 15, 90}), 0);
     // Over the first: r = 15 * 127 / 255 + 200 * 128 / 255 = 7 + 100.
@@ -120,8 +120,8 @@ TEST_F(SoftwareDraw, ScaledAndTintedSpritesKeepTheirLookOnceTheirCopyIsBaked) {
     for (const State& s : {State{400, Color(1, 1, 1, 1)}, State{400, Color(0.5f, 1, 1, 0.8f)},
                            State{300, Color(0.5f, 1, 1, 0.8f)}, State{300, Color(1, 0.2f, 1, 1)},
                            State{200, Color(1, 1, 1, 0.5f)}}) {
-        SCOPED_TRACE(testing::Message() << "width " << s.w << " tint " << s.tint.r << " " << s.tint.g << " "
-                                        << s.tint.a);
+        SCOPED_TRACE(testing::Message()
+                     << "width " << s.w << " tint " << s.tint.r << " " << s.tint.g << " " << s.tint.a);
         img->transform()->sizeDelta = {s.w, s.w};
         img->color = s.tint;
         const int left = 54 - static_cast<int>(s.w / 40), right = 54 + static_cast<int>(s.w / 40);
