@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
@@ -20,13 +21,18 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int64_t kDefaultHeadlessFrames = 600;
 
+// A terminal's Ctrl-C or a session's SIGTERM ends the run as a closed window would: the board is saved.
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void RequestStop(int) { stopRequested = 1; }
+bool Stopping() { return stopRequested != 0 || engine::World::Get().quitRequested(); }
+
 int RunHeadless(Host& host) {
     int64_t frames = host.options().frames.value_or(kDefaultHeadlessFrames);
     if (!host.options().frames)
         std::fprintf(stderr, "pellux: headless run of %lld frames (%.1f s of game time)\n",
                      static_cast<long long>(frames), frames * kFrame);
     host.LoadFirstScene();
-    for (int64_t i = 0; i < frames && !engine::World::Get().quitRequested(); ++i) host.Frame(kFrame);
+    for (int64_t i = 0; i < frames && !Stopping(); ++i) host.Frame(kFrame);
     int status = 0;
     if (!host.options().screenshot.empty() && !host.Screenshot(host.options().screenshot)) status = 1;
     host.Quit();
@@ -67,7 +73,7 @@ int RunWindowed(Host& host) {
     uint64_t last = SDL_GetPerformanceCounter();
     int64_t frames = 0;
     const auto limit = host.options().frames;
-    while (host.PumpEvents() && !engine::World::Get().quitRequested()) {
+    while (host.PumpEvents() && !Stopping()) {
         uint64_t now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last) / static_cast<double>(freq);
         last = now;
@@ -89,6 +95,8 @@ int RunProgram(int argc, char** argv) {
     if (auto exit = ParseOptions(argc, argv, opts)) return *exit;
     Host host;
     if (!host.Start(opts)) return 1;
+    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGINT, RequestStop);
     if (opts.draw) host.SetDrawing(true);
     int status = 0;
     if (opts.exitAfterFirstPlayFrame) {
