@@ -37,6 +37,15 @@ void RaiseLater(const std::shared_ptr<State>& state, Fn fn) {
     });
 }
 
+// A finished load becomes the object's loaded or failed event, raised on the SDK's thread.
+template <class State>
+void RaiseLoadOutcome(const std::shared_ptr<State>& state, const AdInventory::Outcome& out) {
+    if (out.filled)
+        RaiseLater(state, [](State& st) { st.loaded.Raise(); });
+    else
+        RaiseLater(state, [msg = out.error](State& st) { st.failed.Raise({msg}); });
+}
+
 engine::SpriteRef CreativeSprite(const std::string& file) {
     static std::map<std::string, engine::SpriteRef> cache;
     auto path = (Inv().creativeDir() / file).string();
@@ -109,10 +118,7 @@ void BannerView::LoadAd(const AdRequest&) {
         s->failShow = out.failShow;
         if (out.failShow) engine::Log::Warning("AdMob: the banner loaded but failed to show");
         s->Refresh();
-        if (out.filled)
-            RaiseLater(s, [](State& st) { st.loaded.Raise(); });
-        else
-            RaiseLater(s, [msg = out.error](State& st) { st.failed.Raise({msg}); });
+        RaiseLoadOutcome(s, out);
     });
 }
 
@@ -168,10 +174,7 @@ void InterstitialAd::LoadAd(const AdRequest&) {
         if (!s || s->destroyed) return;
         s->failShow = out.failShow;
         s->isLoaded = out.filled;
-        if (out.filled)
-            RaiseLater(s, [](State& st) { st.loaded.Raise(); });
-        else
-            RaiseLater(s, [msg = out.error](State& st) { st.failed.Raise({msg}); });
+        RaiseLoadOutcome(s, out);
     });
 }
 
@@ -251,10 +254,7 @@ void RewardBasedVideoAd::LoadAd(const AdRequest&, const std::string& adUnitId) {
         if (gen != s->generation) return;
         s->failShow = out.failShow;
         s->isLoaded = out.filled;
-        if (out.filled)
-            RaiseLater(s, [](State& st) { st.loaded.Raise(); });
-        else
-            RaiseLater(s, [msg = out.error](State& st) { st.failed.Raise({msg}); });
+        RaiseLoadOutcome(s, out);
     });
 }
 
