@@ -44,6 +44,34 @@ class PlayerPrefsTest : public testing::Test {
         PlayerPrefs::Close();
         ASSERT_TRUE(PlayerPrefs::Open(file_));
     }
+    struct Killed {
+        char reported = 0;  // 0: the child never reported
+        int waitStatus = 0;
+    };
+    // Runs `child` in a forked process and SIGKILLs it once it calls `report`, which never returns:
+    // the child dies right there, with no chance to close or checkpoint.
+    static Killed RunAndKill(const std::function<void(const std::function<void(char)>& report)>& child) {
+        int fds[2];
+        if (pipe(fds) != 0) return {};
+        pid_t pid = fork();
+        if (pid < 0) return {};
+        if (pid == 0) {
+            close(fds[0]);
+            child([&](char c) {
+                (void)!write(fds[1], &c, 1);
+                for (;;) pause();
+            });
+            _exit(1);  // a child that never reports is not killed mid-write
+        }
+        close(fds[1]);
+        pollfd p{fds[0], POLLIN, 0};
+        Killed k;
+        if (poll(&p, 1, 30000) != 1 || read(fds[0], &k.reported, 1) != 1) k.reported = 0;
+        close(fds[0]);
+        kill(pid, SIGKILL);
+        waitpid(pid, &k.waitStatus, 0);
+        return k;
+    }
     static void WriteFile(const fs::path& p, const std::string& bytes) {
         std::ofstream(p, std::ios::binary) << bytes;
     }
@@ -210,30 +238,17 @@ TEST_F(PlayerPrefsTest, WritesSurviveAKilledProcess) {
     PlayerPrefs::SetInt("old", 1);
     PlayerPrefs::Close();  // the child must not inherit an open connection
 
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
+    Killed k = RunAndKill([&](const auto& report) {
         char status = PlayerPrefs::Open(file_) ? 'k' : 'e';
         PlayerPrefs::SetInt("CoinGame", 250);
         PlayerPrefs::SetFloat("Save_floatPosition", -3.75f);
         PlayerPrefs::SetString("Save_Box", R"({"classFlow":[]})");
         PlayerPrefs::DeleteKey("old");
-        (void)!write(fds[1], &status, 1);
-        for (;;) pause();  // killed here, with no chance to close or checkpoint
-    }
-    close(fds[1]);
-    pollfd p{fds[0], POLLIN, 0};
-    char status = 0;
-    bool told = poll(&p, 1, 30000) == 1 && read(fds[0], &status, 1) == 1;
-    close(fds[0]);
-    kill(pid, SIGKILL);
-    int ws = 0;
-    waitpid(pid, &ws, 0);
-    ASSERT_TRUE(told) << "the child never reported";
-    ASSERT_EQ(status, 'k') << "the child could not open the store";
+        report(status);
+    });
+    ASSERT_NE(k.reported, 0) << "the child never reported";
+    ASSERT_EQ(k.reported, 'k') << "the child could not open the store";
+    int ws = k.waitStatus;
     ASSERT_TRUE(WIFSIGNALED(ws) && WTERMSIG(ws) == SIGKILL);
     EXPECT_TRUE(fs::exists(file_.string() + "-wal")) << "the writes should still be in the journal";
 
@@ -255,34 +270,18 @@ TEST_F(PlayerPrefsTest, ABatchReachesTheFileWholeOrNotAtAll) {
         ASSERT_TRUE(PlayerPrefs::Open(file_));
         PlayerPrefs::SetInt("Save_BoxAll", 1);
         PlayerPrefs::Close();
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
+        Killed k = RunAndKill([&](const auto& report) {
             PlayerPrefs::Open(file_);
             {
                 PlayerPrefs::Batch batch;
                 PlayerPrefs::SetString("Save_Box", R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":2,"Goldbox":false},{"IDbox":2,"Hangbox":1,"Cotbox":2,"Goldbox":false}]})");
                 PlayerPrefs::Save();  // waits for the batch
                 PlayerPrefs::SetInt("Save_BoxAll", 2);
-                if (!commit) {
-                    (void)!write(fds[1], "k", 1);
-                    for (;;) pause();
-                }
+                if (!commit) report('k');
             }
-            (void)!write(fds[1], "k", 1);
-            for (;;) pause();
-        }
-        close(fds[1]);
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        bool told = poll(&p, 1, 30000) == 1 && read(fds[0], &c, 1) == 1;
-        close(fds[0]);
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        ASSERT_TRUE(told);
+            report('k');
+        });
+        ASSERT_EQ(k.reported, 'k');
         ASSERT_TRUE(PlayerPrefs::Open(file_));
         EXPECT_EQ(PlayerPrefs::GetInt("Save_BoxAll"), commit ? 2 : 1);
         EXPECT_EQ(PlayerPrefs::HasKey("Save_Box"), commit);
