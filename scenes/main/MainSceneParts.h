@@ -1,0 +1,94 @@
+#pragma once
+// The play scene "main" is built part by part; BuildMainScene (scenes/MainScene.cpp) calls these
+// builders in the order the scene needs. docs/where-things-go.md says how to add a part.
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+#include "game/BoardSize.h"
+#include "scenes/SceneKit.h"
+
+class controll_game;
+class click_main;
+class run_obj;
+
+namespace pellux::scenes {
+
+// The play scene's colours.
+namespace palette {
+constexpr engine::Color kGold = engine::Color::FromBytes(0xFF, 0xEE, 0x6B);
+constexpr engine::Color kAmber = engine::Color::FromBytes(0xDE, 0xA5, 0x5C);
+constexpr engine::Color kDark = engine::Color::FromBytes(0x32, 0x32, 0x32);
+constexpr engine::Color kRed = engine::Color::FromBytes(0xE8, 0x5A, 0x4F);
+constexpr engine::Color kWood = engine::Color::FromBytes(0x6b, 0x48, 0x2c);      // the bars
+constexpr engine::Color kPopUp = engine::Color::FromBytes(0x4a, 0x30, 0x20);     // panel backs
+constexpr engine::Color kBackdrop = engine::Color::FromBytes(0x2b, 0x22, 0x1a);  // behind the canvas
+constexpr engine::Color kDim = engine::Color(0, 0, 0, 0.6f);                     // behind a panel
+}  // namespace palette
+
+// The board's geometry, in canvas units; the block templates share it.
+struct BoardLayout {
+    float columnPitch = 172;  // columns and rows alike
+    float rowPitch = 172;
+    float blockSize = 160;
+    float row0Y = 606;       // first row of every column at the start of a game
+    float endLineY = -548;   // blocks' places touching it end the game
+    float launcherY = -596;  // where shots start
+    float previewY = -684;   // the per-column preview tiles
+    float top = 700;
+    float bottom = -770;
+
+    constexpr float ColumnX(int c) const { return (c - 2) * columnPitch; }
+    constexpr float MiddleY() const { return (top + bottom) / 2; }
+    constexpr float Height() const { return top - bottom; }
+};
+inline constexpr BoardLayout kBoard{};
+
+// The full-screen panels that stand in for each other: showing one hides the others. Buttons
+// keep it alive through their listeners, so it outlives the build.
+class PanelSwitch {
+  public:
+    void Add(engine::GameObject* panel) { panels_.push_back(panel); }
+    // Shows the panel of that name and hides every other one; an empty name hides them all.
+    void Show(const std::string& name) const;
+
+  private:
+    std::vector<engine::GameObject*> panels_;
+};
+
+// What the builders hand each other.
+struct MainSceneParts {
+    engine::Transform* canvas = nullptr;
+    controll_game* game = nullptr;
+    click_main* menu = nullptr;
+    std::shared_ptr<PanelSwitch> panels = std::make_shared<PanelSwitch>();
+};
+
+// What the carriers' builder hands the board's builder.
+struct BoardFrame {
+    std::array<engine::Transform*, 6> positionUpDow{};
+    std::array<run_obj*, kColumns> carriers{};
+    std::array<engine::Transform*, kColumns> slotContainers{};
+};
+
+// ---- the builders, in the order BuildMainScene calls them ----
+void BuildWholeRunObjects();  // save keeper, reminders, sound player, pools: they outlive the scene
+void BuildPlayCamera();
+MainSceneParts BuildPlayCanvas();
+BoardFrame BuildCarriers(const MainSceneParts& scene);  // before the controller: see Board.cpp
+void BuildControllers(MainSceneParts& scene);           // controll_game and click_main
+void BuildBoard(const MainSceneParts& scene, const BoardFrame& frame);
+void BuildTopBar(const MainSceneParts& scene);
+void BuildBottomBar(const MainSceneParts& scene);
+void BuildBlockTemplates(const MainSceneParts& scene);
+void BuildMergeFeedback(const MainSceneParts& scene);  // compliments and the first-merge hint
+void BuildStartOverlay(const MainSceneParts& scene);
+void BuildEndPanel(const MainSceneParts& scene);
+void BuildPausePanel(const MainSceneParts& scene);
+void BuildSettingsPanel(const MainSceneParts& scene);
+
+}  // namespace pellux::scenes

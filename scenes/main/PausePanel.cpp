@@ -1,0 +1,54 @@
+// The pause panel: continue, settings, close.
+#include "game/controll_game.h"
+#include "progress/click_main.h"
+#include "scenes/main/MainSceneParts.h"
+
+namespace pellux::scenes {
+using namespace engine;
+
+namespace {
+struct PausePanelLayout {
+    Box base{0, 0, 820, 560};
+    Box ribbon{0, 372, 860, 210};
+    Box title{0, 386, 600, 100};
+    TextStyle titleStyle{78, Color::white(), 5};
+    Box resume{0, 88, 200, 200};  // on the base
+    Box resumeLabel{0, -36, 400, 60};
+    TextStyle resumeLabelStyle{44, palette::kGold};
+    Box settings{0, -168, 420, 150};
+    Box settingsLabel{0, 8, 340, 100};
+    TextStyle settingsLabelStyle{56, Color::white(), 5};
+    Box close{372, 244, 120, 120};
+};
+constexpr PausePanelLayout kPause{};
+}  // namespace
+
+void BuildPausePanel(const MainSceneParts& scene) {
+    controll_game* game = scene.game;
+    click_main* menu = scene.menu;
+    GameObject* pausePanel = MakeRect("objPause", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
+    Transform* root = &pausePanel->transform();
+    MakeImage("Dim", root, 0, 0, kCanvasWidth, kCanvasHeight, palette::kDim);
+    Transform* base = MakeSprite("Pause Base", root, kPause.base, "Pause Base", palette::kDark)->transform();
+    MakeSprite("Ribbon", root, kPause.ribbon, "Ribbon", palette::kAmber);
+    MakeText("Title", root, kPause.title, "PAUSED", kPause.titleStyle);
+    Button* resume = MakeButton("Continue", base, kPause.resume, "Continue Button", palette::kGold);
+    MakeText("Label", base, kPause.resumeLabel, "CONTINUE", kPause.resumeLabelStyle);
+    Button* openSettings =
+        MakeButton("Settings", base, kPause.settings, "01Big Yellow ButtonBIG", palette::kAmber);
+    MakeText("Label", openSettings->transform(), kPause.settingsLabel, "SETTINGS", kPause.settingsLabelStyle);
+    Button* close = MakeButton("Close", root, kPause.close, "X Button", palette::kRed);
+    pausePanel->SetActive(false);
+    game->objPause = pausePanel;
+    scene.panels->Add(pausePanel);
+
+    // The handlers hold and release the board; which panel shows is scene wiring.
+    for (Button* b : {resume, close}) {
+        b->Bind("Playgame", [menu] { menu->Playgame(); });
+        b->onClick.push_back([panels = scene.panels] { panels->Show(""); });
+    }
+    openSettings->Bind("soundclickCode", [menu] { menu->soundclickCode(); });
+    openSettings->onClick.push_back([panels = scene.panels] { panels->Show("objSetting"); });
+}
+
+}  // namespace pellux::scenes

@@ -1,0 +1,33 @@
+// The top bar: best score, score and the pause button.
+#include "game/controll_game.h"
+#include "progress/click_main.h"
+#include "scenes/main/MainSceneParts.h"
+
+namespace pellux::scenes {
+using namespace engine;
+
+namespace {
+struct TopBarLayout {
+    Box back{0, kCanvasHeight / 2 - 130, kCanvasWidth, 260};
+    Box best{0, 905, 700, 60};
+    TextStyle bestStyle{42, palette::kGold, 3};
+    Box score{0, 800, 800, 140};
+    TextStyle scoreStyle{118, palette::kGold, 6};
+    Box pause{-446, 842, 132, 132};
+};
+constexpr TopBarLayout kTopBar{};
+}  // namespace
+
+void BuildTopBar(const MainSceneParts& scene) {
+    Transform* canvas = scene.canvas;
+    controll_game* game = scene.game;
+    click_main* menu = scene.menu;
+    MakeSprite("Top BG", canvas, kTopBar.back, "Top BG", palette::kWood);
+    game->txt_HighScore = MakeText("txt_HighScore", canvas, kTopBar.best, "BEST : 0", kTopBar.bestStyle);
+    game->txt_Score = MakeText("txt_Score", canvas, kTopBar.score, "0", kTopBar.scoreStyle);
+    Button* pause = MakeButton("Pause Button", canvas, kTopBar.pause, "Pause Button", palette::kAmber);
+    pause->Bind("Pausegame", [menu] { menu->Pausegame(); });
+    pause->onClick.push_back([panels = scene.panels] { panels->Show("objPause"); });
+}
+
+}  // namespace pellux::scenes
