@@ -1,7 +1,10 @@
 #include "app/GameProbe.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "game/button_flow.h"
@@ -50,6 +53,30 @@ nlohmann::ordered_json GameState() {
     j["carriers"] = carriers;
     j["compliment"] = g ? g->compliment : -1;
     j["panels"] = panels;
+    return j;
+}
+
+nlohmann::ordered_json ObjectState(const std::string& name) {
+    engine::GameObject* found = nullptr;
+    for (auto& o : engine::World::Get().objects()) {
+        if (o->name != name || o->isDestroying()) continue;
+        if (!found || (o->activeInHierarchy() && !found->activeInHierarchy())) found = o.get();
+    }
+    if (!found) return nullptr;
+    const engine::Transform& t = found->transform();
+    const engine::Vector3 p = t.position();
+    nlohmann::ordered_json j;
+    j["name"] = name;
+    j["active"] = found->activeInHierarchy();
+    j["position"] = {p.x, p.y, p.z};
+    j["scale"] = {t.localScale.x, t.localScale.y, t.localScale.z};
+    j["rotation"] = t.rotationZ();
+    if (auto* img = found->GetComponent<engine::Image>())
+        j["alpha"] = img->color.a;
+    else if (auto* txt = found->GetComponent<engine::Text>())
+        j["alpha"] = txt->color.a;
+    else
+        j["alpha"] = nullptr;
     return j;
 }
 

@@ -201,6 +201,17 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
         out_ << state.dump() << "\n" << std::flush;
         return 0;
     }
+    if (cmd == "dump-object") {
+        // The name is the rest of the line: object names hold spaces.
+        std::string name = line.substr(line.find("dump-object") + 11);
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t\r") + 1);
+        if (name.empty()) return Error(lineNo, "dump-object NAME");
+        auto state = probe::ObjectState(name);
+        if (state.is_null()) return Error(lineNo, "no scene object is named " + name, 3);
+        out_ << state.dump() << "\n" << std::flush;
+        return 0;
+    }
     if (cmd == "dump-prefs") {
         out_ << engine::PlayerPrefs::Dump().dump() << "\n" << std::flush;
         return 0;

@@ -94,7 +94,9 @@ TEST(ScriptRunner, RefusesWhatItCannotDo) {
                           Case{"frames 10\nclick no_such_handler\n", 3, "no active and interactable button"},
                           Case{"frames 10\nclick click_settingMain 2\n", 3, "click_settingMain 2"},
                           Case{"ads ADMOB poster fill\n", 2, "ads wants"},
-                          Case{"frames 1\nad-watch\n", 3, "no full-screen ad"}}) {
+                          Case{"frames 1\nad-watch\n", 3, "no full-screen ad"},
+                          Case{"frames 1\ndump-object No Such Thing\n", 3,
+                               "no scene object is named No Such Thing"}}) {
         auto r = RunScript(c.script, "refuse");
         EXPECT_EQ(r.status, c.status) << c.script;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " -> " << r.err;
