@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -21,6 +22,16 @@ namespace {
 std::function<bool(const std::string&)>& Handler() {
     static std::function<bool(const std::string&)> h;
     return h;
+}
+
+struct Record {
+    std::mutex mutex;
+    std::vector<std::string> opened;
+    bool recordOnly = false;
+};
+Record& R() {
+    static Record r;
+    return r;
 }
 
 // Control characters: C0, DEL, and C1 as UTF-8 (C2 80..C2 9F).
@@ -85,6 +96,12 @@ bool UrlOpener::IsAllowed(const std::string& url) {
 }
 
 bool UrlOpener::Open(const std::string& url) {
+    bool recordOnly;
+    {
+        std::lock_guard lock(R().mutex);
+        R().opened.push_back(url);
+        recordOnly = R().recordOnly;
+    }
     if (!IsAllowed(url)) {
         if (url.empty())
             Log::Warning("UrlOpener: refused an empty URL");
@@ -96,6 +113,10 @@ bool UrlOpener::Open(const std::string& url) {
         return false;
     }
     if (Handler()) return Handler()(url);
+    if (recordOnly) {
+        Log::Info("UrlOpener: headless run, not opening " + Printable(url));
+        return true;
+    }
 
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
@@ -128,6 +149,21 @@ bool UrlOpener::Open(const std::string& url) {
         Log::Warning(std::string("UrlOpener: cannot watch xdg-open: ") + e.what());
     }
     return true;
+}
+
+void UrlOpener::SetRecordOnly(bool recordOnly) {
+    std::lock_guard lock(R().mutex);
+    R().recordOnly = recordOnly;
+}
+
+std::vector<std::string> UrlOpener::OpenedThisRun() {
+    std::lock_guard lock(R().mutex);
+    return R().opened;
+}
+
+void UrlOpener::ClearOpened() {
+    std::lock_guard lock(R().mutex);
+    R().opened.clear();
 }
 
 void UrlOpener::SetHandlerForTests(std::function<bool(const std::string&)> handler) {

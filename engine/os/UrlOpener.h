@@ -3,6 +3,7 @@
 // are opened, and never through a shell: xdg-open gets the URL as one argument.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -20,6 +21,12 @@ class UrlOpener {
     // Tests: accepted URLs go to the handler instead of xdg-open, and Open returns what it returns.
     // An empty handler restores xdg-open.
     static void SetHandlerForTests(std::function<bool(const std::string&)> handler);
+
+    // Headless runs: accepted URLs are recorded and Open returns true, but nothing is started.
+    static void SetRecordOnly(bool recordOnly);
+    // Every URL handed to Open in this process, refused ones included, oldest first.
+    static std::vector<std::string> OpenedThisRun();
+    static void ClearOpened();
 };
 
 }  // namespace engine
