@@ -30,7 +30,8 @@ AdsController::~AdsController() {
 }
 
 void AdsController::Awake() {
-    instance = this;
+    // A copy on a later services object must not take the adapters' calls from the first.
+    if (!instance) instance = this;
     bannerAdsLit.clear();
     intersitialAds.clear();
     rewardedAds.clear();
