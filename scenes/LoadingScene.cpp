@@ -2,6 +2,7 @@
 #include "progress/Loading.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "scenes/ServicesObject.h"
 
 namespace pellux::scenes {
 
@@ -11,6 +12,7 @@ void BuildLoadingScene() {
     auto* canvas = MakeCanvas("Canvas", 0);
     MakeText("Title", &canvas->transform(), 0, 120, 900, 200, "PELLUX", 150, Color::FromBytes(0xFF, 0xEE, 0x6B));
     MakeText("Hint", &canvas->transform(), 0, -80, 900, 80, "Loading...", 54, Color::FromBytes(0xDE, 0xA5, 0x5C));
+    BuildServicesObjects();
     engine::GameObject::Create("Loader", &canvas->transform())->AddComponent<Loading>();
 }
 
