@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "game/button_flow.h"
 #include "game/run_obj.h"
+#include "progress/PlaySceneLink.h"
 #include "progress/controll_sound.h"
 
 using engine::GameObject;
@@ -49,6 +50,7 @@ void controll_game::Awake() {
         return;
     }
     instance = this;
+    LinkPlayScene();
     intMAX = 6;
     listIntrd.clear();
     for (int p = 1; p <= intMAX; ++p) listIntrd.push_back(1 << p);
@@ -66,6 +68,30 @@ void controll_game::Awake() {
             txt_Score->text = "0";
         }
     }
+}
+
+void controll_game::LinkPlayScene() {
+    // The whole-run objects outlive this scene; what they get holds it only through a ref that
+    // expires with it.
+    engine::Ref<controll_game> self(this);
+    PlaySceneLink& link = PlaySceneLink::Current();
+    link.saveBoard = [self] {
+        if (self) self->saveBox();
+    };
+    link.setPaused = [](bool paused) { checkPause = paused; };
+    link.resetForReplay = &ResetSharedFlags;
+    // A switch's faces: [0] on, [1] off.
+    link.showSound = [self](bool off) {
+        if (self && self->clickSoundMusic[0])
+            self->clickSoundMusic[0]->sprite = self->clickSoundobj[off ? 1 : 0];
+    };
+    link.showMusic = [self](bool off) {
+        if (self && self->clickSoundMusic[1])
+            self->clickSoundMusic[1]->sprite = self->clickMusicobj[off ? 1 : 0];
+    };
+    link.showVibration = [self](bool off) {
+        if (self && self->buttonVibratio) self->buttonVibratio->sprite = self->imageVibratio[off ? 1 : 0];
+    };
 }
 
 void controll_game::OnDestroy() {

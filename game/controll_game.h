@@ -202,6 +202,8 @@ class controll_game : public engine::Component {
     void maxscore();
     // Every path that loads the play scene again puts the shared flags back to their fresh values.
     static void ResetSharedFlags();
+    // Hands the whole-run objects this scene's save, pause and switch buttons (PlaySceneLink).
+    void LinkPlayScene();
 
     // ---- helpers ----
     // The block of column c with the greatest row (settled ones only when asked), first wins ties.

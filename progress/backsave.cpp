@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
-#include "game/controll_game.h"
+#include "progress/PlaySceneLink.h"
 
 void backsave::Awake() {
     if (instance && instance.get() != this) {
@@ -33,5 +33,5 @@ void backsave::setRandomNumber() {
 
 void backsave::OnApplicationPause(bool pause) {
     if (!pause) return;
-    if (controll_game* game = controll_game::instance.get()) game->saveBox();
+    PlaySceneLink::SaveBoard();
 }

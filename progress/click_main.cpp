@@ -4,7 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/controll_game.h"
+#include "progress/PlaySceneLink.h"
 #include "progress/controll_sound.h"
 
 using engine::PlayerPrefs;
@@ -15,12 +15,12 @@ void click_main::soundclickCode() {
 
 void click_main::Pausegame() {
     controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
-    controll_game::checkPause = true;
+    PlaySceneLink::SetPaused(true);
 }
 
 void click_main::Playgame() {
     controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
-    controll_game::checkPause = false;
+    PlaySceneLink::SetPaused(false);
 }
 
 void click_main::click_settingMain(int a) {
@@ -31,7 +31,7 @@ void click_main::click_settingMain(int a) {
     }
     if (a != 2) return;
     // The interstitial over the reload comes with the ad bridge; the reload never waits for it.
-    controll_game::ResetSharedFlags();
+    PlaySceneLink::ResetForReplay();
     PlayerPrefs::SetInt("endgame_new", 0);
     engine::SceneManager::LoadScene(1);
 }
@@ -40,6 +40,5 @@ void click_main::clickVibratio() {
     controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
     const bool on = PlayerPrefs::GetInt("check_Vibratio") == 1;
     PlayerPrefs::SetInt("check_Vibratio", on ? 0 : 1);
-    controll_game* game = controll_game::instance.get();
-    if (game && game->buttonVibratio) game->buttonVibratio->sprite = game->imageVibratio[on ? 1 : 0];
+    PlaySceneLink::ShowVibration(on);
 }

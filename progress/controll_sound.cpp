@@ -5,7 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/controll_game.h"
+#include "progress/PlaySceneLink.h"
 
 using engine::PlayerPrefs;
 
@@ -49,15 +49,11 @@ void controll_sound::OnDestroy() {
 }
 
 void controll_sound::ShowSoundFace() const {
-    controll_game* game = controll_game::instance.get();
-    if (game && game->clickSoundMusic[0])
-        game->clickSoundMusic[0]->sprite = game->clickSoundobj[effectOff ? 1 : 0];
+    PlaySceneLink::ShowSound(effectOff);
 }
 
 void controll_sound::ShowMusicFace() const {
-    controll_game* game = controll_game::instance.get();
-    if (game && game->clickSoundMusic[1])
-        game->clickSoundMusic[1]->sprite = game->clickMusicobj[musicOff ? 1 : 0];
+    PlaySceneLink::ShowMusic(musicOff);
 }
 
 void controll_sound::starrNew() {
@@ -112,8 +108,7 @@ void controll_sound::clickSoundMain() {
 void controll_sound::clickMusicMain() {
     const bool off = TurnOnOffMusic();
     // Without a music source the switch still toggles; the button then shows its off face.
-    controll_game* game = controll_game::instance.get();
-    if (game && game->clickSoundMusic[1]) game->clickSoundMusic[1]->sprite = game->clickMusicobj[off ? 1 : 0];
+    PlaySceneLink::ShowMusic(off);
     SaveSound();
 }
 

@@ -1,0 +1,32 @@
+#include "progress/PlaySceneLink.h"
+
+PlaySceneLink& PlaySceneLink::Current() {
+    static PlaySceneLink link;
+    return link;
+}
+
+namespace {
+template <class Fn, class... Args>
+void CallIfSet(const Fn& fn, Args... args) {
+    if (fn) fn(args...);
+}
+}  // namespace
+
+void PlaySceneLink::SaveBoard() {
+    CallIfSet(Current().saveBoard);
+}
+void PlaySceneLink::SetPaused(bool paused) {
+    CallIfSet(Current().setPaused, paused);
+}
+void PlaySceneLink::ResetForReplay() {
+    CallIfSet(Current().resetForReplay);
+}
+void PlaySceneLink::ShowSound(bool off) {
+    CallIfSet(Current().showSound, off);
+}
+void PlaySceneLink::ShowMusic(bool off) {
+    CallIfSet(Current().showMusic, off);
+}
+void PlaySceneLink::ShowVibration(bool off) {
+    CallIfSet(Current().showVibration, off);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What the whole-run objects (the save keeper, the sound player, the menu handlers) need from the
+// play scene: its controller hands it down when it wakes, so nothing here reaches up into the
+// game. The calls do nothing once that scene is gone.
+#include <functional>
+
+struct PlaySceneLink {
+    std::function<void()> saveBoard;       // the app goes to the background
+    std::function<void(bool)> setPaused;   // a panel holds (true) or releases the board
+    std::function<void()> resetForReplay;  // before the play scene reloads for a fresh game
+    // Show a switch's state on its button: its on face, or its off face.
+    std::function<void(bool off)> showSound, showMusic, showVibration;
+
+    // The link of the play scene that is up now.
+    static PlaySceneLink& Current();
+
+    // Each call only when set: with no play scene up they do nothing.
+    static void SaveBoard();
+    static void SetPaused(bool paused);
+    static void ResetForReplay();
+    static void ShowSound(bool off);
+    static void ShowMusic(bool off);
+    static void ShowVibration(bool off);
+};
