@@ -111,9 +111,9 @@ void controll_game::Start() {
     // sound switches on the new scene's buttons.
     if (controll_sound* sound = controll_sound::instance.get()) sound->starrNew();
     if (gameould) {
-        goldx = PlayerPrefs::GetInt("save_goldeat");
-        slRd = PlayerPrefs::GetInt("save_SLRD");
-        slUp = PlayerPrefs::GetInt("save_SLUP");
+        goldx = ClampCount(PlayerPrefs::GetInt("save_goldeat"));
+        slRd = ClampCount(PlayerPrefs::GetInt("save_SLRD"));
+        slUp = ClampCount(PlayerPrefs::GetInt("save_SLUP"));
         if (!LoadBox()) {
             // Nothing of the stored game can be trusted; a fresh one is playable.
             gameould = false;
@@ -129,6 +129,7 @@ void controll_game::Start() {
     } else {
         NewGame();
     }
+    ShowBoosterPrices();
     ShowNextBlock();
     if (txt_HighScore)
         txt_HighScore->text = "BEST : " + std::to_string(PlayerPrefs::GetInt("Save_highScore"));
@@ -137,6 +138,12 @@ void controll_game::Start() {
     if (positionUpDow[4]) floatHelpDown = positionUpDow[4]->position().y;
     if (buttonVibratio)
         buttonVibratio->sprite = imageVibratio[PlayerPrefs::GetInt("check_Vibratio") == 1 ? 0 : 1];
+    // Every change of the balance refreshes the booster buttons.
+    if (Scrpit_Coin* wallet = Scrpit_Coin::instance.get())
+        wallet->controll = [self = engine::Ref<controll_game>(this)] {
+            if (controll_game* g = self.get()) g->checkCoinButton();
+        };
+    checkCoinButton();
 }
 
 void controll_game::NewGame() {

@@ -2,6 +2,7 @@
 // The game controller of the play scene: the board, the shot, merge resolution and scoring, the
 // next block, and the saved board. One per play scene.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
 #include "progress/SavedBoard.h"
+#include "progress/Scrpit_Coin.h"
 
 namespace engine {
 class BoxCollider2D;
@@ -89,6 +91,23 @@ class controll_game : public engine::Component {
     std::array<engine::SpriteRef, 2> imageVibratio{};  // vibration button faces: on, off
     std::array<std::string, 3> stringcompliment{"cool", "great", "perfect"};
 
+    // ---- scene settings: coins ----
+    std::array<engine::GameObject*, 1> objall{};  // [0] the coin icon by the counter: every coin lands there
+    const engine::Template* coinTemplate = nullptr;  // the pooled jumping coin
+    engine::GameObject* objcoinSHop = nullptr;       // the shop's gain label object
+    engine::Text* txtcoinSHop = nullptr;
+    std::vector<engine::GameObject*> objCoinShop;  // where each shop entry's coins rise from
+
+    // ---- scene settings: boosters and gold blocks ----
+    engine::Text* txtButtonRD = nullptr;  // the switch booster's price
+    engine::Text* txtButtonUp = nullptr;  // the push booster's price
+    engine::Image* buttonSwitch = nullptr;
+    engine::Image* buttonPush = nullptr;
+    std::array<engine::SpriteRef, 2> spriSwitch{};  // [0] available, [1] unavailable
+    std::array<engine::SpriteRef, 2> spriPush{};
+    engine::Transform* parenStar = nullptr;     // collected gold blocks drop under it
+    engine::GameObject* showBoxHelp = nullptr;  // the help offer; the push booster closes it
+
     // ---- board ----
     CheckList list_all;
     std::array<int, 5> hang{};
@@ -133,10 +152,12 @@ class controll_game : public engine::Component {
     float vitriup = 0;
     float floatHelpDown = 0;
 
-    // ---- per-game counters (boosters and gold come later; their stored counts carry over) ----
+    // ---- boosters and gold blocks (counts of this game, stored as they change) ----
     int slRd = 0;
     int slUp = 0;
     int goldx = 0;
+    bool checkgold = false;  // a gold block is on the board or being placed
+    int goldColumn = -1;     // a test hook: the next gold draw succeeds in this column
 
     // ---- developer tool (keys Q and A) ----
     std::vector<engine::Ref<engine::GameObject>> newlistDell;
@@ -195,6 +216,37 @@ class controll_game : public engine::Component {
     void saveBox();
     bool LoadBox();
     void loadx();
+
+    // ---- coins ----
+    // The shop's payout: its gain label, a burst from objCoinShop[stt], coinff coins 1 s later.
+    void addeffectCoin(int coinff, int stt);
+    // The wallet credit: `coinx` coins (and the flags they pay for) after `seconds`. The credit is
+    // owed by the wallet from now on, so leaving the scene or the app pays it at once.
+    engine::IEnumerator addeffct1111CoinShop(float seconds, int coinx, Scrpit_Coin::Flags flags = {});
+    // A re-hung gold block takes its place under its new slot 0.1 s later.
+    engine::IEnumerator addeffct1111CoinShop(engine::Ref<engine::GameObject> cc);
+    // `count` pooled coins jump from `from` (offset by a random x and y in the ranges) to the
+    // counter; `quick` uses the short flat jump.
+    void FlyCoins(engine::Vector3 from, int count, engine::Vector2 xRange, engine::Vector2 yRange,
+                  bool quick = false);
+    // A coin burst: three coins jump from `source` and `amount` coins are credited after `delay`.
+    void CoinBurst(engine::GameObject* source, int amount, float delay, Scrpit_Coin::Flags flags = {});
+    // The compliment's a coins.
+    void showCoin(int a);
+
+    // ---- boosters ----
+    // a = 1 the switch booster, a = 2 the push booster.
+    void BUTTON_ingame(int a);
+    // The booster buttons' looks: available only when the balance covers the price.
+    void checkCoinButton();
+    // The next booster's price, in 64 bits (the counts come from the store).
+    int64_t SwitchPrice() const;
+    int64_t PushPrice() const;
+    int CoinBalance() const;
+    // The price labels show the current prices.
+    void ShowBoosterPrices();
+    // Restored booster and gold counts outside 0..10^6 are taken as the nearest bound.
+    static int ClampCount(int stored);
 
     // ---- developer keys ----
     void dellPush_Booster();

@@ -161,7 +161,7 @@ struct Counting {
             child->gameObject()->SetActive(true);
         game.txtcompliment->SetActive(true);
         game.compliment = k;
-        // The k + 1 coins fly to the wallet once there is one.
+        game.showCoin(k + 1);
         game.StartCoroutine(game.hindeTXT(0.8f, k));
     }
 };

@@ -70,7 +70,7 @@ void run_obj::Update() {
             float y = t.localPosition.y;
             if (y < vitriUp && checkbutton) {
                 checkbutton = false;
-                // The push button's look follows the wallet; both arrive with the boosters.
+                game->checkCoinButton();
             }
             if (!controll_game::checkViewQChelp) {
                 if (y <= vitriHelp) {
@@ -109,8 +109,9 @@ void run_obj::pushbooster(float a) {
 
 void run_obj::runposition() {
     checkcc = true;
-    // Above the push line the booster is unavailable; its button look comes with the boosters.
+    // Above the push line the booster is unavailable.
     checkbutton = transform()->localPosition.y > vitriUp;
+    if (controll_game* game = controll_game::instance.get()) game->checkCoinButton();
 }
 
 void run_obj::dmmx() {

@@ -13,6 +13,7 @@ void BuildMainScene() {
     BuildControllers(scene);
     BuildBoard(scene, frame);
     BuildTopBar(scene);
+    BuildCoinCounter(scene);
     BuildBottomBar(scene);
     BuildBlockTemplates(scene);
     BuildMergeFeedback(scene);

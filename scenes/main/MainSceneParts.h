@@ -83,7 +83,8 @@ BoardFrame BuildCarriers(const MainSceneParts& scene);  // before the controller
 void BuildControllers(MainSceneParts& scene);           // controll_game and click_main
 void BuildBoard(const MainSceneParts& scene, const BoardFrame& frame);
 void BuildTopBar(const MainSceneParts& scene);
-void BuildBottomBar(const MainSceneParts& scene);
+void BuildCoinCounter(const MainSceneParts& scene);  // the wallet with its counter
+void BuildBottomBar(const MainSceneParts& scene);    // the next block and the boosters
 void BuildBlockTemplates(const MainSceneParts& scene);
 void BuildMergeFeedback(const MainSceneParts& scene);  // compliments and the first-merge hint
 void BuildStartOverlay(const MainSceneParts& scene);

@@ -10,6 +10,7 @@
 #include "game/button_flow.h"
 #include "game/controlStar.h"
 #include "game/controll_game.h"
+#include "progress/CoinJump.h"
 #include "scenes/main/MainSceneParts.h"
 #include "ui/Scrpit_Text.h"
 
@@ -24,6 +25,9 @@ struct EffectsLayout {
     int valueFontSize = 58;
     float impactSize = 300;
     int impactSortingOrder = 5;
+    float coinSize = 84;
+    float coinFlash = 150;
+    int coinSortingOrder = 40;  // over everything: coins fly across the panels
 };
 constexpr EffectsLayout kEffects{};
 
@@ -133,6 +137,24 @@ const Template kShardTemplate{"Shards", [] {
                                   ps->playOnAwake = true;
                                   return root;
                               }};
+
+const Template kCoinTemplate{
+    "Coin", [] {
+        const float size = kEffects.coinSize;
+        GameObject* root = GameObject::Create("Coin");
+        root->transform().localScale = Vector3(kCanvasScale, kCanvasScale, kCanvasScale);
+        root->transform().sizeDelta = {size, size};
+        auto* canvas = root->AddComponent<Canvas>();
+        canvas->overrideSorting = true;
+        canvas->sortingOrder = kEffects.coinSortingOrder;
+        Image* body = MakeSprite("Body", &root->transform(), {0, 0, size, size}, "Coin", palette::kGold);
+        const float flash = kEffects.coinFlash;
+        MakeSprite("Flash", body->transform(), {0, 0, flash, flash}, "Glow", Color(1, 1, 0.7f, 0.8f))
+            ->gameObject()
+            ->SetActive(false);
+        root->AddComponent<CoinJump>();
+        return root;
+    }};
 
 void BuildBlockTemplates(const MainSceneParts& scene) {
     controll_game* game = scene.game;

@@ -1,5 +1,5 @@
 #pragma once
-// The play scene's templates: blocks, slots, floating score texts and the merge effects.
+// The play scene's templates: blocks, slots, floating score texts, the merge effects and the coin.
 #include "engine/core/Template.h"
 
 namespace pellux::scenes {
@@ -10,5 +10,6 @@ extern const engine::Template kSlotTemplate;
 extern const engine::Template kScoreTextTemplate;
 extern const engine::Template kImpactTemplate;
 extern const engine::Template kShardTemplate;
+extern const engine::Template kCoinTemplate;  // the pooled jumping coin
 
 }  // namespace pellux::scenes

@@ -1,0 +1,78 @@
+// The switch and push boosters: prices rising with use, paid from the wallet.
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/math/Random.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
+#include "game/controll_game.h"
+#include "game/run_obj.h"
+#include "progress/Scrpit_Coin.h"
+#include "progress/controll_sound.h"
+
+namespace {
+constexpr int kMaxCount = 1'000'000;
+}
+
+int controll_game::ClampCount(int stored) {
+    return std::clamp(stored, 0, kMaxCount);
+}
+
+int64_t controll_game::SwitchPrice() const {
+    return int64_t{slRd} * 50 + 50;
+}
+
+int64_t controll_game::PushPrice() const {
+    return int64_t{slUp} * 200 + 200;
+}
+
+int controll_game::CoinBalance() const {
+    Scrpit_Coin* wallet = Scrpit_Coin::instance.get();
+    return wallet ? wallet->coin : 0;
+}
+
+void controll_game::ShowBoosterPrices() {
+    if (txtButtonRD) txtButtonRD->text = std::to_string(SwitchPrice());
+    if (txtButtonUp) txtButtonUp->text = std::to_string(PushPrice());
+}
+
+void controll_game::BUTTON_ingame(int a) {
+    Scrpit_Coin* wallet = Scrpit_Coin::instance.get();
+    // Once the game has ended nothing on the board can change, so nothing is sold.
+    if (checkEndGame || !wallet) {
+        checkCoinButton();
+        return;
+    }
+    if (a == 1 && wallet->coin >= SwitchPrice()) {
+        controll_sound::Play2D(EffectName::item, 0, 1);
+        // The spend and the new count reach the store together.
+        if (wallet->addcoin(static_cast<int>(-SwitchPrice()), {{"save_SLRD", slRd + 1}})) {
+            rd = AI_good = engine::Random::Range(0, 6);
+            ShowNextBlock();
+            slRd += 1;
+            ShowBoosterPrices();
+        }
+    } else if (a == 2 && !run_obj::checkbutton && wallet->coin >= PushPrice()) {
+        controll_sound::Play2D(EffectName::item, 0, 1);
+        if (wallet->addcoin(static_cast<int>(-PushPrice()), {{"save_SLUP", slUp + 1}})) {
+            for (run_obj* carrier : objpanenUp)
+                if (carrier) carrier->pushbooster(148);
+            slUp += 1;
+            ShowBoosterPrices();
+            // The help offer is a pausing panel: closing it lets the board run again.
+            if (showBoxHelp && showBoxHelp->activeSelf()) {
+                showBoxHelp->SetActive(false);
+                checkPause = false;
+            }
+        }
+    }
+    checkCoinButton();
+}
+
+void controll_game::checkCoinButton() {
+    const int64_t balance = CoinBalance();
+    if (buttonSwitch) buttonSwitch->sprite = spriSwitch[balance < SwitchPrice() ? 1 : 0];
+    if (buttonPush) buttonPush->sprite = spriPush[balance < PushPrice() || run_obj::checkbutton ? 1 : 0];
+}
