@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/DragEvents.h"
 
 namespace engine {
 namespace {
@@ -29,7 +31,9 @@ struct Entry {
     // The area: a collider, or a transform's rectangle.
     const BoxCollider2D* box = nullptr;
     const Transform* rect = nullptr;
+    draworder::ClipRect clip;  // a masked object takes no input outside its mask
     bool Contains(Vector3 world) const {
+        if (!clip.Contains(world)) return false;
         if (box) return draworder::BoxContains(*box, world);
         if (rect) return draworder::RectContains(*rect, world);
         return false;
@@ -40,16 +44,17 @@ BoxCollider2D* Box(const GameObject& o) { return o.GetComponent<BoxCollider2D>()
 
 // A world sprite's rectangle as a hit area needs its own transform math; sprites outside canvases
 // take input only through colliders, which is how world objects are tapped.
-void AddObject(GameObject* o, bool inCanvas, std::vector<Entry>& out) {
+void AddObject(GameObject* o, bool inCanvas, std::vector<Entry>& out, draworder::ClipRect clip = {}) {
     if (inCanvas)
         for (Graphic* g : o->GetComponents<Graphic>())
-            if (g->enabled() && g->raycastTarget) out.push_back({Entry::Kind::Graphic, g, nullptr, &o->transform()});
+            if (g->enabled() && g->raycastTarget)
+                out.push_back({Entry::Kind::Graphic, g, nullptr, &o->transform(), clip});
     for (PointerEvents* p : o->GetComponents<PointerEvents>()) {
         if (!p->IsAcceptingInput()) continue;
         if (BoxCollider2D* b = Box(*o))
-            out.push_back({Entry::Kind::Handler, p, b, nullptr});
+            out.push_back({Entry::Kind::Handler, p, b, nullptr, clip});
         else if (inCanvas)
-            out.push_back({Entry::Kind::Handler, p, nullptr, &o->transform()});
+            out.push_back({Entry::Kind::Handler, p, nullptr, &o->transform(), clip});
     }
     for (Button* b : o->GetComponents<Button>()) {
         if (!b->isActiveAndEnabled()) continue;
@@ -57,9 +62,9 @@ void AddObject(GameObject* o, bool inCanvas, std::vector<Entry>& out) {
         if (Graphic::IsAlive(b->targetGraphic) && b->targetGraphic->gameObject())
             area = b->targetGraphic->transform();
         if (inCanvas)
-            out.push_back({Entry::Kind::Handler, b, nullptr, area});
+            out.push_back({Entry::Kind::Handler, b, nullptr, area, clip});
         else if (BoxCollider2D* box = Box(*o))
-            out.push_back({Entry::Kind::Handler, b, box, nullptr});
+            out.push_back({Entry::Kind::Handler, b, box, nullptr, clip});
     }
 }
 
@@ -177,16 +182,18 @@ KeyCode Input::KeyFromSdl(int sym) {
     }
 }
 
-Component* Input::HitTest(Vector3 screen) {
+namespace {
+// The topmost entry under a screen point, in draw order; false when nothing is there.
+bool TopEntry(Vector3 screen, Entry& top) {
     Camera* cam = Camera::main();
-    if (!cam) return nullptr;
+    if (!cam) return false;
     Vector3 world = cam->ScreenToWorldPoint(screen);
     std::vector<Entry> entries;
     for (const draworder::Slot& s : draworder::CollectSlots()) {
         switch (s.kind) {
             case draworder::Slot::Kind::Canvas:
                 draworder::WalkCanvas(*static_cast<Canvas*>(s.comp), [&](const draworder::CanvasVisit& v) {
-                    if (v.blocksRaycasts) AddObject(v.obj, true, entries);
+                    if (v.blocksRaycasts) AddObject(v.obj, true, entries, v.clip);
                 });
                 break;
             case draworder::Slot::Kind::Sprite:
@@ -202,9 +209,31 @@ Component* Input::HitTest(Vector3 screen) {
     }
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         if (!it->Contains(world)) continue;
-        if (it->kind == Entry::Kind::Handler) return it->comp;
-        return Bubble(it->comp->gameObject());  // null: the graphic blocks
+        top = *it;
+        return true;
     }
+    return false;
+}
+
+bool TakesDrags(const GameObject& o) {
+    for (auto& cp : o.components())
+        if (cp->enabled() && dynamic_cast<IDragHandler*>(cp.get())) return true;
+    return false;
+}
+}  // namespace
+
+Component* Input::HitTest(Vector3 screen) {
+    Entry top{};
+    if (!TopEntry(screen, top)) return nullptr;
+    if (top.kind == Entry::Kind::Handler) return top.comp;
+    return Bubble(top.comp->gameObject());  // null: the graphic blocks
+}
+
+GameObject* Input::DragTargetAt(Vector3 screen) {
+    Entry top{};
+    if (!TopEntry(screen, top)) return nullptr;
+    for (Transform* t = top.comp->transform(); t; t = t->parent())
+        if (TakesDrags(*t->gameObject())) return t->gameObject();
     return nullptr;
 }
 
@@ -258,6 +287,87 @@ void Input::Release(Component* target, bool overTarget) {
     }
 }
 
+// ---- drags ----------------------------------------------------------------------------------
+
+Vector2 Input::PointerVelocity() const {
+    if (samples_.size() < 2) return {};
+    const Sample& last = samples_.back();
+    // Frame times are sums of float steps: a sample a window back must count as one.
+    const double from = last.t - kVelocityWindow + 1e-6;
+    // The pointer stays where its last event put it: its place at `from` is the last sample not
+    // after it; a drag younger than the window is measured from its press.
+    const Sample* base = &samples_.front();
+    for (const Sample& s : samples_) {
+        if (s.t > from) break;
+        base = &s;
+    }
+    double dt = base->t <= from ? std::max(kVelocityWindow, last.t - base->t - 1e-6) : last.t - base->t;
+    if (dt <= 0) return {};
+    Vector3 d = last.pos - base->pos;
+    return {static_cast<float>(d.x / dt), static_cast<float>(d.y / dt)};
+}
+
+void Input::SendDrag(DragPhase phase, Vector3 pos) {
+    GameObject* target = dragTarget_.get();
+    if (!target) return;
+    PointerEventData e;
+    e.position = pos;
+    e.pressPosition = pressPos_;
+    e.delta = pos - lastDragPos_;
+    e.velocity = PointerVelocity();
+    lastDragPos_ = pos;
+    // Handlers may destroy or disable each other: each is checked before its call.
+    std::vector<Ref<Component>> receivers;
+    for (auto& cp : target->components())
+        if (dynamic_cast<IDragHandler*>(cp.get())) receivers.emplace_back(cp.get());
+    for (auto& r : receivers) {
+        Component* c = r.get();
+        if (!c || (phase != DragPhase::End && !c->isActiveAndEnabled())) continue;
+        auto* h = dynamic_cast<IDragHandler*>(c);
+        switch (phase) {
+            case DragPhase::Begin:
+                h->OnBeginDrag(e);
+                break;
+            case DragPhase::Move:
+                h->OnDrag(e);
+                break;
+            case DragPhase::End:
+                h->OnEndDrag(e);
+                break;
+        }
+    }
+}
+
+void Input::PointerMoved(Vector3 pos) {
+    if (!mouseHeld_ || !dragTarget_) return;
+    const double now = Time::unscaledTime;
+    samples_.push_back({now, pos});
+    // Keep one sample at or before the window's start, and everything after it.
+    while (samples_.size() > 2 && samples_[1].t <= now - kVelocityWindow) samples_.erase(samples_.begin());
+    if (!dragging_) {
+        if ((pos - pressPos_).magnitude() < kDragThreshold) return;
+        dragging_ = true;
+        // The press under a drag is let go without a click.
+        if (auto* b = dynamic_cast<Button*>(pressed_.get())) {
+            if (scaledPress_) b->transform()->localScale = pressedRestScale_;
+            pressed_ = nullptr;
+            scaledPress_ = false;
+        }
+        lastDragPos_ = pressPos_;
+        SendDrag(DragPhase::Begin, pressPos_);
+    }
+    SendDrag(DragPhase::Move, pos);
+}
+
+void Input::EndDrag(Vector3 pos) {
+    // The release is a sample too: a pointer held still before it carries no velocity.
+    samples_.push_back({Time::unscaledTime, pos});
+    if (dragging_) SendDrag(DragPhase::End, pos);
+    dragging_ = false;
+    dragTarget_ = nullptr;
+    samples_.clear();
+}
+
 void Input::OnInput() {
     keysDown_.clear();
     for (KeyCode k : keysReleaseAtFrameEnd_) Remove(keysHeld_, k);
@@ -278,17 +388,28 @@ void Input::OnInput() {
                 break;
             case Event::Kind::KeyDown: ApplyKey(e.key, true); break;
             case Event::Kind::KeyUp: ApplyKey(e.key, false); break;
-            case Event::Kind::Move: mouse_ = e.pos; break;
+            case Event::Kind::Move:
+                mouse_ = e.pos;
+                PointerMoved(e.pos);
+                break;
             case Event::Kind::Down: {
+                if (dragTarget_) EndDrag(mouse_);  // a second down without an up
                 mouse_ = e.pos;
                 mouseHeld_ = true;
                 mouseDownThisFrame_ = true;
                 mouseReleaseAfterFrame_ = false;
                 if (pressed_) Release(pressed_.get(), false);  // a second down without an up
                 if (Component* hit = HitTest(e.pos)) Press(hit);
+                pressPos_ = e.pos;
+                dragTarget_ = DragTargetAt(e.pos);
+                if (dragTarget_) samples_ = {{Time::unscaledTime, e.pos}};
                 break;
             }
             case Event::Kind::Up: {
+                if (dragTarget_) {
+                    if (e.pos != mouse_) PointerMoved(e.pos);
+                    EndDrag(e.pos);
+                }
                 mouse_ = e.pos;
                 mouseUpThisFrame_ = true;
                 // Held through a frame that saw both the down and the up, so pollers see the press.
@@ -331,6 +452,9 @@ void Input::OnWorldReset() {
     mouseHeld_ = mouseDownThisFrame_ = mouseUpThisFrame_ = mouseReleaseAfterFrame_ = false;
     pressed_ = nullptr;
     scaledPress_ = false;
+    dragTarget_ = nullptr;
+    dragging_ = false;
+    samples_.clear();
 }
 
 }  // namespace engine

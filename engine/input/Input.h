@@ -6,6 +6,8 @@
 // A pointer down goes to the topmost tap area or button under it (draw order: sorting layer,
 // sorting order, hierarchy; a raycast-target graphic above blocks what lies below); the up goes
 // to whatever received the down, and a click fires when the up lands on that same receiver.
+// Moves of a held pointer can become a drag (engine/ui/DragEvents.h); a button pressed under a
+// drag is let go without a click.
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ class PointerEvents;
 class Button;
 class Component;
 class Graphic;
+class GameObject;
+struct PointerEventData;
 
 enum class KeyCode { None, A, C, Q, R, S, T, Escape, Space, Return, Back, P };
 
@@ -55,6 +59,11 @@ public:
     // The topmost receiver under a screen point: a Button or a PointerEvents, or null when
     // nothing takes input there (or a graphic above blocks it).
     static Component* HitTest(Vector3 screen);
+    // The object that a drag starting at a screen point would go to (null when none).
+    static GameObject* DragTargetAt(Vector3 screen);
+    static constexpr float kDragThreshold = 10;     // pixels a held pointer moves before a drag
+    static constexpr double kVelocityWindow = 0.1;  // seconds a drag's velocity is measured over
+    bool dragging() const { return dragging_; }
     // The component holding the pointer since its down (null when none).
     Component* pressedTarget() const { return pressed_.get(); }
     // The graphic of the button held down, drawn tinted.
@@ -73,6 +82,12 @@ private:
     void Press(Component* target);
     void Release(Component* target, bool overTarget);
     void ApplyKey(KeyCode k, bool down);
+    // Drags: the held pointer's path, the drag's start, its moves and its end.
+    void PointerMoved(Vector3 pos);
+    enum class DragPhase { Begin, Move, End };
+    void SendDrag(DragPhase phase, Vector3 pos);
+    void EndDrag(Vector3 pos);
+    Vector2 PointerVelocity() const;
 
     std::vector<Event> queue_;
     std::vector<KeyCode> keysDown_;  // went down this frame
@@ -84,6 +99,15 @@ private:
     Ref<Component> pressed_;
     Vector3 pressedRestScale_;
     bool scaledPress_ = false;
+
+    struct Sample {
+        double t;
+        Vector3 pos;
+    };
+    Ref<GameObject> dragTarget_;  // would take a drag from the held pointer
+    bool dragging_ = false;
+    Vector3 pressPos_, lastDragPos_;
+    std::vector<Sample> samples_;  // the held pointer's recent positions, oldest first
 };
 
 }  // namespace engine

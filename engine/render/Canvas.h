@@ -25,4 +25,11 @@ public:
     bool WantsUpdate() const override { return false; }
 };
 
+// Clips what its object and the objects under it draw, and where they take pointer input, to
+// its rectangle (its world bounds, as the canvas is never rotated).
+class RectMask2D : public Component {
+  public:
+    bool WantsUpdate() const override { return false; }
+};
+
 }  // namespace engine

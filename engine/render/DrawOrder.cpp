@@ -87,6 +87,31 @@ void GroupState(const Transform* t, float& alpha, bool& blocksRaycasts, bool& in
 }
 
 namespace {
+// Narrows a clip to the world bounds of the object's RectMask2D, when it has an enabled one.
+void ApplyMask(const GameObject& o, ClipRect& clip) {
+    bool masked = false;
+    for (RectMask2D* m : o.GetComponents<RectMask2D>()) masked = masked || m->enabled();
+    if (!masked) return;
+    const Transform& t = o.transform();
+    LocalRect r = RectOf(t);
+    Vector3 c[4] = {t.TransformPoint({r.l, r.b, 0}), t.TransformPoint({r.r, r.b, 0}),
+                    t.TransformPoint({r.r, r.t, 0}), t.TransformPoint({r.l, r.t, 0})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector3& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    if (clip.on) {
+        x0 = std::max(x0, clip.x0);
+        y0 = std::max(y0, clip.y0);
+        x1 = std::min(x1, clip.x1);
+        y1 = std::min(y1, clip.y1);
+    }
+    clip = {true, x0, y0, x1, y1};
+}
+
 void WalkChildren(GameObject* o, CanvasVisit state, const std::function<void(const CanvasVisit&)>& fn) {
     for (Transform* ch : o->transform().children()) {
         GameObject* c = ch->gameObject();
@@ -101,6 +126,7 @@ void WalkChildren(GameObject* o, CanvasVisit state, const std::function<void(con
             v.blocksRaycasts = v.blocksRaycasts && g->blocksRaycasts;
             v.interactable = v.interactable && g->interactable;
         }
+        ApplyMask(*c, v.clip);
         fn(v);
         WalkChildren(c, v, fn);
     }
@@ -110,8 +136,10 @@ void WalkChildren(GameObject* o, CanvasVisit state, const std::function<void(con
 void WalkCanvas(const Canvas& canvas, const std::function<void(const CanvasVisit&)>& fn) {
     GameObject* root = canvas.gameObject();
     if (!root) return;
-    CanvasVisit v{root, 1, true, true};
+    CanvasVisit v{root, 1, true, true, {}};
     GroupState(&root->transform(), v.alpha, v.blocksRaycasts, v.interactable);
+    // A nested canvas drawn in its own slot stays inside the masks above it.
+    for (const Transform* t = &root->transform(); t; t = t->parent()) ApplyMask(*t->gameObject(), v.clip);
     fn(v);
     WalkChildren(root, v, fn);
 }

@@ -30,11 +30,22 @@ struct Slot {
 // Back to front. Loose slots are objects outside canvases that take pointer input but draw nothing.
 std::vector<Slot> CollectSlots();
 
+// A world-space rectangle that drawing and pointer input are held inside.
+struct ClipRect {
+    bool on = false;  // off: nothing clips
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Contains(Vector3 world) const {
+        return !on || (world.x >= x0 && world.x <= x1 && world.y >= y0 && world.y <= y1);
+    }
+    bool Empty() const { return on && (x1 <= x0 || y1 <= y0); }
+};
+
 struct CanvasVisit {
     GameObject* obj;
     float alpha;          // product of the CanvasGroups above and on the object
     bool blocksRaycasts;  // every CanvasGroup above lets rays through
     bool interactable;
+    ClipRect clip;  // the RectMask2Ds on the object and above it, intersected
 };
 // The active objects a canvas slot draws, in draw order (the canvas's own object first).
 void WalkCanvas(const Canvas& canvas, const std::function<void(const CanvasVisit&)>& fn);

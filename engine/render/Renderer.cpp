@@ -178,6 +178,27 @@ public:
     SDL_Renderer* sdl() const { return r_; }
     bool dry() const { return dry_; }
 
+    // Holds what follows inside a world rectangle (RectMask2D), or lets it draw anywhere. False
+    // when the rectangle covers no pixel: SDL would take an empty clip for no clip at all.
+    bool SetClip(const draworder::ClipRect& c) {
+        if (!c.on && !clipOn_) return true;
+        SDL_Rect rc{0, 0, 0, 0};
+        if (c.on) {
+            SDL_FPoint a = v_.ToScreen({c.x0, c.y1, 0}), b = v_.ToScreen({c.x1, c.y0, 0});
+            rc.x = static_cast<int>(std::lround(a.x));
+            rc.y = static_cast<int>(std::lround(a.y));
+            rc.w = std::max(0, static_cast<int>(std::lround(b.x)) - rc.x);
+            rc.h = std::max(0, static_cast<int>(std::lround(b.y)) - rc.y);
+            if (rc.w == 0 || rc.h == 0) return false;
+            if (clipOn_ && SDL_RectEquals(&rc, &clip_)) return true;
+        }
+        SDL_RenderFlush(r_);
+        clipOn_ = c.on;
+        clip_ = rc;
+        SDL_RenderSetClipRect(r_, c.on ? &clip_ : nullptr);
+        return true;
+    }
+
 private:
     // As the software renderer's own blended fill: the rectangle truncated, at least a pixel.
     void BlendFill(const SDL_FRect& f, SDL_Color col) {
@@ -185,6 +206,7 @@ private:
                     std::max(static_cast<int>(f.h), 1)};
         SDL_Rect all{0, 0, direct_->w, direct_->h}, clipped;
         if (!SDL_IntersectRect(&rc, &all, &clipped)) return;
+        if (clipOn_ && !SDL_IntersectRect(&clipped, &clip_, &clipped)) return;
         SDL_RenderFlush(r_);  // what was drawn before lands first
         BlendFillArgb(direct_, clipped, col);
     }
@@ -194,6 +216,8 @@ private:
     bool soft_ = false;
     bool dry_ = false;
     SDL_Surface* direct_ = nullptr;
+    bool clipOn_ = false;
+    SDL_Rect clip_{0, 0, 0, 0};
 };
 
 // Maps a point of a transform's local plane to the screen.
@@ -413,7 +437,7 @@ void DrawText(Painter& p, const Text& txt, float groupAlpha) {
 
 void DrawCanvas(Painter& p, const Canvas& canvas) {
     draworder::WalkCanvas(canvas, [&](const draworder::CanvasVisit& v) {
-        if (v.alpha <= 0) return;
+        if (v.alpha <= 0 || v.clip.Empty() || !p.SetClip(v.clip)) return;
         for (auto& cp : v.obj->components()) {
             Component* c = cp.get();
             if (!c->enabled()) continue;
@@ -425,6 +449,7 @@ void DrawCanvas(Painter& p, const Canvas& canvas) {
                 DrawText(p, *txt, v.alpha);
         }
     });
+    p.SetClip({});
 }
 
 // A SpriteRenderer's rectangle in its local units.

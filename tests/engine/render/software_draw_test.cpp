@@ -186,3 +186,37 @@ TEST_F(SoftwareDraw, ASceneShowsItsSpritesInItsFirstFrame) {
 }
 
 }  // namespace
+
+// Every way a quad reaches the surface (a plain fill, a blended fill written straight into it, a
+// scaled sprite through its baked copy, a rotated quad through geometry) stops at a mask's edge.
+TEST_F(SoftwareDraw, AMaskClipsEveryKindOfDrawToItsRectangle) {
+    GameObject* mask =
+        MakeImage(0, 0, 400, 400, Color::FromBytes(0, 0, 0, 0))->gameObject();  // pixels 34..73 x 76..115
+    mask->AddComponent<RectMask2D>();
+    auto child = [&](float x, float y, float w, float h, Color c, SpriteRef sprite = nullptr) {
+        Image* img = MakeImage(x, y, w, h, c, std::move(sprite));
+        img->transform()->SetParent(&mask->transform(), false);
+        return img;
+    };
+    child(300, 100, 400, 100, Color::FromBytes(255, 0, 0));        // pixels 64..103, row 86
+    child(300, -100, 400, 100, Color::FromBytes(0, 255, 0, 128));  // blended, row 106
+    child(-300, 0, 400, 200, Color(1, 1, 1, 1), TwoTone());        // pixels 14..53: its green half inside
+    child(0, 300, 200, 200, Color::FromBytes(255, 255, 0))->transform()->localRotationZ =
+        45;                                    // reaches y 441
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame draws the sprite's baked copy
+        Step();
+        SCOPED_TRACE(frame);
+        EXPECT_PIXEL(Pixel(70, 86), (Rgb{255, 0, 0}), 0);
+        EXPECT_PIXEL(Pixel(76, 86), (Rgb{0, 0, 80}), 0);
+        EXPECT_PIXEL(Pixel(70, 106), (Rgb{0, 128, 40}), 1);
+        EXPECT_PIXEL(Pixel(76, 106), (Rgb{0, 0, 80}), 0);
+        EXPECT_PIXEL(Pixel(40, 96), (Rgb{0, 128, 40}), 1);
+        EXPECT_PIXEL(Pixel(30, 96), (Rgb{0, 0, 80}), 0);
+        EXPECT_PIXEL(Pixel(54, 78), (Rgb{255, 255, 0}), 0);
+        EXPECT_PIXEL(Pixel(54, 72), (Rgb{0, 0, 80}), 0);
+    }
+    mask->GetComponent<RectMask2D>()->SetEnabled(false);
+    Step();
+    EXPECT_PIXEL(Pixel(76, 86), (Rgb{255, 0, 0}), 0);
+    EXPECT_PIXEL(Pixel(54, 72), (Rgb{255, 255, 0}), 0);
+}
