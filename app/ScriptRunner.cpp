@@ -69,6 +69,26 @@ void ScriptRunner::Frames(int64_t n) {
     }
 }
 
+// Down at `from`, then one move a frame in equal steps, the last one with the up at `to`: the
+// pointer path a window drag takes.
+void ScriptRunner::Drag(engine::Vector3 from, engine::Vector3 to, int64_t frames) {
+    EnsureStarted();
+    auto& input = engine::Input::Get();
+    input.QueuePointerDown(from);
+    Frames(1);
+    if (frames == 0) {
+        input.QueuePointerUp(to);
+        Frames(1);
+        return;
+    }
+    for (int64_t i = 1; i <= frames; ++i) {
+        input.QueuePointerMove(
+            engine::Vector3::LerpUnclamped(from, to, static_cast<float>(i) / static_cast<float>(frames)));
+        if (i == frames) input.QueuePointerUp(to);
+        Frames(1);
+    }
+}
+
 int ScriptRunner::Run(const std::string& text) {
     std::istringstream in(text);
     std::string line;
@@ -146,6 +166,16 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
                 if (auto* again = probe::TapArea(static_cast<int>(c))) input.QueueUpOn(again);
             }
         }
+        return 0;
+    }
+    if (cmd == "drag") {
+        double c[4];
+        long long n;
+        bool ok = need(5, 5) && ToInt(w[5], n) && n >= 0;
+        for (int i = 0; ok && i < 4; ++i) ok = ToDouble(w[1 + i], c[i]);
+        if (!ok) return Error(lineNo, "drag X0 Y0 X1 Y1 FRAMES (output pixels, FRAMES >= 0)");
+        Drag(engine::Vector3(static_cast<float>(c[0]), static_cast<float>(c[1])),
+             engine::Vector3(static_cast<float>(c[2]), static_cast<float>(c[3])), n);
         return 0;
     }
     if (cmd == "key") {

@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "engine/math/Vector.h"
+
 namespace pellux::app {
 
 class Host;
@@ -19,6 +21,7 @@ public:
 private:
     int RunLine(int lineNo, const std::string& line, bool& stop);
     void Frames(int64_t n);
+    void Drag(engine::Vector3 from, engine::Vector3 to, int64_t frames);
     int Error(int lineNo, const std::string& what, int status = 2);
     void EnsureStarted();
 

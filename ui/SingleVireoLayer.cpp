@@ -4,6 +4,19 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Canvas.h"
+#include "engine/ui/Dropdown.h"
+
+void SingleVireoLayer::Awake() {
+    ENGINE_METHOD(sadsa);
+}
+
+void SingleVireoLayer::sadsa() {
+    if (!Dropdownobj) {
+        engine::Log::Warning("SingleVireoLayer: no drop-down to read");
+        return;
+    }
+    engine::Log::Info(std::to_string(Dropdownobj->value()));
+}
 
 void SingleVireoLayer::Update() {
     if (engine::Input::GetMouseButtonDown(0)) StartCoroutine(RaiseList());

@@ -5,12 +5,20 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class Dropdown;
+}
+
 class SingleVireoLayer : public engine::Component {
 public:
     std::string SortLayerName;  // scene setting; nothing reads it
+    engine::Dropdown* Dropdownobj = nullptr;
 
+    void Awake() override;
     void Update() override;
+    // Bound in the scene: logs the drop-down's selected index.
+    void sadsa();
 
-private:
+  private:
     engine::IEnumerator RaiseList();
 };
