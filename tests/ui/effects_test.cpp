@@ -8,8 +8,11 @@
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Dropdown.h"
 #include "tests/support/WorldFixture.h"
 #include "ui/SingleVireoLayer.h"
 #include "ui/dsfd.h"
@@ -75,6 +78,43 @@ TEST_F(EffectsTest, PressRaisesTheOpenedDropDownList200msLater) {
     Input::Get().QueuePointerDown(Vector3(10, 10, 0));
     Step(20);
     EXPECT_EQ(canvas->sortingLayerName, "Default");
+}
+
+// The real drop-down's list, opened by a tap, is the one raised; its blocker stays just below it,
+// and sadsa reads the selection.
+TEST_F(EffectsTest, TheDropDownsOwnListIsRaisedWithItsBlockerAndSadsaLogsTheSelection) {
+    auto* cam = GameObject::Create("Main Camera");
+    cam->transform().localPosition = {0, 0, -10};
+    cam->AddComponent<Camera>()->orthographicSize = 9.6f;
+    GameObject* root = GameObject::Create("Canvas");
+    root->transform().localScale = {0.01f, 0.01f, 0.01f};
+    root->transform().sizeDelta = {1080, 1920};
+    root->AddComponent<Canvas>();
+    GameObject* go = GameObject::Create("Dropdown", &root->transform());
+    go->transform().sizeDelta = {400, 100};
+    go->AddComponent<Image>();
+    auto* dd = go->AddComponent<Dropdown>();
+    dd->options = {"a", "b", "c"};
+    auto* layer = go->AddComponent<SingleVireoLayer>();
+    layer->Dropdownobj = dd;
+    Step();
+    Vector3 at = Camera::main()->WorldToScreenPoint(go->transform().position());
+    Input::Get().QueuePointerDown(at);
+    Step();
+    Input::Get().QueuePointerUp(at);
+    Step(13);
+    GameObject* list = GameObject::Find(Dropdown::kListName);
+    GameObject* blocker = GameObject::Find("Blocker");
+    ASSERT_TRUE(list && blocker);
+    EXPECT_EQ(list->GetComponent<Canvas>()->sortingLayerName, "text");
+    EXPECT_EQ(list->GetComponent<Canvas>()->sortingOrder, 6);
+    EXPECT_EQ(blocker->GetComponent<Canvas>()->sortingLayerName, "text");
+    EXPECT_EQ(blocker->GetComponent<Canvas>()->sortingOrder, 5);
+
+    dd->SetValue(2);
+    Log::Clear();
+    layer->sadsa();
+    EXPECT_EQ(Log::Lines(), (std::vector<std::string>{"2"}));
 }
 
 TEST_F(EffectsTest, QTwiceWithinThreeSecondsLogs33Once) {

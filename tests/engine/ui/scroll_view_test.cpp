@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
@@ -19,7 +18,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/WorldFixture.h"
-#include "ui/SingleVireoLayer.h"
 
 using namespace engine;
 
@@ -240,12 +238,6 @@ TEST_F(ScrollViewTest, TheDropDownOpensItsListSelectsAndClosesAndTheBlockerClose
     EXPECT_FALSE(dd->IsExpanded());
     EXPECT_TRUE(log.empty()) << "the button under the blocker stays untouched";
     EXPECT_EQ(picked.size(), 1u);
-
-    auto* layer = GameObject::Create("layer")->AddComponent<SingleVireoLayer>();
-    layer->Dropdownobj = dd;
-    Log::Clear();
-    layer->sadsa();
-    EXPECT_TRUE(Log::Contains("1"));
 }
 
 }  // namespace
