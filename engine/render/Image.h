@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
+
 #include "engine/render/Graphic.h"
+#include "engine/render/LiveTexture.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -23,6 +26,8 @@ public:
 class RawImage : public Graphic {
 public:
     SpriteRef texture;
+    // A picture that changes while shown (a video); drawn instead of `texture` when set.
+    std::shared_ptr<LiveTexture> live;
 };
 
 }  // namespace engine

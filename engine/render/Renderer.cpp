@@ -345,6 +345,13 @@ void DrawImage(Painter& p, const Image& img, float groupAlpha) {
 void DrawRawImage(Painter& p, const RawImage& img, float groupAlpha) {
     const Transform& t = *img.transform();
     SDL_Color col = GraphicColor(img, groupAlpha);
+    if (img.live) {
+        SDL_Texture* tex = img.live->Texture(p.sdl());
+        if (!tex) return;
+        draworder::LocalRect rc = draworder::RectOf(t);
+        RectQuad(p, t, rc.l, rc.b, rc.r, rc.t, tex, {}, col);  // no baked copy: it changes
+        return;
+    }
     SDL_Texture* tex = img.texture ? img.texture->Texture(p.sdl()) : nullptr;
     if (img.texture && !tex) return;
     draworder::LocalRect rc = draworder::RectOf(t);
@@ -627,6 +634,7 @@ bool Renderer::CreateTarget() {
 void Renderer::Shutdown() {
     if (!r_) return;
     Sprite::ReleaseTextures(r_);
+    LiveTexture::ReleaseTextures(r_);
     TextRaster::Get().Release(r_);
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;

@@ -1,0 +1,325 @@
+#include "engine/video/VideoDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+namespace engine {
+namespace {
+
+// The containers and picture codecs a promotion video may use; nothing else is probed or opened.
+constexpr const char* kFormats = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm";
+constexpr const char* kCodecs = "h264,hevc,vp8,vp9,av1,libdav1d,mpeg4";
+constexpr int kReadBuffer = 32 * 1024;
+
+struct MemoryReader {
+    const uint8_t* data;
+    int64_t size;
+    int64_t pos = 0;
+};
+
+int ReadPacket(void* opaque, uint8_t* buf, int n) {
+    auto* r = static_cast<MemoryReader*>(opaque);
+    const int64_t left = r->size - r->pos;
+    if (left <= 0) return AVERROR_EOF;
+    const int take = static_cast<int>(std::min<int64_t>(n, left));
+    std::memcpy(buf, r->data + r->pos, static_cast<size_t>(take));
+    r->pos += take;
+    return take;
+}
+
+int64_t Seek(void* opaque, int64_t offset, int whence) {
+    auto* r = static_cast<MemoryReader*>(opaque);
+    whence &= ~AVSEEK_FORCE;
+    int64_t to;
+    switch (whence) {
+        case AVSEEK_SIZE:
+            return r->size;
+        case SEEK_SET:
+            to = offset;
+            break;
+        case SEEK_CUR:
+            to = r->pos + offset;
+            break;
+        case SEEK_END:
+            to = r->size + offset;
+            break;
+        default:
+            return AVERROR(EINVAL);
+    }
+    if (to < 0 || to > r->size) return AVERROR(EINVAL);
+    r->pos = to;
+    return to;
+}
+
+// A container asking to open another resource gets nothing.
+int RefuseOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+    return AVERROR(EPERM);
+}
+
+std::string AvError(int code) {
+    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, buf, sizeof buf);
+    return buf;
+}
+
+// Everything FFmpeg hands out for one decode, released in the right order.
+struct Session {
+    MemoryReader reader;
+    AVIOContext* io = nullptr;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwsContext* sws = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    ~Session() {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        sws_freeContext(sws);
+        avcodec_free_context(&codec);
+        if (format) avformat_close_input(&format);  // does not touch a custom reader
+        if (io) {
+            av_freep(&io->buffer);
+            avio_context_free(&io);
+        }
+    }
+};
+
+void CopyPlane(std::vector<uint8_t>& dst, const uint8_t* src, int pitch, int w, int h) {
+    dst.resize(static_cast<size_t>(w) * h);
+    for (int row = 0; row < h; ++row)
+        std::memcpy(dst.data() + static_cast<size_t>(row) * w, src + static_cast<ptrdiff_t>(row) * pitch,
+                    static_cast<size_t>(w));
+}
+
+}  // namespace
+
+VideoDecoder::VideoDecoder(std::shared_ptr<const std::vector<uint8_t>> bytes, Options options)
+    : bytes_(std::move(bytes)), options_(options) {
+    options_.queueCapacity = std::max<size_t>(1, options_.queueCapacity);
+    // What goes wrong is reported once, in our own words; FFmpeg's running commentary is not.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+    worker_ = std::thread([this] { Run(); });
+}
+
+VideoDecoder::~VideoDecoder() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    room_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+std::unique_ptr<VideoFrame> VideoDecoder::TakeDue(double clock, int* dropped) {
+    std::unique_ptr<VideoFrame> due;
+    int skipped = 0;
+    {
+        std::lock_guard lock(mutex_);
+        while (!queue_.empty() && queue_.front()->time <= clock) {
+            if (due) {
+                free_.push_back(std::move(due));
+                ++skipped;
+            }
+            due = std::move(queue_.front());
+            queue_.pop_front();
+        }
+    }
+    if (dropped) *dropped = skipped;
+    if (due || skipped) room_.notify_all();
+    return due;
+}
+
+void VideoDecoder::Recycle(std::unique_ptr<VideoFrame> frame) {
+    if (!frame) return;
+    std::lock_guard lock(mutex_);
+    free_.push_back(std::move(frame));
+}
+
+std::string VideoDecoder::error() const {
+    std::lock_guard lock(mutex_);
+    return error_;
+}
+
+size_t VideoDecoder::queued() const {
+    std::lock_guard lock(mutex_);
+    return queue_.size();
+}
+
+void VideoDecoder::Fail(const std::string& why) {
+    {
+        std::lock_guard lock(mutex_);
+        error_ = why;
+    }
+    state_ = State::Failed;
+}
+
+bool VideoDecoder::WaitForRoom() {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [this] { return stop_ || queue_.size() < options_.queueCapacity; });
+    return !stop_;
+}
+
+std::unique_ptr<VideoFrame> VideoDecoder::FreeFrame() {
+    std::lock_guard lock(mutex_);
+    if (free_.empty()) return std::make_unique<VideoFrame>();
+    auto f = std::move(free_.back());
+    free_.pop_back();
+    return f;
+}
+
+void VideoDecoder::Run() {
+    if (!bytes_ || bytes_->empty()) return Fail("the video is empty");
+    Session s;
+    s.reader = MemoryReader{bytes_->data(), static_cast<int64_t>(bytes_->size())};
+    auto* buffer = static_cast<uint8_t*>(av_malloc(kReadBuffer));
+    s.io = avio_alloc_context(buffer, kReadBuffer, 0, &s.reader, ReadPacket, nullptr, Seek);
+    s.format = avformat_alloc_context();
+    if (!buffer || !s.io || !s.format) {
+        if (!s.io) av_free(buffer);
+        return Fail("out of memory opening the video");
+    }
+    s.format->pb = s.io;
+    s.format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    s.format->io_open = RefuseOpen;
+    s.format->format_whitelist = av_strdup(kFormats);
+    s.format->codec_whitelist = av_strdup(kCodecs);
+    s.format->protocol_whitelist = av_strdup("none");
+    if (int e = avformat_open_input(&s.format, nullptr, nullptr, nullptr); e < 0) {
+        s.format = nullptr;  // freed by the failed open
+        return Fail("the video is not a playable container: " + AvError(e));
+    }
+    if (int e = avformat_find_stream_info(s.format, nullptr); e < 0)
+        return Fail("the video's streams cannot be read: " + AvError(e));
+    const AVCodec* decoder = nullptr;
+    const int stream = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (stream < 0 || !decoder) return Fail("the video holds no picture stream it can decode");
+    for (unsigned i = 0; i < s.format->nb_streams; ++i)
+        if (static_cast<int>(i) != stream) s.format->streams[i]->discard = AVDISCARD_ALL;
+    AVStream* st = s.format->streams[stream];
+    const int w = st->codecpar->width, h = st->codecpar->height;
+    if (w <= 0 || h <= 0 || w > options_.maxWidth || h > options_.maxHeight)
+        return Fail("the video's size " + std::to_string(w) + " x " + std::to_string(h) + " is not allowed");
+
+    s.codec = avcodec_alloc_context3(decoder);
+    if (!s.codec || avcodec_parameters_to_context(s.codec, st->codecpar) < 0)
+        return Fail("the video's decoder cannot be set up");
+    s.codec->thread_count = 1;  // one worker per video is the budget
+    AVDictionary* opts = nullptr;
+    av_dict_set(&opts, "codec_whitelist", kCodecs, 0);
+    const int opened = avcodec_open2(s.codec, decoder, &opts);
+    av_dict_free(&opts);
+    if (opened < 0) return Fail("the video's decoder does not open: " + AvError(opened));
+    s.packet = av_packet_alloc();
+    s.frame = av_frame_alloc();
+    if (!s.packet || !s.frame) return Fail("out of memory decoding the video");
+
+    const double tb = av_q2d(st->time_base);
+    AVRational rate = av_guess_frame_rate(s.format, st, nullptr);
+    const double frameLength = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 30;
+    double loopOffset = 0;  // playback time at which the current pass started
+    double passEnd = 0;     // end of the latest frame of this pass, from the pass's start
+    int64_t firstTs = AV_NOPTS_VALUE;
+    int64_t passFrames = 0;
+    double lastTime = -1;
+    state_ = State::Playing;
+
+    // Takes the decoder's frames into the queue; false when asked to stop or on a fault.
+    auto drain = [&]() -> bool {
+        for (;;) {
+            int r = avcodec_receive_frame(s.codec, s.frame);
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
+            if (r < 0) return true;  // a damaged frame is skipped
+            if (s.frame->width != w || s.frame->height != h) {
+                av_frame_unref(s.frame);
+                continue;  // a stream that changes size mid-way shows only its first size
+            }
+            int64_t ts = s.frame->best_effort_timestamp;
+            double at;
+            if (ts == AV_NOPTS_VALUE) {
+                at = passFrames * frameLength;
+            } else {
+                if (firstTs == AV_NOPTS_VALUE) firstTs = ts;
+                at = static_cast<double>(ts - firstTs) * tb;
+            }
+            double time = loopOffset + std::max(0.0, at);
+            if (time <= lastTime) time = lastTime + 1e-6;  // never backwards
+            lastTime = time;
+            passEnd = std::max(passEnd, at + frameLength);
+            ++passFrames;
+
+            if (!WaitForRoom()) {
+                av_frame_unref(s.frame);
+                return false;
+            }
+            auto out = FreeFrame();
+            out->width = w;
+            out->height = h;
+            out->time = time;
+            const auto fmt = static_cast<AVPixelFormat>(s.frame->format);
+            if (fmt == AV_PIX_FMT_YUV420P || fmt == AV_PIX_FMT_YUVJ420P) {
+                CopyPlane(out->y, s.frame->data[0], s.frame->linesize[0], w, h);
+                CopyPlane(out->u, s.frame->data[1], s.frame->linesize[1], out->chromaWidth(),
+                          out->chromaHeight());
+                CopyPlane(out->v, s.frame->data[2], s.frame->linesize[2], out->chromaWidth(),
+                          out->chromaHeight());
+            } else {
+                s.sws = sws_getCachedContext(s.sws, w, h, fmt, w, h, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
+                                             nullptr, nullptr, nullptr);
+                if (!s.sws) {
+                    av_frame_unref(s.frame);
+                    Recycle(std::move(out));
+                    Fail("the video's pixel format cannot be converted");
+                    return false;
+                }
+                out->y.resize(static_cast<size_t>(w) * h);
+                out->u.resize(static_cast<size_t>(out->chromaWidth()) * out->chromaHeight());
+                out->v.resize(out->u.size());
+                uint8_t* dst[4] = {out->y.data(), out->u.data(), out->v.data(), nullptr};
+                int pitch[4] = {w, out->chromaWidth(), out->chromaWidth(), 0};
+                sws_scale(s.sws, s.frame->data, s.frame->linesize, 0, h, dst, pitch);
+            }
+            av_frame_unref(s.frame);
+            ++decoded_;
+            {
+                std::lock_guard lock(mutex_);
+                queue_.push_back(std::move(out));
+            }
+        }
+    };
+
+    while (!stop_) {
+        int r = av_read_frame(s.format, s.packet);
+        if (r >= 0) {
+            if (s.packet->stream_index == stream) avcodec_send_packet(s.codec, s.packet);
+            av_packet_unref(s.packet);
+            if (!drain()) return;
+            continue;
+        }
+        // End of the clip: let the decoder give up what it holds.
+        avcodec_send_packet(s.codec, nullptr);
+        if (!drain()) return;
+        if (passFrames == 0) return Fail("the video holds no picture");
+        if (!options_.loop) {
+            state_ = State::Ended;
+            return;
+        }
+        if (av_seek_frame(s.format, stream, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time,
+                          AVSEEK_FLAG_BACKWARD) < 0)
+            return Fail("the video cannot start over");
+        avcodec_flush_buffers(s.codec);
+        loopOffset += passEnd;
+        passEnd = 0;
+        passFrames = 0;
+        firstTs = AV_NOPTS_VALUE;
+    }
+}
+
+}  // namespace engine

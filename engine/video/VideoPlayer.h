@@ -1,0 +1,54 @@
+#pragma once
+// Plays a video into a RawImage, muted: the decoding runs on a worker (VideoDecoder) and the
+// frame loop only takes the frame that is due and hands it to the picture, which the renderer
+// uploads. The clock is game time; a frame that comes too late is skipped, never waited for.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/render/Image.h"
+#include "engine/video/VideoDecoder.h"
+#include "engine/video/VideoTexture.h"
+
+namespace engine {
+
+class VideoPlayer : public Component {
+  public:
+    bool isLooping = true;
+    size_t frameQueue = 4;  // decoded frames held ahead; bounds the video's memory
+    Ref<RawImage> target;   // where the picture shows
+
+    // The video to play, already in memory (downloaded by the web layer or read from a file).
+    void SetSource(std::shared_ptr<const std::vector<uint8_t>> bytes);
+    // Starts from the beginning of the source; without one it only remembers to play.
+    void Play();
+    void Stop();
+    bool isPlaying() const { return playing_; }
+    bool hasSource() const { return source_ != nullptr; }
+    // Frames put on screen since the last Play.
+    int64_t framesShown() const { return framesShown_; }
+    double time() const { return clock_; }
+    const std::shared_ptr<VideoTexture>& picture() const { return picture_; }
+    const VideoDecoder* decoder() const { return decoder_.get(); }
+
+    void Update() override;
+    void OnDisable() override { Stop(); }
+    void OnDestroy() override { Stop(); }
+    std::string TypeName() const override { return "VideoPlayer"; }
+
+  private:
+    void Attach();
+    std::shared_ptr<const std::vector<uint8_t>> source_;
+    std::unique_ptr<VideoDecoder> decoder_;
+    std::shared_ptr<VideoTexture> picture_ = std::make_shared<VideoTexture>();
+    bool playing_ = false;
+    bool wantPlay_ = false;
+    bool started_ = false;  // the first frame is on screen and the clock runs
+    double clock_ = 0;
+    int64_t framesShown_ = 0;
+};
+
+}  // namespace engine
