@@ -195,6 +195,8 @@ class controll_game : public engine::Component {
     void BeginChecking();
     void checkadd(button_flow* model);
     engine::IEnumerator RunningCheckEat(button_flow* model);
+    // The examination itself; RunningCheckEat ends every one of them the same way.
+    engine::IEnumerator ExamineMerge(button_flow* model);
     void CheckKingDone(button_flow* model);
     // Re-rows the blocks of every column in lstCol and sets hang to match.
     void CloseUpColumns();

@@ -167,13 +167,18 @@ struct Counting {
 };
 }  // namespace
 
-engine::IEnumerator controll_game::RunningCheckEat(button_flow* modelPtr) {
-    const Counting counting{*this};
-    Ref<button_flow> model = modelPtr;
-    if (checkEndGame) {
-        counting();
-        co_return;
+engine::IEnumerator controll_game::RunningCheckEat(button_flow* model) {
+    // Every examination ends here, whichever way it went. Once the game has ended it only counts,
+    // leaving the merge flag as the end left it.
+    if (!checkEndGame) {
+        co_await ExamineMerge(model);
+        okok = false;
     }
+    Counting{*this}();
+}
+
+engine::IEnumerator controll_game::ExamineMerge(button_flow* modelPtr) {
+    Ref<button_flow> model = modelPtr;
     button_flow* m = model.get();
     const int value = m->id, col = m->cot, row = m->hang;
     Ref<button_flow> above;
@@ -191,15 +196,11 @@ engine::IEnumerator controll_game::RunningCheckEat(button_flow* modelPtr) {
     if (!absorbed.empty() && first && Contains(absorbed, first)) {
         // The first block of a batch absorbs rather than being absorbed.
         checkadd(first);
-        okok = false;
-        counting();
         co_return;
     }
     if (absorbed.empty()) {
         isChecking = false;
         CheckKingDone(m);
-        okok = false;
-        counting();
         co_return;
     }
 
@@ -253,8 +254,6 @@ engine::IEnumerator controll_game::RunningCheckEat(button_flow* modelPtr) {
         // blocks are gone all the same and their columns close up.
         isChecking = false;
         CloseUpColumns();
-        okok = false;
-        counting();
         co_return;
     }
     if (CameraShake* shake = CameraShake::instance.get()) {
@@ -292,8 +291,6 @@ engine::IEnumerator controll_game::RunningCheckEat(button_flow* modelPtr) {
         if (!lstCol.empty() && head != m) AddCheckList(m, true);
     }
     CloseUpColumns();
-    okok = false;
-    counting();
 }
 
 void controll_game::CloseUpColumns() {
