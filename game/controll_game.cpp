@@ -240,35 +240,40 @@ void controll_game::clickTN(int a) {
     indexDiction = 0;
     currentIndex = 0;
 
-    GameObject* slot = engine::Instantiate(*slotTemplate, slotContainers[2]->position());
-    slot->transform().SetParent(slotContainers[a], true);
-    slot->transform().localScale = Vector3::one();
-    txtIntPoint = slot;
-    if (auto* layout = slotContainers[a]->gameObject()->GetComponent<engine::VerticalLayoutGroup>())
-        layout->Apply();
-
-    GameObject* obj = engine::Instantiate(*blockTemplate, Txtok[a]->transform()->position(), blockLayers[a]);
-    obj->transform().localScale = Vector3::one();
-    txtIntOK = obj;
-    button_flow* block = obj->GetComponent<button_flow>();
-    block->destroyable = false;
-    block->objFlow = slot;
-    block->isMoving = true;
-    block->checkok = false;
+    button_flow* block = SpawnBlock(a, *blockTemplate, Txtok[a]->transform()->position());
+    txtIntOK = block->gameObject();
     if (rd < 0 || rd >= static_cast<int>(listIntrd.size())) rd = 0;
     block->id = listIntrd[rd];
-    block->cot = a;
-    block->hang = hang[a];
-    list_all.emplace_back(block);
     ShowFace(block);
 
     AddCheckList(block, false);
     if (lstWaitCheck->empty()) lstWaitCheck = lstAllWaitCheck[0];
-    hang[a] += 1;
 
     AIRandom();
     TakeNextFromAI();
     ShowNextBlock();
+}
+
+button_flow* controll_game::SpawnBlock(int c, const engine::Template& block, std::optional<Vector3> from) {
+    GameObject* slot = engine::Instantiate(*slotTemplate, slotContainers[2]->position());
+    slot->transform().SetParent(slotContainers[c], true);
+    slot->transform().localScale = Vector3::one();
+    txtIntPoint = slot;
+    if (auto* layout = slotContainers[c]->gameObject()->GetComponent<engine::VerticalLayoutGroup>())
+        layout->Apply();
+
+    GameObject* obj = engine::Instantiate(block, from ? *from : slot->transform().position(), blockLayers[c]);
+    obj->transform().localScale = Vector3::one();
+    button_flow* b = obj->GetComponent<button_flow>();
+    b->destroyable = false;
+    b->objFlow = slot;
+    b->isMoving = true;
+    b->checkok = false;
+    b->cot = c;
+    b->hang = hang[c];
+    list_all.emplace_back(b);
+    hang[c] += 1;
+    return b;
 }
 
 void controll_game::TakeNextFromAI() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -280,4 +281,8 @@ class controll_game : public engine::Component {
     void Resolved();
     // Adds a block record to the board as a saved board does.
     button_flow* RebuildRecord(const save_inforBOX& r);
+    // A slot on top of column c and a block of template `block` flying into it from `from` (none:
+    // it starts in its slot). The block takes the column's next row and goes on the board's list;
+    // its value and face are the caller's.
+    button_flow* SpawnBlock(int c, const engine::Template& block, std::optional<engine::Vector3> from);
 };

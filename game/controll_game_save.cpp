@@ -69,43 +69,16 @@ void controll_game::loadx() {
 button_flow* controll_game::RebuildRecord(const save_inforBOX& r) {
     if (r.Cotbox < 0 || r.Cotbox > 4 || !slotTemplate || !blockTemplate) return nullptr;
     const int c = r.Cotbox;
-    GameObject* slot = engine::Instantiate(*slotTemplate, slotContainers[2]->position());
-    slot->transform().SetParent(slotContainers[c], true);
-    slot->transform().localScale = Vector3::one();
-    txtIntPoint = slot;
-    if (auto* layout = slotContainers[c]->gameObject()->GetComponent<engine::VerticalLayoutGroup>())
-        layout->Apply();
-
-    button_flow* block = nullptr;
     if (r.Goldbox) {
-        const engine::Template* t = goldTemplate ? goldTemplate : blockTemplate;
-        GameObject* obj = engine::Instantiate(*t, slot->transform().position(), blockLayers[c]);
-        obj->transform().localScale = Vector3::one();
-        block = obj->GetComponent<button_flow>();
-        block->isMoving = true;
-        block->destroyable = false;
-        block->objFlow = slot;
-        block->checkok = false;
+        // A gold block starts in its slot; it never flies.
+        button_flow* block = SpawnBlock(c, goldTemplate ? *goldTemplate : *blockTemplate, std::nullopt);
         block->gold = true;
-        block->cot = c;
-        block->hang = hang[c];
-    } else {
-        Vector3 launcher = Txtok[c]->transform()->position();
-        GameObject* obj =
-            engine::Instantiate(*blockTemplate, Vector3(launcher.x, launcher.y, -1), blockLayers[c]);
-        obj->transform().localScale = Vector3::one();
-        txtIntOK = obj;
-        block = obj->GetComponent<button_flow>();
-        block->isMoving = true;
-        block->destroyable = false;
-        block->objFlow = slot;
-        block->checkok = false;
-        block->id = r.IDbox;
-        block->cot = c;
-        block->hang = hang[c];
-        ShowFace(block);
+        return block;
     }
-    list_all.emplace_back(block);
-    hang[c] += 1;
+    Vector3 launcher = Txtok[c]->transform()->position();
+    button_flow* block = SpawnBlock(c, *blockTemplate, Vector3(launcher.x, launcher.y, -1));
+    txtIntOK = block->gameObject();
+    block->id = r.IDbox;
+    ShowFace(block);
     return block;
 }
