@@ -21,17 +21,18 @@ constexpr double kFrame = 1.0 / 60.0;
 BoardShape ShapeOf(const controll_game& g) {
     BoardShape b{};
     size_t rows = 0;
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < kColumns; ++c) {
         b.hang[c] = g.hang[c];
         rows = std::max(rows, static_cast<size_t>(std::max(0, g.hang[c])));
     }
-    b.cells.assign(5, std::vector<int>(rows + 1, 0));
+    b.cells.assign(kColumns, std::vector<int>(rows + 1, 0));
     for (auto& blk : g.list_all) {
-        if (!blk || blk->gold || blk->cot < 0 || blk->cot > 4 || blk->hang < 0) continue;
+        if (!blk || blk->gold || blk->cot < 0 || blk->cot >= kColumns || blk->hang < 0) continue;
         auto& col = b.cells[static_cast<size_t>(blk->cot)];
         if (static_cast<size_t>(blk->hang) < col.size()) col[static_cast<size_t>(blk->hang)] = blk->id;
     }
-    b.next = g.rd >= 0 && g.rd < static_cast<int>(g.listIntrd.size()) ? g.listIntrd[static_cast<size_t>(g.rd)] : 2;
+    b.next =
+        g.rd >= 0 && g.rd < static_cast<int>(g.listIntrd.size()) ? g.listIntrd[static_cast<size_t>(g.rd)] : 2;
     return b;
 }
 
@@ -46,19 +47,19 @@ bool ReadyToShoot(const controll_game& g) {
 
 int ChooseColumn(const BoardShape& b) {
     auto at = [&](int c, int r) {
-        if (c < 0 || c > 4 || r < 0) return 0;
+        if (c < 0 || c >= kColumns || r < 0) return 0;
         const auto& col = b.cells[static_cast<size_t>(c)];
         return static_cast<size_t>(r) < col.size() ? col[static_cast<size_t>(r)] : 0;
     };
     int best = -1, bestMatches = 0;
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < kColumns; ++c) {
         int row = b.hang[c];
         int matches = (at(c, row - 1) == b.next) + (at(c - 1, row) == b.next) + (at(c + 1, row) == b.next);
         if (matches > bestMatches) best = c, bestMatches = matches;
     }
     if (best >= 0) return best;
     int lowest = 0;
-    for (int c = 1; c < 5; ++c)
+    for (int c = 1; c < kColumns; ++c)
         if (b.hang[c] < b.hang[lowest]) lowest = c;
     return lowest;
 }
@@ -120,14 +121,16 @@ std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, Autop
         rec.coins = engine::PlayerPrefs::GetInt("CoinGame");
         rec.frames = total - startFrame;
         rec.seconds = engine::Time::time - startTime;
-        nlohmann::ordered_json line{{"game", game + 1},   {"shots", rec.shots},   {"score", rec.score},
-                                    {"best", rec.best},   {"coins", rec.coins},   {"frames", rec.frames},
+        nlohmann::ordered_json line{{"game", game + 1},       {"shots", rec.shots},
+                                    {"score", rec.score},     {"best", rec.best},
+                                    {"coins", rec.coins},     {"frames", rec.frames},
                                     {"seconds", rec.seconds}, {"finished", rec.finished}};
         out << line.dump() << "\n" << std::flush;
         records.push_back(rec);
         if (!rec.finished) {
             if (!capped())
-                engine::Log::Error("autoplay: game " + std::to_string(game + 1) + " did not end within its frame cap");
+                engine::Log::Error("autoplay: game " + std::to_string(game + 1) +
+                                   " did not end within its frame cap");
             break;
         }
         // Replay as a player would, once the end-of-game panel offers it.

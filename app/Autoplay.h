@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <vector>
 
+#include "progress/BoardSize.h"
+
 namespace pellux::app {
 
 class Host;
@@ -22,7 +24,7 @@ struct GameRecord {
 
 struct AutoplayLimits {
     int64_t maxFramesPerGame = 60LL * 60 * 60;  // an hour of game time
-    int64_t maxTotalFrames = -1;                 // < 0: no cap (benchmarks use it for fixed-length runs)
+    int64_t maxTotalFrames = -1;                // < 0: no cap (benchmarks use it for fixed-length runs)
 };
 
 // Plays `games` whole games; prints one JSON line per game to `out`.
@@ -30,7 +32,7 @@ std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, Autop
 
 // The column the player shoots next for a board of the given shape.
 struct BoardShape {
-    int hang[5];
+    int hang[kColumns];
     // value at (column, row), 0 when empty; rows up to the tallest column
     std::vector<std::vector<int>> cells;
     int next;

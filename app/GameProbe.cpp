@@ -15,7 +15,7 @@ namespace pellux::app::probe {
 
 engine::PointerEvents* TapArea(int column) {
     controll_game* game = controll_game::instance.get();
-    if (!game || column < 0 || column > 4 || !game->boxCLick[column]) return nullptr;
+    if (!game || column < 0 || column >= kColumns || !game->boxCLick[column]) return nullptr;
     return game->boxCLick[column]->gameObject()->GetComponent<engine::PointerEvents>();
 }
 

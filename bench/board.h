@@ -46,7 +46,7 @@ inline void BuildFullBoard(engine::Renderer* renderer = nullptr) {
     pellux::scenes::RegisterScenes();
 
     newSAve board;
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kDepth; ++r) board.classFlow.push_back({1 << (kDepth - r), r, c, false});
     engine::PlayerPrefs::SetString("Save_Box", board.ToJson());
     engine::PlayerPrefs::SetInt("Save_BoxAll", static_cast<int>(board.classFlow.size()));

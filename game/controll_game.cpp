@@ -207,7 +207,7 @@ void controll_game::pointeners(int a) {
     intclick = a;
     if (checkClick || checkEndGame) return;
     engine::SpriteRef next = rd >= 0 && rd < static_cast<int>(boxImage.size()) ? boxImage[rd] : nullptr;
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < kColumns; ++c)
         if (imgCLick[c]) imgCLick[c]->sprite = c == a ? next : imagclickOld;
 }
 
@@ -224,7 +224,7 @@ void controll_game::pointenersUP(int) {
 
 void controll_game::clickTN(int a) {
     if (checkClick || checkEndGame) return;
-    if (a < 0 || a > 4) return;
+    if (a < 0 || a >= kColumns) return;
     controll_sound::Play2D(EffectName::click_box, 0, 1);
     checkClick = true;
     if (boxCLick[a]) boxCLick[a]->SetEnabled(false);
@@ -389,7 +389,7 @@ std::vector<std::pair<std::string, GameObject*>> controll_game::Panels() const {
 
 std::string controll_game::BoardText() const {
     std::ostringstream out;
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < kColumns; ++c) {
         out << c << ":";
         for (button_flow* b : ColumnBlocks(c))
             out << ' ' << (b->gold ? std::string("G") : std::to_string(b->id));

@@ -15,6 +15,7 @@
 #include "engine/core/Template.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
+#include "progress/BoardSize.h"
 #include "progress/SavedBoard.h"
 #include "progress/Scrpit_Coin.h"
 
@@ -53,12 +54,12 @@ class controll_game : public engine::Component {
     const engine::Template* shardTemplate = nullptr;
 
     // ---- scene settings: per column ----
-    std::array<engine::Transform*, 5> slotContainers{};
-    std::array<engine::Transform*, 5> blockLayers{};
-    std::array<engine::Text*, 5> Txtok{};  // launcher markers
-    std::array<engine::BoxCollider2D*, 5> boxCLick{};
-    std::array<engine::Image*, 5> imgCLick{};
-    std::array<run_obj*, 5> objpanenUp{};
+    std::array<engine::Transform*, kColumns> slotContainers{};
+    std::array<engine::Transform*, kColumns> blockLayers{};
+    std::array<engine::Text*, kColumns> Txtok{};  // launcher markers
+    std::array<engine::BoxCollider2D*, kColumns> boxCLick{};
+    std::array<engine::Image*, kColumns> imgCLick{};
+    std::array<run_obj*, kColumns> objpanenUp{};
 
     // ---- scene settings: board and labels ----
     engine::SpriteRef imagclickOld;
@@ -111,7 +112,7 @@ class controll_game : public engine::Component {
 
     // ---- board ----
     CheckList list_all;
-    std::array<int, 5> hang{};
+    std::array<int, kColumns> hang{};
     std::vector<int> listIntrd;
     int intMAX = 6;
     int rd = 0;
@@ -163,7 +164,7 @@ class controll_game : public engine::Component {
     // ---- developer tool (keys Q and A) ----
     std::vector<engine::Ref<engine::GameObject>> newlistDell;
     std::vector<int> intIDmax;
-    std::array<int, 5> intdell{};
+    std::array<int, kColumns> intdell{};
 
     // ---- saved board ----
     int boxAll_save = 0;

@@ -9,13 +9,13 @@
 void controll_game::dellPush_Booster() {
     newlistDell.clear();
     intIDmax.clear();
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kColumns; ++i) {
         for (button_flow* b : ColumnBlocks(i))
             if (b->hang <= 1 && b->id == maxID) intIDmax.push_back(i);
         intdell[i] = 0;
     }
     auto markTopRows = [this] {
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < kColumns; ++i)
             for (button_flow* b : ColumnBlocks(i))
                 if (b->hang <= 1 && b->id != maxID) {
                     newlistDell.emplace_back(b->gameObject());
@@ -53,7 +53,7 @@ void controll_game::abcv() {
         engine::Destroy(obj);
     }
     StartCoroutine(thaydoix(0));
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kColumns; ++i) {
         for (const auto& ref : list_all)
             if (button_flow* b = ref.get(); b && b->cot == i) b->hang -= intdell[i];
         // Keep the next shot's row in step with what is left of the column.

@@ -295,7 +295,7 @@ engine::IEnumerator controll_game::ExamineMerge(button_flow* modelPtr) {
 
 void controll_game::CloseUpColumns() {
     for (int c : lstCol) {
-        if (c < 0 || c > 4) continue;
+        if (c < 0 || c >= kColumns) continue;
         std::vector<button_flow*> blocks = ColumnBlocks(c);
         for (size_t i = 0; i < blocks.size(); ++i)
             if (Alive(blocks[i])) blocks[i]->SetRow(static_cast<int>(i), false);

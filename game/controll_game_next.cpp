@@ -30,7 +30,7 @@ int controll_game::randomNumber(const std::vector<int>& probabilityEnemy, int k)
 void controll_game::AIRandom() {
     button_flow* candidate = nullptr;
     int bestRow = 0;
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < kColumns; ++c) {
         button_flow* bottom = BottomBlock(c, true);
         if (bottom && bottom->hang >= bestRow) {
             bestRow = bottom->hang;
@@ -65,7 +65,7 @@ void controll_game::AIRandom() {
 
 void controll_game::th1(int a) {
     if (a == 1) {
-        for (int c = 0; c < 5; ++c) {
+        for (int c = 0; c < kColumns; ++c) {
             button_flow* bottom = BottomBlock(c, false);
             if (bottom && bottom->id <= 64) listgood1.push_back(bottom->id);
         }

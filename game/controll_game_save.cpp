@@ -58,7 +58,7 @@ void controll_game::loadx() {
     for (int index = 0; index < boxAll_save && index < static_cast<int>(saveClass.classFlow.size());
          ++index) {
         const save_inforBOX& r = saveClass.classFlow[index];
-        moved = moved || (!r.Goldbox && r.Cotbox >= 0 && r.Cotbox <= 4 && r.Hangbox != hang[r.Cotbox]);
+        moved = moved || (!r.Goldbox && r.Cotbox >= 0 && r.Cotbox < kColumns && r.Hangbox != hang[r.Cotbox]);
         RebuildRecord(r);
     }
     // A board written in the middle of a merge (the app paused then) can hold a column that has
@@ -67,7 +67,7 @@ void controll_game::loadx() {
 }
 
 button_flow* controll_game::RebuildRecord(const save_inforBOX& r) {
-    if (r.Cotbox < 0 || r.Cotbox > 4 || !slotTemplate || !blockTemplate) return nullptr;
+    if (r.Cotbox < 0 || r.Cotbox >= kColumns || !slotTemplate || !blockTemplate) return nullptr;
     const int c = r.Cotbox;
     if (r.Goldbox) {
         // A gold block starts in its slot; it never flies.

@@ -129,7 +129,7 @@ engine::IEnumerator run_obj::timeIE() {
         controll_game* game = controll_game::instance.get();
         if (!game || game->checkBoxHang || controll_game::checkViewQChelp) co_return;
         int bestRow = 0;
-        for (int c = 0; c < 5; ++c) {
+        for (int c = 0; c < kColumns; ++c) {
             button_flow* bottom = game->BottomBlock(c, true);
             if (bottom && bottom->hang >= bestRow) {
                 bestRow = bottom->hang;

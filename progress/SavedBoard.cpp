@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "progress/BoardSize.h"
+
 using nlohmann::ordered_json;
 
 std::string newSAve::ToJson() const {
@@ -67,8 +69,9 @@ std::optional<newSAve> newSAve::FromJson(const std::string& text, std::string* e
         // A gold record's value is not read back, so only numbered blocks must hold a power of two.
         if (ok && !r.Goldbox && (r.IDbox < 2 || r.IDbox > (1 << 30) || (r.IDbox & (r.IDbox - 1)) != 0))
             ok = Fail(&why, "value " + std::to_string(r.IDbox) + " is not a block value");
-        if (ok && (r.Cotbox < 0 || r.Cotbox > 4))
-            ok = Fail(&why, "column " + std::to_string(r.Cotbox) + " is outside 0 to 4");
+        if (ok && (r.Cotbox < 0 || r.Cotbox >= kColumns))
+            ok = Fail(&why, "column " + std::to_string(r.Cotbox) + " is outside 0 to " +
+                                std::to_string(kColumns - 1));
         if (ok && r.Hangbox < 0) ok = Fail(&why, "row " + std::to_string(r.Hangbox) + " is negative");
         if (!ok) {
             Fail(error, "record " + std::to_string(index) + ": " + why);

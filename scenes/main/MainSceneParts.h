@@ -9,7 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
-#include "game/BoardSize.h"
+#include "progress/BoardSize.h"
 #include "scenes/SceneKit.h"
 
 class controll_game;
@@ -42,7 +42,7 @@ struct BoardLayout {
     float top = 700;
     float bottom = -770;
 
-    constexpr float ColumnX(int c) const { return (c - 2) * columnPitch; }
+    constexpr float ColumnX(int c) const { return (c - (kColumns - 1) / 2) * columnPitch; }  // centred
     constexpr float MiddleY() const { return (top + bottom) / 2; }
     constexpr float Height() const { return top - bottom; }
 };
