@@ -12,6 +12,22 @@
 #include "game/run_obj.h"
 
 namespace pellux::app::probe {
+namespace {
+
+std::string FaceName(const engine::Image* img) {
+    return img && img->sprite ? img->sprite->name() : std::string();
+}
+
+// The theme in use, which themes are owned, and the next block's face.
+void AddThemeState(nlohmann::ordered_json& j, const controll_game* g) {
+    nlohmann::ordered_json owned = nlohmann::ordered_json::array();
+    for (int i = 0; i < controll_game::kThemeCount; ++i)
+        owned.push_back(engine::PlayerPrefs::GetInt("SaveThemeOK" + std::to_string(i)) == 1);
+    j["theme"] = {{"inUse", g ? g->UInum : controll_game::ThemeInUse()}, {"owned", owned}};
+    j["nextFace"] = g ? FaceName(g->imageCenter) : std::string();
+}
+
+}  // namespace
 
 engine::PointerEvents* TapArea(int column) {
     controll_game* game = controll_game::instance.get();
@@ -43,7 +59,8 @@ nlohmann::ordered_json GameState() {
         for (int h : g->hang) hang.push_back(h);
         for (auto& b : g->list_all) {
             if (!b) continue;
-            blocks.push_back({{"id", b->id}, {"cot", b->cot}, {"hang", b->hang}, {"checkok", b->checkok}, {"gold", b->gold}});
+            blocks.push_back({{"id", b->id}, {"cot", b->cot}, {"hang", b->hang}, {"checkok", b->checkok}, {"gold", b->gold},
+                              {"face", FaceName(b->faceImage)}});
         }
         for (run_obj* c : g->objpanenUp) carriers.push_back(c ? c->transform()->localPosition.y : 0.f);
         for (auto& [name, obj] : g->Panels()) panels[name] = obj != nullptr && obj->activeInHierarchy();
@@ -53,6 +70,7 @@ nlohmann::ordered_json GameState() {
     j["carriers"] = carriers;
     j["compliment"] = g ? g->compliment : -1;
     j["panels"] = panels;
+    AddThemeState(j, g);
     return j;
 }
 

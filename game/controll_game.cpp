@@ -107,9 +107,11 @@ void controll_game::Start() {
         PlayerPrefs::SetInt("SaveThemeOK0", 1);
     }
     boolFirt = PlayerPrefs::GetInt("save_boolFirt") == 1;
-    // Theme 0's faces are wired by the scene until themes can be picked; applying a theme shows the
-    // sound switches on the new scene's buttons.
-    if (controll_sound* sound = controll_sound::instance.get()) sound->starrNew();
+    // Before a saved board is rebuilt, so its blocks get this theme's faces. With no theme stored
+    // as in use (or several), the first one found, else theme 0, becomes the only one.
+    const int theme = ThemeInUse();
+    loadShoptheme(theme);
+    UIGame(theme);
     if (gameould) {
         goldx = ClampCount(PlayerPrefs::GetInt("save_goldeat"));
         slRd = ClampCount(PlayerPrefs::GetInt("save_SLRD"));

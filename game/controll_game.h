@@ -109,6 +109,24 @@ class controll_game : public engine::Component {
     std::array<engine::SpriteRef, 2> spriPush{};
     engine::Transform* parenStar = nullptr;     // collected gold blocks drop under it
     engine::GameObject* showBoxHelp = nullptr;  // the help offer; the push booster closes it
+    // ---- themes: palettes (one HTML colour per theme) and the objects a theme re-skins ----
+    static constexpr int kThemeCount = 3;
+    std::array<std::string, kThemeCount> newcolorBlack{"#776852", "#AFA495", "#5BB3AB"};
+    std::array<std::string, kThemeCount> newcolorTxt{"#FFEE6B", "#FFFFFF", "#FDEE93"};
+    std::array<std::string, kThemeCount> newcolorTxtPuup{"#DEA55C", "#726B5B", "#D26C48"};
+    std::array<std::string, kThemeCount> newcolorTxtShop1{"#FFFEB9", "#FCFEFE", "#FCFEFE"};
+    std::array<std::string, kThemeCount> newcolorTxtDaily{"#FFFFFF", "#FFFFFF", "#32791E"};
+    std::array<std::string, kThemeCount> newcolorTxtDaily1{"#323232", "#903F15", "#C86629"};
+    // The theme list: per theme its in-use mark, its select button and its entry's face.
+    std::vector<engine::GameObject*> themetrue;
+    std::vector<engine::GameObject*> themeok;
+    std::vector<engine::Image*> buttonThemeUI;
+    // Skinned images; an entry left null is not part of this scene and is skipped.
+    std::vector<engine::Image*> buttonUI, bgUI, DailyUI, buttonCoinUI, bottopThemeUI, bottopShopUI, bottonShopUI,
+        bottonShopBGUI, SettingUI, EndgameUI, PuupUI, HelpUI, tabRate, lineBlackUI;
+    engine::Image* bgbestUI = nullptr;
+    // Labels coloured by the palettes.
+    std::vector<engine::Text*> numTxtPuup, txtRate, TxtShopUI, numTxtDaily, numTxtButtPuup, numTxtEndgame;
 
     // ---- board ----
     CheckList list_all;
@@ -251,6 +269,14 @@ class controll_game : public engine::Component {
     void ShowBoosterPrices();
     // Restored booster and gold counts outside 0..10^6 are taken as the nearest bound.
     static int ClampCount(int stored);
+    // ---- themes ----
+    // Stores theme a as the one in use and shows it so in the theme list.
+    void loadShoptheme(int a);
+    void testcolor(int a);
+    // Re-skins the scene with theme a: faces, images, palettes, the board and the next block.
+    void UIGame(int a);
+    // The theme the scene starts with: the first stored as in use, else theme 0.
+    static int ThemeInUse();
 
     // ---- developer keys ----
     void dellPush_Booster();

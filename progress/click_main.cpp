@@ -42,3 +42,19 @@ void click_main::clickVibratio() {
     PlayerPrefs::SetInt("check_Vibratio", on ? 0 : 1);
     PlaySceneLink::ShowVibration(on);
 }
+
+void click_main::click_Theme(int a) {
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
+    engine::Log::Info(std::to_string(a));
+    controll_game* game = controll_game::instance.get();
+    if (!game || a < 0 || a >= controll_game::kThemeCount) return;
+    {
+        // Owned and in use together: a kill between the two never leaves a used theme unowned.
+        PlayerPrefs::Batch batch;
+        const std::string n = std::to_string(a);
+        if (PlayerPrefs::GetInt("SaveThemeOK" + n) != 1) PlayerPrefs::SetInt("SaveThemeOK" + n, 1);
+        PlayerPrefs::SetInt("SaveThemetrue" + n, 1);
+        game->loadShoptheme(a);
+    }
+    game->testcolor(a);
+}

@@ -6,6 +6,7 @@
 
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Effects.h"
+#include "engine/render/Resources.h"
 #include "game/ImpactBurst.h"
 #include "game/button_flow.h"
 #include "game/controlStar.h"
@@ -158,9 +159,9 @@ const Template kCoinTemplate{
 
 void BuildBlockTemplates(const MainSceneParts& scene) {
     controll_game* game = scene.game;
-    // Block faces of theme 0, 2 up to 524288, and the merge-particle texture.
-    for (int i = 0; i < 19; ++i) game->boxImage.push_back(Sprite0(std::to_string(i)));
-    game->Material_in_game = {Sprite0("Glow")};
+    // The merge-particle texture per theme; the block faces come with the theme the controller applies at its start.
+    for (int n = 0; n < controll_game::kThemeCount; ++n)
+        game->Material_in_game.push_back(Resources::LoadSprite("sprite" + std::to_string(n) + "/Glow"));
     game->blockTemplate = &kBlockTemplate;
     game->goldTemplate = &kGoldTemplate;
     game->slotTemplate = &kSlotTemplate;
