@@ -53,13 +53,18 @@ nlohmann::ordered_json GameState() {
     j["checkEndGame"] = g ? g->checkEndGame : false;
     j["checkPause"] = controll_game::checkPause;
     j["okok"] = controll_game::okok;
-    ordered_json hang = ordered_json::array(), blocks = ordered_json::array(), carriers = ordered_json::array();
+    ordered_json hang = ordered_json::array(), blocks = ordered_json::array(),
+                 carriers = ordered_json::array();
     ordered_json panels = ordered_json::object();
     if (g) {
         for (int h : g->hang) hang.push_back(h);
         for (auto& b : g->list_all) {
             if (!b) continue;
-            blocks.push_back({{"id", b->id}, {"cot", b->cot}, {"hang", b->hang}, {"checkok", b->checkok}, {"gold", b->gold},
+            blocks.push_back({{"id", b->id},
+                              {"cot", b->cot},
+                              {"hang", b->hang},
+                              {"checkok", b->checkok},
+                              {"gold", b->gold},
                               {"face", FaceName(b->faceImage)}});
         }
         for (run_obj* c : g->objpanenUp) carriers.push_back(c ? c->transform()->localPosition.y : 0.f);

@@ -386,7 +386,14 @@ std::vector<std::pair<std::string, GameObject*>> controll_game::Panels() const {
     return {
         {"objTaptap", objTaptap},   {"firtEat", firtEat.get()}, {"txtcompliment", txtcompliment},
         {"objEndGame", objEndGame}, {"objPause", objPause},     {"objSetting", objSetting},
+        {"objTheme", objTheme},
     };
+}
+
+bool controll_game::PausingPanelOpen() const {
+    for (GameObject* panel : {objPause, objSetting, objTheme})
+        if (panel && panel->activeInHierarchy()) return true;
+    return false;
 }
 
 std::string controll_game::BoardText() const {

@@ -117,16 +117,26 @@ class controll_game : public engine::Component {
     std::array<std::string, kThemeCount> newcolorTxtShop1{"#FFFEB9", "#FCFEFE", "#FCFEFE"};
     std::array<std::string, kThemeCount> newcolorTxtDaily{"#FFFFFF", "#FFFFFF", "#32791E"};
     std::array<std::string, kThemeCount> newcolorTxtDaily1{"#323232", "#903F15", "#C86629"};
+    engine::GameObject* objTheme = nullptr;  // the theme list
     // The theme list: per theme its in-use mark, its select button and its entry's face.
     std::vector<engine::GameObject*> themetrue;
     std::vector<engine::GameObject*> themeok;
     std::vector<engine::Image*> buttonThemeUI;
     // Skinned images; an entry left null is not part of this scene and is skipped.
-    std::vector<engine::Image*> buttonUI, bgUI, DailyUI, buttonCoinUI, bottopThemeUI, bottopShopUI, bottonShopUI,
-        bottonShopBGUI, SettingUI, EndgameUI, PuupUI, HelpUI, tabRate, lineBlackUI;
+    std::vector<engine::Image*> buttonUI, bgUI, DailyUI, buttonCoinUI, bottopThemeUI, bottopShopUI,
+        bottonShopUI, bottonShopBGUI, SettingUI, EndgameUI, PuupUI, HelpUI, tabRate, lineBlackUI;
     engine::Image* bgbestUI = nullptr;
     // Labels coloured by the palettes.
     std::vector<engine::Text*> numTxtPuup, txtRate, TxtShopUI, numTxtDaily, numTxtButtPuup, numTxtEndgame;
+    // Everything else a theme re-skins: images with the theme's sprite of that name, titles in the
+    // score labels' colour, text on pop-ups in an ink that reads on the theme's paper, and accents
+    // on pop-ups in the milestone labels' colour.
+    std::vector<std::pair<engine::Image*, std::string>> themeImages;
+    std::vector<engine::Text*> themeTitles;
+    std::vector<engine::Text*> themeInk;
+    std::vector<engine::Text*> themeAccent;
+    std::array<std::string, kThemeCount> newcolorTxtPanel{"#FFFFFF", "#5A4E40", "#1D5C56"};
+    std::array<std::string, kThemeCount> newcolorTxtPanelOutline{"#2B1A0EE0", "#00000000", "#00000000"};
 
     // ---- board ----
     CheckList list_all;
@@ -296,6 +306,8 @@ class controll_game : public engine::Component {
     engine::SpriteRef FaceFor(int value) const;
     void ShowFace(button_flow* block) const;
     void ShowNextBlock();
+    // A panel that holds the board is open.
+    bool PausingPanelOpen() const;
     // Every panel of the scene by its field name (null once destroyed).
     std::vector<std::pair<std::string, engine::GameObject*>> Panels() const;
     // The board as text, one line per column, top row first: "0: 16 8".

@@ -96,7 +96,8 @@ void controll_game::UIGame(int a) {
         skin(ImageOf(At(themeok, k)), "/Yellow Button");
     }
     if (engine::Image* first = At(buttonThemeUI, 0))
-        if (first->transform()->childCount() > 0) first->transform()->GetChild(0)->gameObject()->SetActive(true);
+        if (first->transform()->childCount() > 0)
+            first->transform()->GetChild(0)->gameObject()->SetActive(true);
     skinAt(bottopThemeUI,
            {"/Top BG", "/Bottom BG", "/Back Button", "/Bottom BG", "/BG Paper Theme", "/Theme Shop Button"});
     for (engine::Image* slot : bottopShopUI) skin(slot, "/Shop Slot");
@@ -118,10 +119,13 @@ void controll_game::UIGame(int a) {
                     "/01Green Video ButtonBIG", "/01Big Yellow ButtonBIG"});
     skin(bgbestUI, "/BG Top 219");
     skinAt(HelpUI, {"/Pop up", "/01Big Green ButtonBIG", "/01Blue Video ButtonBIG", "/X Button"});
-    skinAt(tabRate, {"/Pop Up", "/01Big Green ButtonBIG", "/01Big Yellow ButtonBIG", "/01Big Yellow ButtonBIG"});
+    skinAt(tabRate,
+           {"/Pop Up", "/01Big Green ButtonBIG", "/01Big Yellow ButtonBIG", "/01Big Yellow ButtonBIG"});
+    for (auto& [img, name] : themeImages) skin(img, name);
 
     // ---- palettes ----
-    auto paint = [&](const std::array<std::string, kThemeCount>& palette, std::initializer_list<engine::Graphic*> targets) {
+    auto paint = [&](const std::array<std::string, kThemeCount>& palette,
+                     std::initializer_list<engine::Graphic*> targets) {
         engine::Color c;
         if (!engine::ColorUtility::TryParseHtmlString(palette[a], c)) return;
         for (engine::Graphic* g : targets)
@@ -129,12 +133,21 @@ void controll_game::UIGame(int a) {
     };
     for (engine::Image* line : lineBlackUI) paint(newcolorBlack, {line});
     paint(newcolorTxt, {txt_Score, txt_HighScore});
-    paint(newcolorTxtPuup, {At(numTxtPuup, 0), At(numTxtPuup, 1), At(numTxtPuup, 2), At(txtRate, 0), At(txtRate, 1)});
+    paint(newcolorTxtPuup,
+          {At(numTxtPuup, 0), At(numTxtPuup, 1), At(numTxtPuup, 2), At(txtRate, 0), At(txtRate, 1)});
     paint(newcolorTxtShop1, {Last(TxtShopUI)});
     paint(newcolorTxtDaily,
           {At(numTxtDaily, 0), At(numTxtButtPuup, 0), At(numTxtEndgame, 0), At(txtRate, 3), At(txtRate, 4)});
     paint(newcolorTxtDaily1, {At(numTxtDaily, 1), At(numTxtButtPuup, 1), At(numTxtEndgame, 1), At(txtRate, 2),
                               At(txtRate, 5), At(PuupUI, 7)});
+
+    for (engine::Text* t : themeTitles) paint(newcolorTxt, {t});
+    for (engine::Text* t : themeInk) paint(newcolorTxtPanel, {t});
+    for (engine::Text* t : themeAccent) paint(newcolorTxtPuup, {t});
+    engine::Color outline;
+    if (engine::ColorUtility::TryParseHtmlString(newcolorTxtPanelOutline[a], outline))
+        for (engine::Text* t : themeInk)
+            if (t) t->outlineColor = outline;
 
     // ---- the board, the switches and the next block ----
     for (const auto& ref : list_all)

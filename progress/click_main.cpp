@@ -1,5 +1,6 @@
 #include "progress/click_main.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
@@ -41,6 +42,18 @@ void click_main::clickVibratio() {
     const bool on = PlayerPrefs::GetInt("check_Vibratio") == 1;
     PlayerPrefs::SetInt("check_Vibratio", on ? 0 : 1);
     PlaySceneLink::ShowVibration(on);
+}
+
+void click_main::OpenThemes() {
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
+    controll_game::checkPause = true;
+}
+
+void click_main::ClosePanel(engine::GameObject* panel) {
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
+    if (panel) panel->SetActive(false);
+    controll_game* game = controll_game::instance.get();
+    controll_game::checkPause = game && game->PausingPanelOpen();
 }
 
 void click_main::click_Theme(int a) {

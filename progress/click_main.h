@@ -11,6 +11,10 @@ class click_main : public engine::Component {
     void Playgame();
     // 2: replay (a fresh game in a reloaded play scene); 0: logs "can xoa"; others do nothing.
     void click_settingMain(int a);
+    // The theme list opens over the board, which waits.
+    void OpenThemes();
+    // Hides a panel; the board goes on once no panel that holds it is open.
+    void ClosePanel(engine::GameObject* panel);
     // Picks theme a: owned from now on, in use, applied at once.
     void click_Theme(int a);
     // Flips the stored vibration switch and shows it on the vibration button.

@@ -21,6 +21,7 @@ void BuildMainScene() {
     BuildEndPanel(scene);
     BuildPausePanel(scene);
     BuildSettingsPanel(scene);
+    BuildThemePanel(scene);
 }
 
 }  // namespace pellux::scenes

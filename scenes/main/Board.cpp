@@ -32,6 +32,8 @@ struct BoardLook {
     float laneTopMargin = 16;
     float laneEvenAlpha = 0.035f;
     float laneOddAlpha = 0.06f;
+    float lineWidth = 4;
+    Color line = Color::FromBytes(0x77, 0x68, 0x52);
     float endLineHeight = 8;
     Box previewSize{0, 0, 136, 136};
     Color previewColor = Color::FromBytes(0x6b, 0x5d, 0x4c);
@@ -89,15 +91,27 @@ void BuildBoard(const MainSceneParts& scene, const BoardFrame& frame) {
     const float columnsWidth = kColumns * kBoard.columnPitch;
 
     // ---- backgrounds ----
-    MakeSprite("BG Ingame", canvas, {0, 0, kCanvasWidth, kCanvasHeight}, "BG Ingame", kLook.background);
-    MakeSprite("Board", canvas, {0, kBoard.MiddleY(), columnsWidth + kLook.boardMargin, kBoard.Height()},
-               "BG Top", kLook.board);
+    game->bgUI.resize(4);
+    game->bgUI[1] =
+        MakeSprite("BG Ingame", canvas, {0, 0, kCanvasWidth, kCanvasHeight}, "BG Ingame", kLook.background);
+    game->bgUI[0] =
+        MakeSprite("Board", canvas, {0, kBoard.MiddleY(), columnsWidth + kLook.boardMargin, kBoard.Height()},
+                   "BG Top", kLook.board);
     // Faint lanes so each column reads as a place to shoot into.
     for (int c = 0; c < kColumns; ++c)
         MakeImage("Lane " + std::to_string(c), canvas, kBoard.ColumnX(c), (kBoard.top + kBoard.endLineY) / 2,
                   kBoard.columnPitch - kLook.laneInset, kBoard.top - kBoard.endLineY - kLook.laneTopMargin,
                   Color(1, 1, 1, c % 2 == 0 ? kLook.laneEvenAlpha : kLook.laneOddAlpha))
             ->raycastTarget = false;
+    // The lines between the columns, in the theme's line colour.
+    for (int c = 1; c < kColumns; ++c) {
+        Image* line =
+            MakeImage("Line " + std::to_string(c), canvas, kBoard.ColumnX(c) - kBoard.columnPitch / 2,
+                      (kBoard.top + kBoard.endLineY) / 2, kLook.lineWidth,
+                      kBoard.top - kBoard.endLineY - kLook.laneTopMargin, kLook.line);
+        line->raycastTarget = false;
+        game->lineBlackUI.push_back(line);
+    }
 
     // ---- the end line ----
     Image* endLine = MakeImage("EndLine", canvas, 0, kBoard.endLineY, columnsWidth, kLook.endLineHeight,
@@ -117,10 +131,12 @@ void BuildBoard(const MainSceneParts& scene, const BoardFrame& frame) {
         preview->sprite = game->imagclickOld;
         if (preview->sprite) preview->color = Color::white();
         preview->raycastTarget = false;
+        preview->gameObject()->tag = "xx";  // takes the theme's locked tile
         game->imgCLick[c] = preview;
-        Text* launcher = MakeText("Txtok " + std::to_string(c), canvas, kBoard.ColumnX(c), kBoard.launcherY,
-                                  kLook.launcherSize.w, kLook.launcherSize.h, "\u25B2",
-                                  kLook.launcherFontSize, palette::kGold.WithAlpha(0.85f));
+        Text* launcher =
+            ThemedAccent(scene, MakeText("Txtok " + std::to_string(c), canvas, kBoard.ColumnX(c),
+                                         kBoard.launcherY, kLook.launcherSize.w, kLook.launcherSize.h,
+                                         "\u25B2", kLook.launcherFontSize, palette::kGold.WithAlpha(0.85f)));
         game->Txtok[c] = launcher;
     }
 

@@ -30,8 +30,9 @@ constexpr BottomBarLayout kBottomBar{};
 void BuildBottomBar(const MainSceneParts& scene) {
     Transform* canvas = scene.canvas;
     controll_game* game = scene.game;
-    MakeSprite("Bottom BG", canvas, kBottomBar.back, "Bottom BG", palette::kWood);
-    MakeText("Next", canvas, kBottomBar.nextLabel, "NEXT", kBottomBar.nextStyle);
+    game->bgUI.resize(4);
+    game->bgUI[3] = MakeSprite("Bottom BG", canvas, kBottomBar.back, "Bottom BG", palette::kWood);
+    ThemedTitle(scene, MakeText("Next", canvas, kBottomBar.nextLabel, "NEXT", kBottomBar.nextStyle));
     game->imageCenter = MakeImage("imageCenter", canvas, kBottomBar.next, Color::white());
     game->imageCenter->raycastTarget = false;
     MakeText("Value", game->imageCenter->transform(), kBottomBar.nextValue, "2", kBottomBar.nextValueStyle)

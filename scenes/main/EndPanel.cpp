@@ -43,15 +43,15 @@ void BuildEndPanel(const MainSceneParts& scene) {
     GameObject* endPanel = MakeRect("objEndGame", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
     Transform* root = &endPanel->transform();
     MakeImage("Dim", root, kEnd.dim, palette::kDim);
-    MakeSprite("Panel", root, kEnd.panel, "Pop up", palette::kPopUp);
-    MakeSprite("Ribbon", root, kEnd.ribbon, "Ribbon", palette::kAmber);
+    Themed(scene, MakeSprite("Panel", root, kEnd.panel, "Pop up", palette::kPopUp), "Pop up");
+    Themed(scene, MakeSprite("Ribbon", root, kEnd.ribbon, "Ribbon", palette::kAmber), "Ribbon");
     MakeText("Title", root, kEnd.title, "GAME OVER", kEnd.titleStyle);
-    MakeText("Best", root, kEnd.bestLabel, "BEST", kEnd.bestLabelStyle);
-    game->txt_bestend = MakeText("txt_bestend", root, kEnd.best, "0", kEnd.bestStyle);
-    MakeText("Gold", root, kEnd.goldLabel, "GOLD BLOCKS", kEnd.goldLabelStyle);
-    MakeSprite("Coin", root, kEnd.coin, "Coin", palette::kGold);
-    game->txt_goldend = MakeText("txt_goldend", root, kEnd.gold, "0", kEnd.goldStyle);
-    game->txt_Claim = MakeText("txt_Claim", root, kEnd.claim, "+0", kEnd.claimStyle);
+    ThemedAccent(scene, MakeText("Best", root, kEnd.bestLabel, "BEST", kEnd.bestLabelStyle));
+    game->txt_bestend = ThemedTitle(scene, MakeText("txt_bestend", root, kEnd.best, "0", kEnd.bestStyle));
+    ThemedAccent(scene, MakeText("Gold", root, kEnd.goldLabel, "GOLD BLOCKS", kEnd.goldLabelStyle));
+    Themed(scene, MakeSprite("Coin", root, kEnd.coin, "Coin", palette::kGold), "Coin");
+    game->txt_goldend = ThemedInk(scene, MakeText("txt_goldend", root, kEnd.gold, "0", kEnd.goldStyle));
+    game->txt_Claim = ThemedAccent(scene, MakeText("txt_Claim", root, kEnd.claim, "+0", kEnd.claimStyle));
 
     MakeImage("FillBack", root, kEnd.fillBack, Color(0, 0, 0, 0.45f))->raycastTarget = false;
     Image* fill = MakeImage("spriteOverlap", root, kEnd.fill, palette::kGold);
@@ -60,7 +60,8 @@ void BuildEndPanel(const MainSceneParts& scene) {
     fill->fillOrigin = 0;
     fill->fillAmount = 0;
     fill->raycastTarget = false;
-    Text* reveal = MakeText("objShow", root, kEnd.reveal, "A fresh board is waiting", kEnd.revealStyle);
+    Text* reveal = ThemedInk(
+        scene, MakeText("objShow", root, kEnd.reveal, "A fresh board is waiting", kEnd.revealStyle));
     reveal->gameObject()->SetActive(false);
     auto* countdown = fill->gameObject()->AddComponent<runcontinue>();
     countdown->spriteOverlap = fill;
@@ -68,10 +69,13 @@ void BuildEndPanel(const MainSceneParts& scene) {
 
     Image* replayFace = MakeSprite("Replay", root, kEnd.replay, "01Big Yellow ButtonBIG", kEnd.replayColor);
     replayFace->raycastTarget = true;
-    MakeText("Label", replayFace->transform(), kEnd.replayLabel, "REPLAY", kEnd.replayLabelStyle);
+    Text* replayLabel =
+        MakeText("Label", replayFace->transform(), kEnd.replayLabel, "REPLAY", kEnd.replayLabelStyle);
     auto* replay = replayFace->gameObject()->AddComponent<Button>();
     replay->targetGraphic = replayFace;
     replay->Bind("click_settingMain", 2, [menu] { menu->click_settingMain(2); });
+    game->EndgameUI = {nullptr, nullptr, replayFace};
+    game->numTxtEndgame = {nullptr, replayLabel};
     endPanel->SetActive(false);
     game->objEndGame = endPanel;
 }

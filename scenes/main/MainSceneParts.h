@@ -75,6 +75,17 @@ struct BoardFrame {
     std::array<engine::Transform*, kColumns> slotContainers{};
 };
 
+// ---- theme wiring: controll_game::UIGame re-skins what these register ----
+// The image (or the button's face) takes the sprite of that name from the theme in use.
+engine::Image* Themed(const MainSceneParts& scene, engine::Image* image, const std::string& sprite);
+engine::Button* Themed(const MainSceneParts& scene, engine::Button* button, const std::string& sprite);
+// A panel's title in the theme's title colour; text on a pop-up in the theme's ink.
+engine::Text* ThemedTitle(const MainSceneParts& scene, engine::Text* text);
+engine::Text* ThemedInk(const MainSceneParts& scene, engine::Text* text);
+engine::Text* ThemedAccent(const MainSceneParts& scene, engine::Text* text);
+// The button's face image.
+engine::Image* FaceOf(engine::Button* button);
+
 // ---- the builders, in the order BuildMainScene calls them ----
 void BuildWholeRunObjects();  // save keeper, reminders, sound player, pools: they outlive the scene
 void BuildPlayCamera();
@@ -91,5 +102,6 @@ void BuildStartOverlay(const MainSceneParts& scene);
 void BuildEndPanel(const MainSceneParts& scene);
 void BuildPausePanel(const MainSceneParts& scene);
 void BuildSettingsPanel(const MainSceneParts& scene);
+void BuildThemePanel(const MainSceneParts& scene);
 
 }  // namespace pellux::scenes

@@ -40,7 +40,8 @@ void BuildMergeFeedback(const MainSceneParts& scene) {
     game->txtcompliment = compliments;
 
     GameObject* hint = MakeRect("firtEat", canvas, kFeedback.hint);
-    MakeSprite("Ribbon", &hint->transform(), kFeedback.hintRibbon, "Ribbon", palette::kAmber);
+    Themed(scene, MakeSprite("Ribbon", &hint->transform(), kFeedback.hintRibbon, "Ribbon", palette::kAmber),
+           "Ribbon");
     MakeText("Text", &hint->transform(), kFeedback.hintText, "Same numbers merge!", kFeedback.hintStyle);
     hint->SetActive(false);
     game->firtEat = hint;

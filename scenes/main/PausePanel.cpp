@@ -29,17 +29,23 @@ void BuildPausePanel(const MainSceneParts& scene) {
     GameObject* pausePanel = MakeRect("objPause", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
     Transform* root = &pausePanel->transform();
     MakeImage("Dim", root, 0, 0, kCanvasWidth, kCanvasHeight, palette::kDim);
-    Transform* base = MakeSprite("Pause Base", root, kPause.base, "Pause Base", palette::kDark)->transform();
-    MakeSprite("Ribbon", root, kPause.ribbon, "Ribbon", palette::kAmber);
+    Image* baseImage = MakeSprite("Pause Base", root, kPause.base, "Pause Base", palette::kDark);
+    Transform* base = baseImage->transform();
+    Themed(scene, MakeSprite("Ribbon", root, kPause.ribbon, "Ribbon", palette::kAmber), "Ribbon");
     MakeText("Title", root, kPause.title, "PAUSED", kPause.titleStyle);
     Button* resume = MakeButton("Continue", base, kPause.resume, "Continue Button", palette::kGold);
-    MakeText("Label", base, kPause.resumeLabel, "CONTINUE", kPause.resumeLabelStyle);
-    Button* openSettings =
-        MakeButton("Settings", base, kPause.settings, "01Big Yellow ButtonBIG", palette::kAmber);
+    ThemedAccent(scene, MakeText("Label", base, kPause.resumeLabel, "CONTINUE", kPause.resumeLabelStyle));
+    Button* openSettings = Themed(
+        scene, MakeButton("Settings", base, kPause.settings, "01Big Yellow ButtonBIG", palette::kAmber),
+        "01Big Yellow ButtonBIG");
     MakeText("Label", openSettings->transform(), kPause.settingsLabel, "SETTINGS", kPause.settingsLabelStyle);
     Button* close = MakeButton("Close", root, kPause.close, "X Button", palette::kRed);
     pausePanel->SetActive(false);
     game->objPause = pausePanel;
+    game->SettingUI.resize(10);
+    game->SettingUI[6] = FaceOf(resume);
+    game->SettingUI[7] = FaceOf(close);
+    game->SettingUI[8] = baseImage;
     scene.panels->Add(pausePanel);
 
     // The handlers hold and release the board; which panel shows is scene wiring.

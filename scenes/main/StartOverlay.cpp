@@ -26,11 +26,14 @@ void BuildStartOverlay(const MainSceneParts& scene) {
     Transform* root = &overlay->transform();
     auto* dim = overlay->AddComponent<Image>();
     dim->color = kOverlay.dim;
-    MakeSprite("Panel", root, kOverlay.panel, "Pop up", palette::kPopUp);
-    MakeText("Title", root, kOverlay.title, "TAP TO START", kOverlay.titleStyle);
-    MakeText("How", root, kOverlay.how, "Tap a column to shoot the next block up.", kOverlay.howStyle);
-    MakeText("How2", root, kOverlay.how2, "Equal numbers merge and double.", kOverlay.howStyle);
-    MakeText("Goal", root, kOverlay.goal, "Keep the columns off the red line!", kOverlay.goalStyle);
+    Themed(scene, MakeSprite("Panel", root, kOverlay.panel, "Pop up", palette::kPopUp), "Pop up");
+    ThemedTitle(scene, MakeText("Title", root, kOverlay.title, "TAP TO START", kOverlay.titleStyle));
+    ThemedInk(scene, MakeText("How", root, kOverlay.how, "Tap a column to shoot the next block up.",
+                              kOverlay.howStyle));
+    ThemedInk(scene,
+              MakeText("How2", root, kOverlay.how2, "Equal numbers merge and double.", kOverlay.howStyle));
+    ThemedAccent(scene, MakeText("Goal", root, kOverlay.goal, "Keep the columns off the red line!",
+                                 kOverlay.goalStyle));
     auto* start = overlay->AddComponent<Button>();
     start->targetGraphic = dim;
     start->pressedScale = 1;

@@ -159,7 +159,8 @@ const Template kCoinTemplate{
 
 void BuildBlockTemplates(const MainSceneParts& scene) {
     controll_game* game = scene.game;
-    // The merge-particle texture per theme; the block faces come with the theme the controller applies at its start.
+    // The merge-particle texture per theme; the block faces come with the theme the controller applies at its
+    // start.
     for (int n = 0; n < controll_game::kThemeCount; ++n)
         game->Material_in_game.push_back(Resources::LoadSprite("sprite" + std::to_string(n) + "/Glow"));
     game->blockTemplate = &kBlockTemplate;
