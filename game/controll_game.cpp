@@ -92,6 +92,12 @@ void controll_game::LinkPlayScene() {
     link.showVibration = [self](bool off) {
         if (self && self->buttonVibratio) self->buttonVibratio->sprite = self->imageVibratio[off ? 1 : 0];
     };
+    link.pickTheme = [self](int theme) {
+        if (!self) return;
+        self->loadShoptheme(theme);
+        self->testcolor(theme);
+    };
+    link.pausingPanelOpen = [self] { return self && self->PausingPanelOpen(); };
 }
 
 void controll_game::OnDestroy() {

@@ -18,6 +18,7 @@
 #include "progress/BoardSize.h"
 #include "progress/SavedBoard.h"
 #include "progress/Scrpit_Coin.h"
+#include "progress/click_main.h"
 
 namespace engine {
 class BoxCollider2D;
@@ -110,7 +111,7 @@ class controll_game : public engine::Component {
     engine::Transform* parenStar = nullptr;     // collected gold blocks drop under it
     engine::GameObject* showBoxHelp = nullptr;  // the help offer; the push booster closes it
     // ---- themes: palettes (one HTML colour per theme) and the objects a theme re-skins ----
-    static constexpr int kThemeCount = 3;
+    static constexpr int kThemeCount = click_main::kThemeCount;
     std::array<std::string, kThemeCount> newcolorBlack{"#776852", "#AFA495", "#5BB3AB"};
     std::array<std::string, kThemeCount> newcolorTxt{"#FFEE6B", "#FFFFFF", "#FDEE93"};
     std::array<std::string, kThemeCount> newcolorTxtPuup{"#DEA55C", "#726B5B", "#D26C48"};

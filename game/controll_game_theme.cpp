@@ -72,6 +72,11 @@ void controll_game::UIGame(int a) {
         for (const std::string& name : names) skin(At(list, i++), name);
     };
 
+    // The booster faces are the same in every theme.
+    spriSwitch = {engine::Resources::LoadSprite("sprite0/Switch Booster"),
+                  engine::Resources::LoadSprite("sprite0/Switch Booster Lock")};
+    spriPush = {engine::Resources::LoadSprite("sprite0/Push Booster"),
+                engine::Resources::LoadSprite("sprite0/Push  Booster Lock")};
     UInum = a;
     const engine::SpriteRef lock = load("/Lock Block");
     for (GameObject* obj : GameObject::FindGameObjectsWithTag("xx")) {

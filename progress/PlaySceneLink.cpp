@@ -30,3 +30,9 @@ void PlaySceneLink::ShowMusic(bool off) {
 void PlaySceneLink::ShowVibration(bool off) {
     CallIfSet(Current().showVibration, off);
 }
+void PlaySceneLink::PickTheme(int theme) {
+    CallIfSet(Current().pickTheme, theme);
+}
+bool PlaySceneLink::PausingPanelOpen() {
+    return Current().pausingPanelOpen && Current().pausingPanelOpen();
+}

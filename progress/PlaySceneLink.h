@@ -10,6 +10,8 @@ struct PlaySceneLink {
     std::function<void()> resetForReplay;  // before the play scene reloads for a fresh game
     // Show a switch's state on its button: its on face, or its off face.
     std::function<void(bool off)> showSound, showMusic, showVibration;
+    std::function<void(int theme)> pickTheme;  // store theme as the one in use and apply it
+    std::function<bool()> pausingPanelOpen;    // a panel that holds the board is open
 
     // The link of the play scene that is up now.
     static PlaySceneLink& Current();
@@ -21,4 +23,7 @@ struct PlaySceneLink {
     static void ShowSound(bool off);
     static void ShowMusic(bool off);
     static void ShowVibration(bool off);
+    static void PickTheme(int theme);
+    // False with no play scene up.
+    static bool PausingPanelOpen();
 };

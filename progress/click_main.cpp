@@ -46,28 +46,24 @@ void click_main::clickVibratio() {
 
 void click_main::OpenThemes() {
     controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
-    controll_game::checkPause = true;
+    PlaySceneLink::SetPaused(true);
 }
 
 void click_main::ClosePanel(engine::GameObject* panel) {
     controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
     if (panel) panel->SetActive(false);
-    controll_game* game = controll_game::instance.get();
-    controll_game::checkPause = game && game->PausingPanelOpen();
+    PlaySceneLink::SetPaused(PlaySceneLink::PausingPanelOpen());
 }
 
 void click_main::click_Theme(int a) {
     controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
     engine::Log::Info(std::to_string(a));
-    controll_game* game = controll_game::instance.get();
-    if (!game || a < 0 || a >= controll_game::kThemeCount) return;
-    {
-        // Owned and in use together: a kill between the two never leaves a used theme unowned.
-        PlayerPrefs::Batch batch;
-        const std::string n = std::to_string(a);
-        if (PlayerPrefs::GetInt("SaveThemeOK" + n) != 1) PlayerPrefs::SetInt("SaveThemeOK" + n, 1);
-        PlayerPrefs::SetInt("SaveThemetrue" + n, 1);
-        game->loadShoptheme(a);
-    }
-    game->testcolor(a);
+    if (a < 0 || a >= kThemeCount) return;
+    // Owned and in use with the other themes' keys cleared, together: a kill in between never
+    // leaves a used theme unowned, or two themes or none in use.
+    PlayerPrefs::Batch batch;
+    const std::string n = std::to_string(a);
+    if (PlayerPrefs::GetInt("SaveThemeOK" + n) != 1) PlayerPrefs::SetInt("SaveThemeOK" + n, 1);
+    PlayerPrefs::SetInt("SaveThemetrue" + n, 1);
+    PlaySceneLink::PickTheme(a);
 }

@@ -4,6 +4,8 @@
 
 class click_main : public engine::Component {
   public:
+    static constexpr int kThemeCount = 3;
+
     // The click sound alone, for buttons whose panel switching is scene wiring.
     void soundclickCode();
     // The pause button and the pause panel's continue and close buttons: hold or release the board.
