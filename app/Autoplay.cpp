@@ -6,6 +6,7 @@
 
 #include "app/GameProbe.h"
 #include "app/Host.h"
+#include "app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -72,7 +73,10 @@ std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, Autop
         host.Frame(kFrame);
         ++total;
     };
-    auto capped = [&] { return limits.maxTotalFrames >= 0 && total >= limits.maxTotalFrames; };
+    // A stop signal ends the run where it stands, as the frame cap does.
+    auto capped = [&] {
+        return StopSignal() != 0 || (limits.maxTotalFrames >= 0 && total >= limits.maxTotalFrames);
+    };
     for (int game = 0; game < games && !capped(); ++game) {
         GameRecord rec;
         int64_t startFrame = total;

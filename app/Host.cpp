@@ -18,13 +18,16 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/controll_game.h"
 #include "platform/ads/AdInventory.h"
 #include "platform/ads/AdScreen.h"
 #include "scenes/Scenes.h"
 
 namespace pellux::app {
 namespace {
-engine::Renderer& R() { return engine::Renderer::Get(); }
+engine::Renderer& R() {
+    return engine::Renderer::Get();
+}
 
 std::filesystem::path AssetsDir() {
     if (const char* env = std::getenv("PELLUX_ASSETS"); env && *env) return env;
@@ -33,7 +36,9 @@ std::filesystem::path AssetsDir() {
 
 }  // namespace
 
-Host::~Host() { Shutdown(); }
+Host::~Host() {
+    Shutdown();
+}
 
 bool Host::Start(const Options& opts) {
     opts_ = opts;
@@ -53,11 +58,13 @@ bool Host::Start(const Options& opts) {
     }
     sdlUp_ = true;
 
+    controll_game::developerKeys = opts.developer;
     if (!opts.dataDir.empty()) engine::Paths::SetDataDir(opts.dataDir);
     if (!opts.now.empty()) engine::LocalClock::SetStart(engine::DateTime::ParseIso(opts.now));
     engine::PlayerPrefs::Open(engine::PlayerPrefs::DefaultFile());
     engine::Resources::SetRoot(AssetsDir());
-    engine::Random::InitState(opts.seed.value_or(static_cast<uint32_t>(opts.headless ? 1 : SDL_GetTicks64() ^ 0x9e3779b9u)));
+    engine::Random::InitState(
+        opts.seed.value_or(static_cast<uint32_t>(opts.headless ? 1 : SDL_GetTicks64() ^ 0x9e3779b9u)));
 
     if (opts.headless) {
         if (!engine::Renderer::CreateOffscreen(opts.width, opts.height)) {
@@ -65,8 +72,8 @@ bool Host::Start(const Options& opts) {
         }
         drawEveryFrame_ = false;
     } else {
-        window_ = SDL_CreateWindow("Pellux", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width, opts.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = SDL_CreateWindow("Pellux", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
+                                   opts.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             engine::Log::Error(std::string("pellux: cannot open a window: ") + SDL_GetError());
             return false;
@@ -89,7 +96,9 @@ bool Host::Start(const Options& opts) {
     return true;
 }
 
-void Host::LoadFirstScene() { engine::SceneManager::LoadScene(0); }
+void Host::LoadFirstScene() {
+    engine::SceneManager::LoadScene(0);
+}
 
 void Host::Frame(double seconds) {
     auto& ads = platform::ads::AdScreen::Get();
@@ -121,7 +130,9 @@ void Host::HandleEvent(const SDL_Event& e) {
     auto& input = engine::Input::Get();
     auto& world = engine::World::Get();
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 // A desktop window going away is a phone app going to the background.
@@ -141,7 +152,8 @@ void Host::HandleEvent(const SDL_Event& e) {
                     R().Resize(w, h);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

@@ -19,6 +19,7 @@ struct Options {
     int width = 540;
     int height = 960;
     bool verbose = false;
+    bool developer = false;                // the play scene answers the developer keys
     bool draw = false;                     // headless: draw every frame offscreen, as a window does
     bool exitAfterFirstPlayFrame = false;  // headless: quit once the play scene's first frame is drawn
 };

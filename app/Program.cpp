@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
@@ -11,6 +10,7 @@
 #include "app/Host.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
+#include "app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -21,10 +21,9 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int64_t kDefaultHeadlessFrames = 600;
 
-// A terminal's Ctrl-C or a session's SIGTERM ends the run as a closed window would: the board is saved.
-volatile std::sig_atomic_t stopRequested = 0;
-extern "C" void RequestStop(int) { stopRequested = 1; }
-bool Stopping() { return stopRequested != 0 || engine::World::Get().quitRequested(); }
+bool Stopping() {
+    return StopSignal() != 0 || engine::World::Get().quitRequested();
+}
 
 int RunHeadless(Host& host) {
     int64_t frames = host.options().frames.value_or(kDefaultHeadlessFrames);
@@ -47,7 +46,7 @@ int RunToFirstPlayFrame(Host& host) {
     host.SetDrawing(true);
     host.LoadFirstScene();
     auto& renderer = engine::Renderer::Get();
-    for (int64_t i = 1; i <= kLimit && !engine::World::Get().quitRequested(); ++i) {
+    for (int64_t i = 1; i <= kLimit && !Stopping(); ++i) {
         bool play = engine::SceneManager::GetActiveScene().buildIndex == 1;
         int64_t drawn = renderer.framesRendered();
         host.Frame(kFrame);
@@ -93,10 +92,11 @@ int RunWindowed(Host& host) {
 int RunProgram(int argc, char** argv) {
     Options opts;
     if (auto exit = ParseOptions(argc, argv, opts)) return *exit;
+    InstallStopSignals();
     Host host;
     if (!host.Start(opts)) return 1;
-    std::signal(SIGTERM, RequestStop);
-    std::signal(SIGINT, RequestStop);
+    // SDL puts handlers of its own in place of the default ones; ours go back over them.
+    InstallStopSignals();
     if (opts.draw) host.SetDrawing(true);
     int status = 0;
     if (opts.exitAfterFirstPlayFrame) {
@@ -109,13 +109,16 @@ int RunProgram(int argc, char** argv) {
         if (opts.frames) limits.maxTotalFrames = *opts.frames;
         auto games = Autoplay(host, opts.games, std::cout, limits);
         host.Quit();
-        status = !games.empty() && (games.back().finished || opts.frames) ? 0 : 1;
-    }
-    else if (opts.headless) {
+        const bool ended = StopSignal() || (!games.empty() && (games.back().finished || opts.frames));
+        status = ended ? 0 : 1;
+    } else if (opts.headless) {
         status = RunHeadless(host);
     } else {
         status = RunWindowed(host);
     }
+    if (int sig = StopSignal())
+        engine::Log::Info("pellux: stopped by signal " + std::to_string(sig) +
+                          "; the run ended as a closed window");
     host.Shutdown();
     return status;
 }

@@ -1,6 +1,8 @@
 #include "app/ScriptRunner.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -8,9 +10,11 @@
 
 #include "app/GameProbe.h"
 #include "app/Host.h"
+#include "app/ScriptParse.h"
+#include "app/StopSignal.h"
 #include "engine/core/World.h"
-#include "engine/net/Network.h"
 #include "engine/input/Input.h"
+#include "engine/net/Network.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "platform/ads/AdInventory.h"
@@ -20,35 +24,14 @@ namespace pellux::app {
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> w;
-    for (std::string s; in >> s;) w.push_back(s);
-    return w;
-}
-
-bool ToInt(const std::string& s, long long& v) {
-    try {
-        size_t used = 0;
-        v = std::stoll(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-
-bool ToDouble(const std::string& s, double& v) {
-    try {
-        size_t used = 0;
-        v = std::stod(s, &used);
-        return used == s.size() && std::isfinite(v);
-    } catch (...) {
-        return false;
-    }
+// Dumps carry whatever the store holds; bytes that are not UTF-8 come out as U+FFFD, not as a throw.
+std::string DumpLine(const nlohmann::ordered_json& j) {
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 }  // namespace
 
-ScriptRunner::ScriptRunner(Host& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {}
+ScriptRunner::ScriptRunner(Host& host, std::ostream& out, std::ostream& err)
+    : host_(host), out_(out), err_(err) {}
 
 int ScriptRunner::Error(int lineNo, const std::string& what, int status) {
     err_ << "script line " << lineNo << ": " << what << "\n";
@@ -63,7 +46,7 @@ void ScriptRunner::EnsureStarted() {
 
 void ScriptRunner::Frames(int64_t n) {
     EnsureStarted();
-    for (int64_t i = 0; i < n; ++i) {
+    for (int64_t i = 0; i < n && !StopSignal(); ++i) {
         host_.Frame(kFrame);
         ++frames_;
     }
@@ -94,7 +77,7 @@ int ScriptRunner::Run(const std::string& text) {
     std::string line;
     int lineNo = 0;
     bool stop = false;
-    while (!stop && std::getline(in, line)) {
+    while (!stop && !StopSignal() && std::getline(in, line)) {
         ++lineNo;
         if (int status = RunLine(lineNo, line, stop); status != 0) {
             host_.Quit();
@@ -106,31 +89,31 @@ int ScriptRunner::Run(const std::string& text) {
 }
 
 int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
-    auto w = Words(line);
+    using script::Integer;
+    using script::Number;
+    auto w = script::Words(line);
     if (w.empty() || w[0][0] == '#') return 0;
     const std::string& cmd = w[0];
     auto need = [&](size_t lo, size_t hi) { return w.size() >= lo + 1 && w.size() <= hi + 1; };
-    auto column = [&](long long& c) { return ToInt(w[1], c) && c >= 0 && c <= 4; };
+    auto column = [&](long long& c) {
+        auto v = Integer(w[1], 0, 4);
+        if (v) c = *v;
+        return v.has_value();
+    };
 
     if (cmd == "pref") {
         if (started_) return Error(lineNo, "pref must come before the first frames or wait");
         if (w.size() < 4) return Error(lineNo, "pref KEY int|float|string VALUE");
         // The value is the rest of the line after the type word, spaces inside kept.
-        std::istringstream rest(line);
-        std::string skip;
-        rest >> skip >> skip >> skip;
-        std::string value;
-        std::getline(rest, value);
-        value.erase(0, value.find_first_not_of(" \t"));
-        value.erase(value.find_last_not_of(" \t\r") + 1);
+        const std::string value = script::RestAfter(line, 3);
         if (w[2] == "int") {
-            long long v;
-            if (!ToInt(value, v)) return Error(lineNo, "not an int: " + value);
-            engine::PlayerPrefs::SetInt(w[1], static_cast<int>(v));
+            auto v = Integer(value, INT32_MIN, INT32_MAX);
+            if (!v) return Error(lineNo, "not an int from -2147483648 to 2147483647: " + value);
+            engine::PlayerPrefs::SetInt(w[1], static_cast<int>(*v));
         } else if (w[2] == "float") {
-            double v;
-            if (!ToDouble(value, v)) return Error(lineNo, "not a float: " + value);
-            engine::PlayerPrefs::SetFloat(w[1], static_cast<float>(v));
+            auto v = Number(value, -FLT_MAX, FLT_MAX);
+            if (!v) return Error(lineNo, "not a finite float: " + value);
+            engine::PlayerPrefs::SetFloat(w[1], static_cast<float>(*v));
         } else if (w[2] == "string") {
             engine::PlayerPrefs::SetString(w[1], value);
         } else {
@@ -139,15 +122,19 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
         return 0;
     }
     if (cmd == "frames") {
-        long long n;
-        if (!need(1, 1) || !ToInt(w[1], n) || n < 0) return Error(lineNo, "frames N");
-        Frames(n);
+        if (!need(1, 1)) return Error(lineNo, "frames N");
+        auto n = Integer(w[1], 0, script::kMaxFrames);
+        if (!n)
+            return Error(lineNo, "frames N wants a whole number from 0 to " +
+                                     std::to_string(script::kMaxFrames) + ", got " + w[1]);
+        Frames(*n);
         return 0;
     }
     if (cmd == "wait") {
-        double s;
-        if (!need(1, 1) || !ToDouble(w[1], s) || s < 0) return Error(lineNo, "wait SECONDS");
-        Frames(static_cast<int64_t>(std::ceil(s * 60 - 1e-9)));
+        if (!need(1, 1)) return Error(lineNo, "wait SECONDS");
+        auto s = Number(w[1], 0, script::kMaxSeconds);
+        if (!s) return Error(lineNo, "wait SECONDS wants a number from 0 to 86400, got " + w[1]);
+        Frames(static_cast<int64_t>(std::ceil(*s * 60 - 1e-9)));
         return 0;
     }
     if (cmd == "down" || cmd == "up" || cmd == "tap") {
@@ -187,12 +174,19 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
     }
     if (cmd == "click") {
         if (!need(1, 2)) return Error(lineNo, "click HANDLER [ARG]");
-        long long arg = 0;
-        if (w.size() == 3 && !ToInt(w[2], arg)) return Error(lineNo, "ARG must be an int");
-        int a = static_cast<int>(arg);
+        int a = 0;
+        if (w.size() == 3) {
+            auto arg = Integer(w[2], INT32_MIN, INT32_MAX);
+            if (!arg)
+                return Error(lineNo, "click ARG wants an int from -2147483648 to 2147483647, got " + w[2]);
+            a = static_cast<int>(*arg);
+        }
         auto found = engine::Button::FindBound(w[1], w.size() == 3 ? &a : nullptr);
         if (found.empty())
-            return Error(lineNo, "no active and interactable button is bound to " + w[1] + (w.size() == 3 ? " " + w[2] : ""), 3);
+            return Error(
+                lineNo,
+                "no active and interactable button is bound to " + w[1] + (w.size() == 3 ? " " + w[2] : ""),
+                3);
         engine::Input::Get().QueueClick(found.front());
         return 0;
     }
@@ -206,7 +200,9 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
     if (cmd == "ads") {
         if (!need(3, 3)) return Error(lineNo, "ads NETWORK FORMAT MODE");
         if (!platform::ads::AdInventory::Get().SetMode(w[1], w[2], w[3]))
-            return Error(lineNo, "ads wants ADMOB|APPLOVIN|FAN|VIREO banner|inter|reward|native fill|nofill|fail-show");
+            return Error(
+                lineNo,
+                "ads wants ADMOB|APPLOVIN|FAN|VIREO banner|inter|reward|native fill|nofill|fail-show");
         return 0;
     }
     if (cmd == "online") {
@@ -228,7 +224,7 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
             state["banner"] = *banner;
         else
             state["banner"] = nullptr;
-        out_ << state.dump() << "\n" << std::flush;
+        out_ << DumpLine(state) << "\n" << std::flush;
         return 0;
     }
     if (cmd == "dump-object") {
@@ -243,7 +239,7 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
         return 0;
     }
     if (cmd == "dump-prefs") {
-        out_ << engine::PlayerPrefs::Dump().dump() << "\n" << std::flush;
+        out_ << DumpLine(engine::PlayerPrefs::Dump()) << "\n" << std::flush;
         return 0;
     }
     if (cmd == "screenshot") {

@@ -176,6 +176,7 @@ void controll_game::NewGame() {
 // ---- developer keys ----------------------------------------------------------------------------
 
 void controll_game::Update() {
+    if (!developerKeys) return;
     if (Input::GetKeyDown(KeyCode::Q)) dellPush_Booster();
     if (Input::GetKeyDown(KeyCode::A)) abcv();
     if (Input::GetKeyDown(KeyCode::S)) {

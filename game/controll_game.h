@@ -44,7 +44,10 @@ class controll_game : public engine::Component {
     static inline bool okok = false;             // a merge animation is running
     static inline bool checkPause = false;       // a panel holds the board
     static inline bool checkViewQChelp = false;  // the help offer has been shown in this game
-    static inline save_inforBOX inforSaveBox;    // the record being filled while writing
+    // The keys Q, A, S, R, C and T are a developer's tools (T wipes every preference): off in the
+    // shipped game, on with --developer.
+    static inline bool developerKeys = false;
+    static inline save_inforBOX inforSaveBox;  // the record being filled while writing
 
     // ---- scene settings: templates ----
     const engine::Template* blockTemplate = nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,18 +97,52 @@ TEST(ScriptRunner, RefusesWhatItCannotDo) {
                           Case{"ads ADMOB poster fill\n", 2, "ads wants"},
                           Case{"frames 1\nad-watch\n", 3, "no full-screen ad"},
                           Case{"frames 1\ndump-object No Such Thing\n", 3,
-                               "no scene object is named No Such Thing"}}) {
+                               "no scene object is named No Such Thing"},
+                          // Numbers that once wrapped, saturated or hung the run.
+                          Case{"wait 1e308\n", 2, "got 1e308"},
+                          Case{"wait 1e17\n", 2, "got 1e17"},
+                          Case{"wait -0.5\n", 2, "got -0.5"},
+                          Case{"frames 9223372036854775807\n", 2, "got 9223372036854775807"},
+                          Case{"pref k int 4294967297\n", 2, "4294967297"},
+                          Case{"pref k float 1e39\n", 2, "1e39"},
+                          Case{"frames 10\nclick taptap 4294967296\n", 2, "got 4294967296"}}) {
         auto r = RunScript(c.script, "refuse");
         EXPECT_EQ(r.status, c.status) << c.script;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " -> " << r.err;
     }
 }
 
+// Bytes that are not UTF-8, in a value or a key, come out replaced; the dump never throws.
+TEST(ScriptRunner, DumpsPrefsThatAreNotUtf8) {
+    auto r = RunScript("pref bad\xff string a\xc3 b\nframes 1\ndump-prefs\n", "utf8");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_EQ(r.dumps[0]["bad\xef\xbf\xbd"], "a\xef\xbf\xbd b");
+}
+
+TEST(Program, RefusesOptionsThatCannotMeanWhatTheySay) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    auto dir = TempDir("options");
+    for (const Case& c : {Case{"--frames 9223372036854775808", "9223372036854775808"},
+                          Case{"--frames 5184001", "5184001"}, Case{"--data-dir ''", "--data-dir"}}) {
+        std::string cmd = "timeout 20 " + std::string(PELLUX_BIN) + " --headless " + c.args + " --log " +
+                          (dir / "log.txt").string() + " >/dev/null 2>" + (dir / "err.txt").string();
+        int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 124) << cmd;
+        std::ifstream in(dir / "err.txt");
+        std::string err((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.args << " -> " << err;
+    }
+}
+
 TEST(Program, HeadlessFramesWriteAScreenshotOfThePlayScene) {
     auto dir = TempDir("program");
     auto shot = dir / "shot.png";
-    std::string cmd = std::string(PELLUX_BIN) + " --headless --frames 120 --screenshot " + shot.string() + " --data-dir " +
-                      (dir / "data").string() + " --log " + (dir / "log.txt").string();
+    std::string cmd = std::string(PELLUX_BIN) + " --headless --frames 120 --screenshot " + shot.string() +
+                      " --data-dir " + (dir / "data").string() + " --log " + (dir / "log.txt").string();
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     SDL_Surface* s = IMG_Load(shot.string().c_str());
     ASSERT_NE(s, nullptr) << IMG_GetError();

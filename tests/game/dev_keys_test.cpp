@@ -13,6 +13,7 @@ void Press(KeyCode k) {
 }  // namespace
 
 TEST_F(GameFixture, KeysRestartClearLoadAndReset) {
+    controll_game::developerKeys = true;
     PlayBoard({{8, 4}});
     Shoot(0, 4);  // 4 absorbs 4, then 8: a lone 16
     ASSERT_EQ(Board(), BoardOf({{16}}));
@@ -42,6 +43,7 @@ TEST_F(GameFixture, KeysRestartClearLoadAndReset) {
 }
 
 TEST_F(GameFixture, KeysQAndAClearTheTopRowsButOneColumnOfTheLargest) {
+    controll_game::developerKeys = true;
     PlayBoard({{64, 2, 4}, {64, 8}, {16, 32, 2}});
     game().AIRandom();
     ASSERT_EQ(game().maxID, 64);
@@ -60,4 +62,18 @@ TEST_F(GameFixture, KeysQAndAClearTheTopRowsButOneColumnOfTheLargest) {
         EXPECT_TRUE(b->id == 64 || b->id == 4 || (b->cot == 2 && b->id == 2)) << Board();
     }
     EXPECT_EQ(sixtyFours, static_cast<int>(6 - marked));
+}
+
+// The shipped game: T would wipe every preference and S double the board.
+TEST_F(GameFixture, DeveloperKeysDoNothingWithoutTheDeveloperOption) {
+    PlayBoard({{8, 4}, {2}});
+    engine::World::Get().SetApplicationPause(true);
+    const auto stored = engine::PlayerPrefs::Dump();
+    const std::string before = Board();
+    for (KeyCode k : {KeyCode::Q, KeyCode::A, KeyCode::S, KeyCode::R, KeyCode::C, KeyCode::T}) Press(k);
+    Step(3);
+    EXPECT_EQ(engine::PlayerPrefs::Dump(), stored);
+    EXPECT_EQ(game().list_all.size(), 3u);
+    EXPECT_EQ(Board(), before);
+    EXPECT_FALSE(engine::Log::Contains("111"));
 }

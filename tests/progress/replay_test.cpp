@@ -26,6 +26,7 @@ TEST_F(GameFixture, EveryReloadDuringAMergeStartsWithFreshFlagsAndKeepsTheWholeR
         {"developer key C", 16,
          [] {
              engine::PlayerPrefs::SetInt("endgame_new", 0);
+             controll_game::developerKeys = true;
              engine::Input::Get().QueueKey(engine::KeyCode::C);
              Step();
          }},

@@ -70,6 +70,7 @@ class GameFixture : public ::testing::Test {
         run_obj::checkbutton = true;
         run_obj::checkHelp = false;
         run_obj::checkHelpDownAll = false;
+        controll_game::developerKeys = false;
     }
 
     static void Step(int frames = 1) {
