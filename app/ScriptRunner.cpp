@@ -64,7 +64,7 @@ void ScriptRunner::Drag(engine::Vector3 from, engine::Vector3 to, int64_t frames
         Frames(1);
         return;
     }
-    for (int64_t i = 1; i <= frames; ++i) {
+    for (int64_t i = 1; i <= frames && !StopSignal(); ++i) {
         input.QueuePointerMove(
             engine::Vector3::LerpUnclamped(from, to, static_cast<float>(i) / static_cast<float>(frames)));
         if (i == frames) input.QueuePointerUp(to);
@@ -156,13 +156,22 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
         return 0;
     }
     if (cmd == "drag") {
+        // Points far off any screen are a mistake, and must fit a float.
+        constexpr double kMaxPixel = 1e6;
         double c[4];
-        long long n;
-        bool ok = need(5, 5) && ToInt(w[5], n) && n >= 0;
-        for (int i = 0; ok && i < 4; ++i) ok = ToDouble(w[1 + i], c[i]);
-        if (!ok) return Error(lineNo, "drag X0 Y0 X1 Y1 FRAMES (output pixels, FRAMES >= 0)");
+        std::optional<long long> n;
+        bool ok = need(5, 5) && (n = Integer(w[5], 0, script::kMaxFrames));
+        for (int i = 0; ok && i < 4; ++i) {
+            auto v = Number(w[1 + i], -kMaxPixel, kMaxPixel);
+            ok = v.has_value();
+            if (ok) c[i] = *v;
+        }
+        if (!ok)
+            return Error(lineNo,
+                         "drag X0 Y0 X1 Y1 FRAMES (output pixels within a million, FRAMES from 0 to " +
+                             std::to_string(script::kMaxFrames) + ")");
         Drag(engine::Vector3(static_cast<float>(c[0]), static_cast<float>(c[1])),
-             engine::Vector3(static_cast<float>(c[2]), static_cast<float>(c[3])), n);
+             engine::Vector3(static_cast<float>(c[2]), static_cast<float>(c[3])), *n);
         return 0;
     }
     if (cmd == "key") {
@@ -235,7 +244,7 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
         if (name.empty()) return Error(lineNo, "dump-object NAME");
         auto state = probe::ObjectState(name);
         if (state.is_null()) return Error(lineNo, "no scene object is named " + name, 3);
-        out_ << state.dump() << "\n" << std::flush;
+        out_ << DumpLine(state) << "\n" << std::flush;
         return 0;
     }
     if (cmd == "dump-prefs") {

@@ -89,23 +89,21 @@ TEST(ScriptRunner, RefusesWhatItCannotDo) {
         int status;
         const char* message;
     };
-    for (const Case& c : {Case{"frames 2\npref a int 1\n", 2, "pref must come before"},
-                          Case{"jump 3\n", 2, "unknown command 'jump'"},
-                          Case{"frames 1\ntap 5\n", 2, "C from 0 to 4"},
-                          Case{"frames 10\nclick no_such_handler\n", 3, "no active and interactable button"},
-                          Case{"frames 10\nclick click_settingMain 2\n", 3, "click_settingMain 2"},
-                          Case{"ads ADMOB poster fill\n", 2, "ads wants"},
-                          Case{"frames 1\nad-watch\n", 3, "no full-screen ad"},
-                          Case{"frames 1\ndump-object No Such Thing\n", 3,
-                               "no scene object is named No Such Thing"},
-                          // Numbers that once wrapped, saturated or hung the run.
-                          Case{"wait 1e308\n", 2, "got 1e308"},
-                          Case{"wait 1e17\n", 2, "got 1e17"},
-                          Case{"wait -0.5\n", 2, "got -0.5"},
-                          Case{"frames 9223372036854775807\n", 2, "got 9223372036854775807"},
-                          Case{"pref k int 4294967297\n", 2, "4294967297"},
-                          Case{"pref k float 1e39\n", 2, "1e39"},
-                          Case{"frames 10\nclick taptap 4294967296\n", 2, "got 4294967296"}}) {
+    for (const Case& c :
+         {Case{"frames 2\npref a int 1\n", 2, "pref must come before"},
+          Case{"jump 3\n", 2, "unknown command 'jump'"}, Case{"frames 1\ntap 5\n", 2, "C from 0 to 4"},
+          Case{"frames 10\nclick no_such_handler\n", 3, "no active and interactable button"},
+          Case{"frames 10\nclick click_settingMain 2\n", 3, "click_settingMain 2"},
+          Case{"ads ADMOB poster fill\n", 2, "ads wants"},
+          Case{"frames 1\nad-watch\n", 3, "no full-screen ad"},
+          Case{"frames 1\ndump-object No Such Thing\n", 3, "no scene object is named No Such Thing"},
+          // Numbers that once wrapped, saturated or hung the run.
+          Case{"wait 1e308\n", 2, "got 1e308"}, Case{"wait 1e17\n", 2, "got 1e17"},
+          Case{"wait -0.5\n", 2, "got -0.5"},
+          Case{"frames 9223372036854775807\n", 2, "got 9223372036854775807"},
+          Case{"pref k int 4294967297\n", 2, "4294967297"}, Case{"pref k float 1e39\n", 2, "1e39"},
+          Case{"frames 10\nclick taptap 4294967296\n", 2, "got 4294967296"},
+          Case{"drag 1e39 0 0 0 9223372036854775807\n", 2, "FRAMES from 0"}}) {
         auto r = RunScript(c.script, "refuse");
         EXPECT_EQ(r.status, c.status) << c.script;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " -> " << r.err;
