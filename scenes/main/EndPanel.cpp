@@ -2,6 +2,7 @@
 #include "game/controll_game.h"
 #include "game/runcontinue.h"
 #include "progress/click_main.h"
+#include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
 
 namespace pellux::scenes {
@@ -33,6 +34,8 @@ struct EndPanelLayout {
     Color replayColor = Color::FromBytes(0xF2, 0xB8, 0x3C);
     Box replayLabel{0, 8, 400, 110};
     TextStyle replayLabelStyle{64, Color::white(), 5};
+    Vector3 ribbonFrom{0, 600, 0};  // the ribbon and title drop in from above
+    float ribbonSpeed = 2700;
 };
 constexpr EndPanelLayout kEnd{};
 }  // namespace
@@ -43,11 +46,18 @@ void BuildEndPanel(const MainSceneParts& scene) {
     GameObject* endPanel = MakeRect("objEndGame", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
     Transform* root = &endPanel->transform();
     MakeImage("Dim", root, kEnd.dim, palette::kDim);
-    Themed(scene, MakeSprite("Panel", root, kEnd.panel, "Pop up", palette::kPopUp), "Pop up");
-    Themed(scene, MakeSprite("Ribbon", root, kEnd.ribbon, "Ribbon", palette::kAmber), "Ribbon");
-    MakeText("Title", root, kEnd.title, "GAME OVER", kEnd.titleStyle);
+    // The panel closes only with its scene (replay reloads it), so it may pop in by scale.
+    Animate(Themed(scene, MakeSprite("Panel", root, kEnd.panel, "Pop up", palette::kPopUp), "Pop up")
+                ->gameObject(),
+            motion::kPopIn);
+    SlideIn(Themed(scene, MakeSprite("Ribbon", root, kEnd.ribbon, "Ribbon", palette::kAmber), "Ribbon")
+                ->gameObject(),
+            kEnd.ribbonFrom, kEnd.ribbonSpeed);
+    SlideIn(MakeText("Title", root, kEnd.title, "GAME OVER", kEnd.titleStyle)->gameObject(), kEnd.ribbonFrom,
+            kEnd.ribbonSpeed);
     ThemedAccent(scene, MakeText("Best", root, kEnd.bestLabel, "BEST", kEnd.bestLabelStyle));
     game->txt_bestend = ThemedTitle(scene, MakeText("txt_bestend", root, kEnd.best, "0", kEnd.bestStyle));
+    Animate(game->txt_bestend->gameObject(), motion::kStamp);
     ThemedAccent(scene, MakeText("Gold", root, kEnd.goldLabel, "GOLD BLOCKS", kEnd.goldLabelStyle));
     Themed(scene, MakeSprite("Coin", root, kEnd.coin, "Coin", palette::kGold), "Coin");
     game->txt_goldend = ThemedInk(scene, MakeText("txt_goldend", root, kEnd.gold, "0", kEnd.goldStyle));
@@ -71,6 +81,7 @@ void BuildEndPanel(const MainSceneParts& scene) {
     replayFace->raycastTarget = true;
     Text* replayLabel =
         MakeText("Label", replayFace->transform(), kEnd.replayLabel, "REPLAY", kEnd.replayLabelStyle);
+    Animate(replayFace->gameObject(), motion::kGrow);
     auto* replay = replayFace->gameObject()->AddComponent<Button>();
     replay->targetGraphic = replayFace;
     replay->Bind("click_settingMain", 2, [menu] { menu->click_settingMain(2); });

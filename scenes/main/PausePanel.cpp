@@ -1,6 +1,7 @@
 // The pause panel: continue, settings, close.
 #include "game/controll_game.h"
 #include "progress/click_main.h"
+#include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
 
 namespace pellux::scenes {
@@ -19,6 +20,9 @@ struct PausePanelLayout {
     Box settingsLabel{0, 8, 340, 100};
     TextStyle settingsLabelStyle{56, Color::white(), 5};
     Box close{372, 244, 120, 120};
+    Vector3 baseFrom{0, -700, 0};  // the base slides up into place, the ribbon and title down
+    Vector3 ribbonFrom{0, 500, 0};
+    float slideSpeed = 3200;
 };
 constexpr PausePanelLayout kPause{};
 }  // namespace
@@ -31,8 +35,12 @@ void BuildPausePanel(const MainSceneParts& scene) {
     MakeImage("Dim", root, 0, 0, kCanvasWidth, kCanvasHeight, palette::kDim);
     Image* baseImage = MakeSprite("Pause Base", root, kPause.base, "Pause Base", palette::kDark);
     Transform* base = baseImage->transform();
-    Themed(scene, MakeSprite("Ribbon", root, kPause.ribbon, "Ribbon", palette::kAmber), "Ribbon");
-    MakeText("Title", root, kPause.title, "PAUSED", kPause.titleStyle);
+    Image* ribbon =
+        Themed(scene, MakeSprite("Ribbon", root, kPause.ribbon, "Ribbon", palette::kAmber), "Ribbon");
+    Text* title = MakeText("Title", root, kPause.title, "PAUSED", kPause.titleStyle);
+    SlideIn(base->gameObject(), kPause.baseFrom, kPause.slideSpeed);
+    SlideIn(ribbon->gameObject(), kPause.ribbonFrom, kPause.slideSpeed * 5 / 7);
+    SlideIn(title->gameObject(), kPause.ribbonFrom, kPause.slideSpeed * 5 / 7);
     Button* resume = MakeButton("Continue", base, kPause.resume, "Continue Button", palette::kGold);
     ThemedAccent(scene, MakeText("Label", base, kPause.resumeLabel, "CONTINUE", kPause.resumeLabelStyle));
     Button* openSettings = Themed(
@@ -40,6 +48,7 @@ void BuildPausePanel(const MainSceneParts& scene) {
         "01Big Yellow ButtonBIG");
     MakeText("Label", openSettings->transform(), kPause.settingsLabel, "SETTINGS", kPause.settingsLabelStyle);
     Button* close = MakeButton("Close", root, kPause.close, "X Button", palette::kRed);
+    Animate(close->gameObject(), motion::kFadeIn);
     pausePanel->SetActive(false);
     game->objPause = pausePanel;
     game->SettingUI.resize(10);

@@ -4,6 +4,7 @@
 #include "game/controll_game.h"
 #include "progress/click_main.h"
 #include "progress/controll_sound.h"
+#include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
 
 namespace pellux::scenes {
@@ -26,6 +27,8 @@ struct SettingsPanelLayout {
     Color resumeColor = Color::FromBytes(0x6c, 0xb8, 0x4a);
     Box resumeLabel{0, 6, 400, 100};
     TextStyle resumeLabelStyle{58, Color::white(), 5};
+    Vector3 popupFrom{0, -900, 0};  // the pop-up slides up into place
+    float slideSpeed = 4000;
 };
 constexpr SettingsPanelLayout kSettings{};
 }  // namespace
@@ -43,6 +46,7 @@ void BuildSettingsPanel(const MainSceneParts& scene) {
                                    "Setting Pop Up", palette::kPopUp);
     Transform* popup = popupImage->transform();
     ThemedTitle(scene, MakeText("Title", popup, kSettings.title, "SETTINGS", kSettings.titleStyle));
+    SlideIn(popup->gameObject(), kSettings.popupFrom, kSettings.slideSpeed);
     Button* back = MakeButton("Back", popup, kSettings.back, "Back Button", palette::kAmber);
     Button* close =
         Themed(scene, MakeButton("Close", popup, kSettings.close, "X Button", palette::kRed), "X Button");

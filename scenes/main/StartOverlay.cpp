@@ -1,5 +1,6 @@
 // The start-of-play overlay: a tap anywhere starts the game.
 #include "game/controll_game.h"
+#include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
 
 namespace pellux::scenes {
@@ -26,14 +27,20 @@ void BuildStartOverlay(const MainSceneParts& scene) {
     Transform* root = &overlay->transform();
     auto* dim = overlay->AddComponent<Image>();
     dim->color = kOverlay.dim;
-    Themed(scene, MakeSprite("Panel", root, kOverlay.panel, "Pop up", palette::kPopUp), "Pop up");
-    ThemedTitle(scene, MakeText("Title", root, kOverlay.title, "TAP TO START", kOverlay.titleStyle));
-    ThemedInk(scene, MakeText("How", root, kOverlay.how, "Tap a column to shoot the next block up.",
-                              kOverlay.howStyle));
-    ThemedInk(scene,
-              MakeText("How2", root, kOverlay.how2, "Equal numbers merge and double.", kOverlay.howStyle));
-    ThemedAccent(scene, MakeText("Goal", root, kOverlay.goal, "Keep the columns off the red line!",
-                                 kOverlay.goalStyle));
+    Animate(Themed(scene, MakeSprite("Panel", root, kOverlay.panel, "Pop up", palette::kPopUp), "Pop up")
+                ->gameObject(),
+            motion::kPopIn);
+    Animate(ThemedTitle(scene, MakeText("Title", root, kOverlay.title, "TAP TO START", kOverlay.titleStyle))
+                ->gameObject(),
+            motion::kPulse);
+    for (Text* line :
+         {ThemedInk(scene, MakeText("How", root, kOverlay.how, "Tap a column to shoot the next block up.",
+                                    kOverlay.howStyle)),
+          ThemedInk(scene, MakeText("How2", root, kOverlay.how2, "Equal numbers merge and double.",
+                                    kOverlay.howStyle)),
+          ThemedAccent(scene, MakeText("Goal", root, kOverlay.goal, "Keep the columns off the red line!",
+                                       kOverlay.goalStyle))})
+        Animate(line->gameObject(), motion::kFadeIn);
     auto* start = overlay->AddComponent<Button>();
     start->targetGraphic = dim;
     start->pressedScale = 1;

@@ -83,6 +83,19 @@ dump-prefs
     EXPECT_EQ(r.dumps[2]["endgame_new"], 1);
 }
 
+TEST(ScriptRunner, DumpObjectFollowsThePanelPoppingIn) {
+    auto r = RunScript("frames 4\ndump-object Panel\nframes 30\ndump-object Panel\ndump-object Pause Button\n",
+                       "object");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 3u);
+    EXPECT_EQ(r.dumps[0]["name"], "Panel");
+    EXPECT_EQ(r.dumps[0]["active"], true);
+    EXPECT_LT(r.dumps[0]["scale"][0].get<double>(), 0.8);
+    EXPECT_EQ(r.dumps[1]["scale"], nlohmann::json::parse("[1.0, 1.0, 1.0]"));
+    EXPECT_EQ(r.dumps[1]["alpha"], 1.0);
+    EXPECT_EQ(r.dumps[2]["name"], "Pause Button") << "names with spaces";
+}
+
 TEST(ScriptRunner, RefusesWhatItCannotDo) {
     struct Case {
         const char* script;

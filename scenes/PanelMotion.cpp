@@ -1,0 +1,23 @@
+#include "scenes/PanelMotion.h"
+
+namespace pellux::scenes {
+
+UIAnimation* Animate(engine::GameObject* obj, const Motion& m) {
+    auto* a = obj->AddComponent<UIAnimation>();
+    a->type = m.type;
+    a->valueScale = m.valueScale;
+    a->speedMove = m.speedMove;
+    a->timeAlive = m.timeAlive;
+    a->isLoop = m.isLoop;
+    return a;
+}
+
+UIAnimation* SlideIn(engine::GameObject* obj, engine::Vector3 offset, float speed) {
+    Motion m = motion::kSlide;
+    m.speedMove = speed;
+    UIAnimation* a = Animate(obj, m);
+    a->posTarget = obj->transform().localPosition + offset;
+    return a;
+}
+
+}  // namespace pellux::scenes
