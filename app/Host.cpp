@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
@@ -15,12 +16,15 @@
 #include "engine/math/Random.h"
 #include "engine/os/LocalClock.h"
 #include "engine/os/Paths.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Resources.h"
+#include "engine/render/WindowRenderer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/controll_game.h"
 #include "platform/ads/AdInventory.h"
 #include "platform/ads/AdScreen.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
 namespace pellux::app {
@@ -63,6 +67,8 @@ bool Host::Start(const Options& opts) {
     if (!opts.now.empty()) engine::LocalClock::SetStart(engine::DateTime::ParseIso(opts.now));
     engine::PlayerPrefs::Open(engine::PlayerPrefs::DefaultFile());
     engine::Resources::SetRoot(AssetsDir());
+    engine::Camera::SetReferenceResolution(static_cast<int>(scenes::kCanvasWidth),
+                                           static_cast<int>(scenes::kCanvasHeight));
     engine::Random::InitState(
         opts.seed.value_or(static_cast<uint32_t>(opts.headless ? 1 : SDL_GetTicks64() ^ 0x9e3779b9u)));
 
@@ -78,15 +84,7 @@ bool Host::Start(const Options& opts) {
             engine::Log::Error(std::string("pellux: cannot open a window: ") + SDL_GetError());
             return false;
         }
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!sdlRenderer_) {
-            engine::Log::Error(std::string("pellux: cannot draw in the window: ") + SDL_GetError());
-            return false;
-        }
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-        R().Init(sdlRenderer_, w, h);
+        if (!CreateWindowRenderer()) return false;
     }
     engine::Audio::Init();
     platform::ads::AdInventory::Get().LoadSettings();
@@ -94,6 +92,19 @@ bool Host::Start(const Options& opts) {
     scenes::RegisterScenes();
     started_ = true;
     return true;
+}
+
+bool Host::CreateWindowRenderer() {
+    engine::WindowRendererChoice choice = engine::CreateWindowRenderer(window_);
+    sdlRenderer_ = choice.renderer;
+    if (!sdlRenderer_) {
+        engine::Log::Error(std::string("pellux: cannot draw in the window: ") + SDL_GetError());
+        return false;
+    }
+    engine::Log::Info("pellux: drawing with the " + choice.name + " renderer (" + choice.reason + ")");
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    return R().Init(sdlRenderer_, w, h);
 }
 
 void Host::LoadFirstScene() {
@@ -106,18 +117,55 @@ void Host::Frame(double seconds) {
     if (opts_.headless) platform::ads::AdInventory::Get().WaitForPendingEvents();
     ads.Tick(seconds);
     R().renderEnabled = drawEveryFrame_;
-    if (ads.IsCoveringGame()) {
-        // A full-screen ad covers the game: its frames stand still, as on a phone.
-        if (drawEveryFrame_) R().OnRender();
-    } else {
+    // A full-screen ad covers the game: its frames stand still, as on a phone, and the ad's own
+    // countdown is drawn over the last one.
+    bool sceneChanged = false;
+    if (!ads.IsCoveringGame()) {
         engine::World::Get().Frame(seconds);
+        sceneChanged = R().frameChanged();
     }
-    if (drawEveryFrame_) Present();
+    if (drawEveryFrame_) Present(sceneChanged);
 }
 
-void Host::Present() {
-    platform::ads::AdScreen::Get().Draw(R().sdl(), R().width(), R().height());
+// What the ad overlay shows, as far as its pixels go; a covering ad counts down every frame.
+static std::string AdsOnScreen() {
+    auto& ads = platform::ads::AdScreen::Get();
+    if (ads.IsCoveringGame()) return "covering";
+    return ads.VisibleBannerToken().value_or("");
+}
+
+void Host::Present(bool sceneChanged) {
+    auto& ads = platform::ads::AdScreen::Get();
+    const std::string shown = AdsOnScreen();
+    const bool covering = ads.IsCoveringGame();
+    if (!sceneChanged && !covering && shown == adsShown_ && !exposed_) return;  // nothing new to show
+    if (!covering && shown != adsShown_ && R().isOffscreen()) {
+        // Offscreen the overlay was painted into the frame itself: the scene goes under it again.
+        R().Invalidate();
+        R().OnRender();
+    }
+    adsShown_ = shown;
+    exposed_ = false;
+    R().Compose();
+    ads.Draw(R().sdl(), R().width(), R().height());
     R().Present();
+    ++framesPresented_;
+    if (!opts_.frameTimes.empty()) presentTimes_.push_back(SDL_GetPerformanceCounter());
+}
+
+void Host::WriteFrameTimes() {
+    if (opts_.frameTimes.empty()) return;
+    std::ofstream out(opts_.frameTimes);
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (size_t i = 1; i < presentTimes_.size(); ++i)
+        out << (static_cast<double>(presentTimes_[i] - presentTimes_[i - 1]) * 1000.0 / freq) << "\n";
+    if (!out) engine::Log::Error("pellux: could not write the frame times to " + opts_.frameTimes);
+}
+
+void Host::WaitForEvents(int timeoutMs) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeoutMs)) HandleEvent(e);
+    PumpEvents();
 }
 
 bool Host::PumpEvents() {
@@ -135,21 +183,31 @@ void Host::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                // A desktop window going away is a phone app going to the background.
+                // A desktop window going away is a phone app going to the background: no
+                // frames run until it is back.
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    asleep_ = true;
                     if (!world.applicationPaused()) world.SetApplicationPause(true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    asleep_ = false;
+                    exposed_ = true;
                     // A full-screen ad still covering the game sends the resume when it closes.
                     if (world.applicationPaused() && !platform::ads::AdScreen::Get().IsCoveringGame())
                         world.SetApplicationPause(false);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    exposed_ = true;
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     int w = 0, h = 0;
                     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
                     R().Resize(w, h);
+                    exposed_ = true;
                     break;
                 }
                 default:
@@ -175,6 +233,7 @@ void Host::HandleEvent(const SDL_Event& e) {
 }
 
 void Host::Quit() {
+    WriteFrameTimes();
     auto& world = engine::World::Get();
     if (!world.applicationPaused()) world.SetApplicationPause(true);
     world.NotifyQuit();
@@ -183,9 +242,12 @@ void Host::Quit() {
 bool Host::Screenshot(const std::string& path) {
     bool was = R().renderEnabled;
     R().renderEnabled = true;
+    R().Invalidate();
     R().OnRender();
+    R().Compose();
     platform::ads::AdScreen::Get().Draw(R().sdl(), R().width(), R().height());
     R().renderEnabled = was;
+    exposed_ = true;  // the overlay was drawn again: what the window shows is to be presented anew
     if (!R().SaveScreenshot(path)) {
         engine::Log::Error("pellux: could not write the screenshot " + path);
         return false;

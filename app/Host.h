@@ -2,7 +2,9 @@
 // Brings the engine up around the game (window or offscreen output, sound, preference store,
 // resources, systems, scenes) and runs single frames. Shared by the windowed loop, headless runs,
 // scripted play and the in-process scenario tests.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 
@@ -13,7 +15,7 @@ union SDL_Event;
 namespace pellux::app {
 
 class Host {
-public:
+  public:
     Host() = default;
     ~Host();
     Host(const Host&) = delete;
@@ -23,10 +25,19 @@ public:
     bool Start(const Options& opts);
     // Queues the loading scene; it opens the play scene by itself.
     void LoadFirstScene();
-    // One frame of the given length. Draws only when drawing is on or a screenshot is due.
+    // One frame of the given length. Draws only when drawing is on or a screenshot is due, and
+    // presents only a frame that changed.
     void Frame(double seconds);
     // Windowed: applies pending SDL events; false once the player closed the window.
     bool PumpEvents();
+    // Windowed: minimised, hidden or without focus, as a phone app in the background: no frames
+    // run until the window comes back.
+    bool asleep() const { return asleep_; }
+    // Blocks until an SDL event arrives or the timeout passes, and applies the events.
+    void WaitForEvents(int timeoutMs);
+    // Frames presented to the window so far, and when each was presented (SDL performance
+    // counter), kept when asked to (--frame-times).
+    int64_t framesPresented() const { return framesPresented_; }
     // As a player closing the window: the app goes to the background, then ends.
     void Quit();
     // Renders the current frame (again) and writes it as PNG.
@@ -38,9 +49,11 @@ public:
     // Headless runs draw nothing unless asked to (fast scripted play).
     void SetDrawing(bool on) { drawEveryFrame_ = on; }
 
-private:
+  private:
     void HandleEvent(const SDL_Event& e);
-    void Present();
+    bool CreateWindowRenderer();
+    void Present(bool sceneChanged);
+    void WriteFrameTimes();
     Options opts_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
@@ -48,6 +61,11 @@ private:
     bool sdlUp_ = false;
     bool drawEveryFrame_ = true;
     bool quit_ = false;
+    bool asleep_ = false;
+    bool exposed_ = false;  // the window lost its pixels: present again
+    std::string adsShown_;  // what the ad overlay showed at the last present
+    int64_t framesPresented_ = 0;
+    std::vector<uint64_t> presentTimes_;
 };
 
 }  // namespace pellux::app

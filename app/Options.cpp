@@ -35,6 +35,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         "--exit-after-first-play-frame", o.exitAfterFirstPlayFrame,
         "headless: draw every frame, quit after the play scene's first one and print when it was done "
         "(CLOCK_MONOTONIC); for start-time benchmarks");
+    cli.add_option("--frame-times", o.frameTimes,
+                   "write the interval before each presented frame, in ms, one a line (frame pacing benchmarks)");
     cli.add_flag("-v,--verbose", o.verbose, "copy log lines to standard error");
     cli.add_flag("--developer", o.developer,
                  "answer the developer keys Q, A, S, R, C and T in the play scene");

@@ -22,6 +22,7 @@ struct Options {
     bool developer = false;                // the play scene answers the developer keys
     bool draw = false;                     // headless: draw every frame offscreen, as a window does
     bool exitAfterFirstPlayFrame = false;  // headless: quit once the play scene's first frame is drawn
+    std::string frameTimes;                // write the intervals between presented frames (ms) here
 };
 
 // Parses the command line; returns an exit status when the program should stop at once.

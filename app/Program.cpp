@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
@@ -66,21 +67,43 @@ int RunToFirstPlayFrame(Host& host) {
     return 1;
 }
 
+int64_t NowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+void SleepUntil(int64_t ns) {
+    timespec t{static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR && !Stopping()) {
+    }
+}
+
+// The game's logic keeps a steady 60 Hz beat of fixed 1/60 s frames, whatever is drawn: each
+// frame is due at a fixed time and the loop sleeps until then (no vsync to lean on when nothing
+// new is presented). Late frames catch up back to back; after a stall the beat starts again.
+// In the background the loop only waits for the window to come back.
 int RunWindowed(Host& host) {
+    constexpr int64_t kPeriodNs = 1000000000LL / 60;
+    constexpr int64_t kStallNs = 250000000LL;
     host.LoadFirstScene();
-    uint64_t freq = SDL_GetPerformanceFrequency();
-    uint64_t last = SDL_GetPerformanceCounter();
     int64_t frames = 0;
     const auto limit = host.options().frames;
+    int64_t due = NowNs();
     while (host.PumpEvents() && !Stopping()) {
-        uint64_t now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / static_cast<double>(freq);
-        last = now;
-        host.Frame(dt);
+        if (host.asleep()) {
+            host.WaitForEvents(250);
+            due = NowNs();
+            continue;
+        }
+        host.Frame(kFrame);
         if (limit && ++frames >= *limit) break;
-        // Without vsync, keep to the target rate instead of spinning.
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-        if (spent < kFrame - 0.002) SDL_Delay(static_cast<uint32_t>((kFrame - spent) * 1000) - 1);
+        due += kPeriodNs;
+        const int64_t now = NowNs();
+        if (now - due > kStallNs)
+            due = now;
+        else if (due > now)
+            SleepUntil(due);
     }
     int status = 0;
     if (!host.options().screenshot.empty() && !host.Screenshot(host.options().screenshot)) status = 1;

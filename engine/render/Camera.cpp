@@ -11,17 +11,24 @@ Ref<Camera>& Cached() {
     return cached;
 }
 
-void OutputSize(float& w, float& h) {
+int referenceWidth = 0, referenceHeight = 0;
+}  // namespace
+
+void Camera::SetReferenceResolution(int width, int height) {
+    referenceWidth = width;
+    referenceHeight = height;
+}
+
+void Camera::ScreenSize(float& w, float& h) {
     Renderer* r = Renderer::current();
     if (r && r->width() > 0 && r->height() > 0) {
         w = static_cast<float>(r->width());
         h = static_cast<float>(r->height());
     } else {
-        w = 1080;
-        h = 1920;
+        w = static_cast<float>(referenceWidth);
+        h = static_cast<float>(referenceHeight);
     }
 }
-}  // namespace
 
 Camera* Camera::main() {
     Camera* c = Cached().get();
@@ -40,13 +47,13 @@ Camera* Camera::main() {
 
 float Camera::pixelsPerUnit() const {
     float w, h;
-    OutputSize(w, h);
-    return orthographicSize > 0 ? h / (2 * orthographicSize) : 1;
+    ScreenSize(w, h);
+    return orthographicSize > 0 && h > 0 ? h / (2 * orthographicSize) : 1;
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     float w, h;
-    OutputSize(w, h);
+    ScreenSize(w, h);
     float ppu = pixelsPerUnit();
     Vector3 c = transform()->position();
     return {(world.x - c.x) * ppu + w / 2, h / 2 - (world.y - c.y) * ppu, world.z - c.z};
@@ -54,7 +61,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     float w, h;
-    OutputSize(w, h);
+    ScreenSize(w, h);
     float ppu = pixelsPerUnit();
     Vector3 c = transform()->position();
     return {c.x + (screen.x - w / 2) / ppu, c.y + (h / 2 - screen.y) / ppu, c.z + screen.z};

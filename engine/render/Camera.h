@@ -7,7 +7,7 @@ namespace engine {
 
 // An orthographic camera: orthographicSize is half the visible height in world units.
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 9.6f;
     Color backgroundColor = Color::black();
     static Camera* main();  // the first active camera
@@ -17,6 +17,11 @@ public:
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     // Output pixels per world unit: the output height spans 2 * orthographicSize.
     float pixelsPerUnit() const;
+
+    // The screen of logic-only runs, which have no renderer: the app's reference resolution.
+    static void SetReferenceResolution(int width, int height);
+    // The renderer's output size, else the reference resolution (0 x 0 until the app sets one).
+    static void ScreenSize(float& w, float& h);
     bool WantsUpdate() const override { return false; }
 };
 

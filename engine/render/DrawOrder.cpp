@@ -7,7 +7,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Effects.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 
@@ -32,12 +32,13 @@ bool TakesPointer(const GameObject& o) {
 void Visit(GameObject* o, bool insideCanvas, int& hier, std::vector<Slot>& out) {
     if (!o->activeInHierarchy() || o->isDestroying()) return;
     const int h = hier++;
-    const int defaultLayer = Renderer::SortingLayerIndex("Default");
+    const int defaultLayer = SortingLayers::IndexOf("Default");
     bool drew = false;
     bool inside = insideCanvas;
     if (Canvas* c = EnabledCanvas(*o)) {
         if (!insideCanvas || c->overrideSorting) {
-            out.push_back({Slot::Kind::Canvas, c, o, Renderer::SortingLayerIndex(c->sortingLayerName), c->sortingOrder, h});
+            out.push_back(
+                {Slot::Kind::Canvas, c, o, SortingLayers::IndexOf(c->sortingLayerName), c->sortingOrder, h});
         }
         inside = true;
         drew = true;
@@ -46,7 +47,8 @@ void Visit(GameObject* o, bool insideCanvas, int& hier, std::vector<Slot>& out) 
         Component* c = cp.get();
         if (!c->enabled()) continue;
         if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
-            out.push_back({Slot::Kind::Sprite, s, o, Renderer::SortingLayerIndex(s->sortingLayerName), s->sortingOrder, h});
+            out.push_back(
+                {Slot::Kind::Sprite, s, o, SortingLayers::IndexOf(s->sortingLayerName), s->sortingOrder, h});
             drew = true;
         } else if (auto* t = dynamic_cast<TrailRenderer*>(c)) {
             out.push_back({Slot::Kind::Trail, t, o, defaultLayer, t->sortingOrder, h});
@@ -54,7 +56,8 @@ void Visit(GameObject* o, bool insideCanvas, int& hier, std::vector<Slot>& out) 
             out.push_back({Slot::Kind::Particles, p, o, defaultLayer, p->sortingOrder, h});
         }
     }
-    if (!drew && !inside && TakesPointer(*o)) out.push_back({Slot::Kind::Loose, nullptr, o, defaultLayer, 0, h});
+    if (!drew && !inside && TakesPointer(*o))
+        out.push_back({Slot::Kind::Loose, nullptr, o, defaultLayer, 0, h});
     for (Transform* ch : o->transform().children()) Visit(ch->gameObject(), inside, hier, out);
 }
 

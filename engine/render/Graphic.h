@@ -8,8 +8,12 @@ namespace engine {
 
 class Canvas;
 
+// What a graphic is to the renderer's drawers.
+enum class GraphicKind { Image, RawImage, Text };
+
 class Graphic : public Component {
-public:
+  public:
+    virtual GraphicKind kind() const = 0;
     Graphic();
     ~Graphic() override;
     // Whether a graphic pointer still names a live graphic (plain pointers such as a button's

@@ -1,6 +1,7 @@
 #include "engine/render/LiveTexture.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 namespace {
@@ -8,9 +9,13 @@ std::vector<LiveTexture*>& All() {
     static auto* all = new std::vector<LiveTexture*>;
     return *all;
 }
+uint64_t NextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
 }  // namespace
 
-LiveTexture::LiveTexture() {
+LiveTexture::LiveTexture() : serial_(NextSerial()) {
     All().push_back(this);
 }
 LiveTexture::~LiveTexture() {

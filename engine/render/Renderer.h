@@ -2,26 +2,32 @@
 // Draws every camera view into an SDL renderer (a window, or an offscreen target for headless
 // runs) and reads the screen back into PNG files.
 //
-// A window renderer draws the scene into a target texture and copies it to the window at the end
-// of OnRender; the app may draw overlays after that and then calls Present(). An offscreen
+// A window renderer draws the scene into a target texture; Compose puts that on the window's
+// back buffer, the app may draw overlays after that and then calls Present(). An offscreen
 // renderer (CreateOffscreen) draws straight into its own surface. Either way the last frame stays
 // readable for SaveScreenshot. Call Shutdown before destroying an SDL renderer handed to Init:
 // the textures made for it go first.
+//
+// A frame is drawn only when it would look different from the last one drawn: every frame is
+// first signed (a hash of everything the drawers would paint: positions, colours, sprites and
+// their pixels' revision, texts), which costs a small part of drawing it. A still screen then
+// costs almost nothing, and anything that moves, fades, plays or counts down is drawn as before.
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Visibility.h"
 
 struct SDL_Renderer;
-struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
 
 class Renderer : public EngineSystem {
-public:
+  public:
     Renderer() = default;
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
@@ -32,7 +38,7 @@ public:
     // Makes Get() draw into a surface-backed software renderer of its own: no display needed.
     static bool CreateOffscreen(int width, int height);
 
-    // Output size in pixels; the canvas's 1080 x 1920 reference fits it.
+    // Output size in pixels.
     bool Init(SDL_Renderer* r, int width, int height);
     void Shutdown();
     void Resize(int width, int height);
@@ -41,13 +47,11 @@ public:
     SDL_Renderer* sdl() const { return r_; }
     static Renderer* current();
     bool isOffscreen() const { return surface_ != nullptr; }
+    // Window renderers: the last drawn frame onto the window's back buffer, for overlays and
+    // Present. Nothing to do offscreen.
+    void Compose();
     // Shows the frame on a window renderer; nothing to do offscreen.
     void Present();
-
-    // Sorting layers, back to front. "Default" is always first.
-    static void SetSortingLayers(std::vector<std::string> names);
-    static const std::vector<std::string>& SortingLayers();
-    static int SortingLayerIndex(const std::string& name);
 
     void OnInput() override;
     void OnRender() override;
@@ -57,15 +61,22 @@ public:
     SDL_Surface* CaptureSurface();
     // The last rendered frame as a sprite (screen read-back into a texture).
     SpriteRef CaptureSprite(const std::string& name = "screenshot");
-    bool renderEnabled = true;                         // off: logic-only frames (benchmarks)
+    bool renderEnabled = true;  // off: logic-only frames (benchmarks)
 
-    // Frames drawn so far and draw calls of the last frame (for tests and benchmarks).
+    // The next OnRender draws even when nothing changed (the output was lost or overdrawn).
+    void Invalidate() { drawnSignature_.reset(); }
+    // Whether the last OnRender drew a new frame.
+    bool frameChanged() const { return frameChanged_; }
+
+    // Frames drawn so far, frames left out as unchanged, and draw calls of the last frame drawn
+    // (for tests and benchmarks).
     int64_t framesRendered() const { return framesRendered_; }
+    int64_t framesUnchanged() const { return framesUnchanged_; }
     int lastDrawCalls() const { return drawCalls_; }
 
-private:
+  private:
     void DrawFrame();
-    void UpdateVisibility();
+    uint64_t SignFrame();
     bool CreateTarget();
 
     SDL_Renderer* r_ = nullptr;
@@ -74,8 +85,12 @@ private:
     bool ownsRenderer_ = false;
     int width_ = 0, height_ = 0;
     int64_t framesRendered_ = 0;
+    int64_t framesUnchanged_ = 0;
     int preparedScene_ = 0;  // the scene whose sprites OnInput had decoding already
     int drawCalls_ = 0;
+    std::optional<uint64_t> drawnSignature_;
+    bool frameChanged_ = false;
+    Visibility visibility_;
 };
 
 }  // namespace engine

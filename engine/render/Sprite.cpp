@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <vector>
 
@@ -28,6 +29,7 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
 }
 
 bool decodeAhead = false;
+std::atomic<uint64_t> nextSerial{1};
 std::vector<Sprite*>& Pending() {
     static auto* pending = new std::vector<Sprite*>();
     return *pending;
@@ -39,7 +41,9 @@ void Sprite::SetDecodeAhead(bool on) {
     if (on) Pending().clear();
 }
 
-int Sprite::DecodesPending() { return static_cast<int>(Pending().size()); }
+int Sprite::DecodesPending() {
+    return static_cast<int>(Pending().size());
+}
 
 void Sprite::UploadPending(void* sdlRenderer) {
     auto& pending = Pending();
@@ -47,7 +51,8 @@ void Sprite::UploadPending(void* sdlRenderer) {
         bool any = false;
         for (auto it = pending.begin(); it != pending.end();) {
             Sprite* s = *it;
-            if (s->decoding_.valid() && s->decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            if (s->decoding_.valid() &&
+                s->decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
                 ++it;
                 continue;
             }
@@ -60,12 +65,21 @@ void Sprite::UploadPending(void* sdlRenderer) {
 }
 
 Sprite::Sprite(std::string name, SDL_Surface* pixels)
-    : name_(std::move(name)), pixels_(ToArgb(pixels)), width_(pixels_ ? pixels_->w : 0), height_(pixels_ ? pixels_->h : 0) {
+    : name_(std::move(name)),
+      pixels_(ToArgb(pixels)),
+      width_(pixels_ ? pixels_->w : 0),
+      height_(pixels_ ? pixels_->h : 0),
+      serial_(nextSerial++) {
     LiveSprites().push_back(this);
 }
 
 Sprite::Sprite(std::string name, std::filesystem::path file, int width, int height)
-    : name_(std::move(name)), file_(std::move(file)), pixels_(nullptr), width_(width), height_(height) {
+    : name_(std::move(name)),
+      file_(std::move(file)),
+      pixels_(nullptr),
+      width_(width),
+      height_(height),
+      serial_(nextSerial++) {
     LiveSprites().push_back(this);
 }
 
@@ -147,6 +161,25 @@ SDL_Texture* Sprite::Texture(void* sdlRenderer) {
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
     textureOwner_ = sdlRenderer;
     return texture_;
+}
+
+void Sprite::PixelsChanged() {
+    ++revision_;
+    baked_.Clear();
+    if (!texture_) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture_, nullptr, nullptr, &tw, &th);
+    if (pixels_ && tw == pixels_->w && th == pixels_->h &&
+        SDL_UpdateTexture(texture_, nullptr, pixels_->pixels, pixels_->pitch) == 0)
+        return;
+    // Another size (or a texture that cannot be updated): the next draw uploads afresh.
+    SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    textureOwner_ = nullptr;
+    if (pixels_) {
+        width_ = pixels_->w;
+        height_ = pixels_->h;
+    }
 }
 
 void Sprite::ReleaseTextures(void* sdlRenderer) {

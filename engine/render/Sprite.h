@@ -4,6 +4,7 @@
 // file's header and decodes on first draw: a scene holds many sprites it does not show yet
 // (shop, settings, pop-ups), and decoding them all took most of the start. The renderer has the
 // sprites a frame needs decoded side by side on worker threads (DecodeAhead).
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -18,7 +19,7 @@ struct SDL_Texture;
 namespace engine {
 
 class Sprite {
-public:
+  public:
     Sprite(std::string name, SDL_Surface* pixels);  // takes ownership
     // Decoded from `file` when first needed; width and height as the file says.
     Sprite(std::string name, std::filesystem::path file, int width, int height);
@@ -48,10 +49,17 @@ public:
     // Scaled and tinted copies of Texture(), for software renderers.
     BakedCopies& baked() { return baked_; }
 
+    // Who changes pixels() in place (a video frame, a download) calls this: the texture takes
+    // the new pixels and the renderer sees that the frames showing the sprite changed.
+    void PixelsChanged();
+    // Unique per sprite for the whole run (unlike its address), and bumped by PixelsChanged.
+    uint64_t serial() const { return serial_; }
+    uint64_t revision() const { return revision_; }
+
     // Drops every sprite's texture made by this renderer; the renderer calls it before it goes.
     static void ReleaseTextures(void* sdlRenderer);
 
-private:
+  private:
     std::string name_;
     std::filesystem::path file_;  // still to decode while pixels_ is null
     struct Decoded {
@@ -66,6 +74,8 @@ private:
     void* failedOwner_ = nullptr;  // the upload failed there once; not retried every frame
     int width_, height_;
     BakedCopies baked_;
+    uint64_t serial_;
+    uint64_t revision_ = 0;
 };
 
 using SpriteRef = std::shared_ptr<Sprite>;

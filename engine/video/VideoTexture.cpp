@@ -16,12 +16,14 @@ void VideoTexture::SetFrame(std::unique_ptr<VideoFrame> frame,
     if (frame_ && recycle) recycle(std::move(frame_));
     frame_ = std::move(frame);
     dirty_ = true;
+    PixelsChanged();
 }
 
 void VideoTexture::Clear(const std::function<void(std::unique_ptr<VideoFrame>)>& recycle) {
     if (frame_ && recycle) recycle(std::move(frame_));
     frame_.reset();
     dirty_ = false;
+    PixelsChanged();
 }
 
 SDL_Texture* VideoTexture::Texture(SDL_Renderer* r) {

@@ -16,6 +16,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Resources.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "tests/support/WorldFixture.h"
@@ -42,7 +43,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         WorldTest::SetUp();
-        Renderer::SetSortingLayers({"Default"});
+        SortingLayers::Set({"Default"});
         ASSERT_TRUE(Renderer::CreateOffscreen(kW, kH));
         Renderer::Get().renderEnabled = true;  // a headless host before us may have left it off
         World::Get().AddSystem(&Renderer::Get());
@@ -54,7 +55,7 @@ protected:
     void TearDown() override {
         World::Get().RemoveSystem(&Renderer::Get());
         Renderer::Get().Shutdown();
-        Renderer::SetSortingLayers({"Default"});
+        SortingLayers::Set({"Default"});
         WorldTest::TearDown();
     }
 
@@ -148,7 +149,7 @@ class RenderOrderTest : public RenderTest, public ::testing::WithParamInterface<
 
 TEST_P(RenderOrderTest, WhichOfTwoOverlappingImagesIsOnTop) {
     const OrderCase& c = GetParam();
-    Renderer::SetSortingLayers({"Default", "text", "endvideo1"});
+    SortingLayers::Set({"Default", "text", "endvideo1"});
     Transform* redParent = canvas;
     Transform* blueParent = canvas;
     if (c.ownCanvases) {

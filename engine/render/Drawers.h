@@ -1,0 +1,17 @@
+#pragma once
+// How each kind of thing on screen is drawn: canvases with their images, raw images and texts,
+// sprite renderers, trails and particles. The painter decides whether that paints, only fetches
+// textures, or signs the frame.
+#include "engine/render/DrawOrder.h"
+
+namespace engine {
+
+class Painter;
+class SpriteRenderer;
+
+// Every slot of the frame, back to front.
+void DrawSlots(Painter& painter);
+// A SpriteRenderer's rectangle in its local units; false without a sprite.
+bool SpriteRect(const SpriteRenderer& s, draworder::LocalRect& rc);
+
+}  // namespace engine

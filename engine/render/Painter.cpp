@@ -1,0 +1,233 @@
+#include "engine/render/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/BakedCopies.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LiveTexture.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+namespace {
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#define PELLUX_VECTORISE __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#else
+#define PELLUX_VECTORISE
+#endif
+
+// SDL's blended fill of an ARGB8888 surface, the same arithmetic to the bit, two channels per
+// word and vectorised: SDL's own takes about 5 ns a pixel, and the board's column tints cover a
+// quarter of the screen. v / 255 == (v + 1 + (v >> 8)) >> 8 for every v up to 255 * 255.
+PELLUX_VECTORISE void BlendFillArgb(SDL_Surface* s, const SDL_Rect rc, SDL_Color c) {
+    const Uint32 a = c.a, inva = 255 - a;
+    const Uint32 r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+    const Uint32 addRB = (r << 16) | b, addAG = (a << 16) | g;
+    const int w = rc.w;
+    for (int y = rc.y; y < rc.y + rc.h; ++y) {
+        Uint32* __restrict p =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + rc.x;
+        for (int x = 0; x < w; ++x) {
+            Uint32 px = p[x];
+            Uint32 rb = (px & 0x00FF00FFu) * inva, ag = ((px >> 8) & 0x00FF00FFu) * inva;
+            rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            ag = ((ag + 0x00010001u + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            p[x] = (rb + addRB) | ((ag + addAG) << 8);
+        }
+    }
+}
+
+}  // namespace
+
+bool MakeView(const Camera* cam, int w, int h, View& v) {
+    if (!cam || w <= 0 || h <= 0 || cam->orthographicSize <= 0) return false;
+    Vector3 c = cam->transform()->position();
+    v.cx = c.x;
+    v.cy = c.y;
+    v.w = static_cast<float>(w);
+    v.h = static_cast<float>(h);
+    v.ppu = v.h / (2 * cam->orthographicSize);
+    return true;
+}
+
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+Color LerpColor(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+Painter::Painter(SDL_Renderer* r, const View& v, Mode mode, SDL_Surface* direct) : r_(r), v_(v), mode_(mode) {
+    SDL_RendererInfo info{};
+    soft_ = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (direct && direct->format->format == SDL_PIXELFORMAT_ARGB8888) direct_ = direct;
+    if (signing()) {
+        MixFloat(v.cx), MixFloat(v.cy), MixFloat(v.ppu), MixFloat(v.w), MixFloat(v.h);
+    }
+}
+
+void Painter::MixFloat(float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    Mix(bits);
+}
+
+void Painter::MixString(const std::string& s) {
+    Mix(s.size());
+    for (unsigned char ch : s) hash_ = (hash_ ^ ch) * 0x100000001b3ull;
+}
+
+SDL_Texture* Painter::TextureOf(Sprite* s) {
+    if (!s) return nullptr;
+    if (signing()) {
+        Mix(s->serial());
+        Mix(s->revision());
+        // Never dereferenced: signing paints nothing.
+        return reinterpret_cast<SDL_Texture*>(s);
+    }
+    return s->Texture(r_);
+}
+
+SDL_Texture* Painter::TextureOf(LiveTexture* t) {
+    if (!t) return nullptr;
+    if (signing()) {
+        Mix(t->serial());
+        Mix(t->revision());
+        return reinterpret_cast<SDL_Texture*>(t);
+    }
+    return t->Texture(r_);
+}
+
+bool Painter::SetClip(const draworder::ClipRect& c) {
+    if (!c.on && !clipOn_) return true;
+    SDL_Rect rc{0, 0, 0, 0};
+    if (c.on) {
+        SDL_FPoint a = v_.ToScreen({c.x0, c.y1, 0}), b = v_.ToScreen({c.x1, c.y0, 0});
+        rc.x = static_cast<int>(std::lround(a.x));
+        rc.y = static_cast<int>(std::lround(a.y));
+        rc.w = std::max(0, static_cast<int>(std::lround(b.x)) - rc.x);
+        rc.h = std::max(0, static_cast<int>(std::lround(b.y)) - rc.y);
+        if (rc.w == 0 || rc.h == 0) return false;
+        if (clipOn_ && SDL_RectEquals(&rc, &clip_)) return true;
+    }
+    clipOn_ = c.on;
+    clip_ = rc;
+    if (signing()) {
+        Mix(0xc11bu);
+        Mix(static_cast<uint64_t>(c.on));
+        for (int v : {rc.x, rc.y, rc.w, rc.h}) Mix(static_cast<uint64_t>(static_cast<uint32_t>(v)));
+        return true;
+    }
+    if (mode_ == Mode::Dry) return true;
+    SDL_RenderFlush(r_);
+    SDL_RenderSetClipRect(r_, c.on ? &clip_ : nullptr);
+    return true;
+}
+
+void Painter::Quad(SDL_Texture* tex, const SDL_FPoint p[4], UV uv, SDL_Color col, bool snap,
+                   BakedCopies* bake) {
+    if (col.a == 0 || mode_ == Mode::Dry) return;
+    if (signing()) {
+        Mix(reinterpret_cast<uintptr_t>(tex));
+        for (int i = 0; i < 4; ++i) MixPoint(p[i]);
+        MixFloat(uv.u0), MixFloat(uv.v0), MixFloat(uv.u1), MixFloat(uv.v1);
+        MixColor(col);
+        Mix(snap);
+        return;
+    }
+    constexpr float e = 0.01f;
+    bool aligned = std::fabs(p[0].y - p[1].y) < e && std::fabs(p[3].y - p[2].y) < e &&
+                   std::fabs(p[0].x - p[3].x) < e && std::fabs(p[1].x - p[2].x) < e;
+    if (aligned) {
+        SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
+                      std::fabs(p[0].y - p[3].y)};
+        if (snap) {
+            dst.x = std::round(dst.x);
+            dst.y = std::round(dst.y);
+        }
+        if (dst.w <= 0 || dst.h <= 0) return;
+        ++drawCalls;
+        if (!tex && direct_) {
+            BlendFill(dst, col);
+            return;
+        }
+        if (!tex) {
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRectF(r_, &dst);
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        SDL_Rect src{static_cast<int>(std::lround(uv.u0 * tw)), static_cast<int>(std::lround(uv.v0 * th)), 0,
+                     0};
+        src.w = static_cast<int>(std::lround(uv.u1 * tw)) - src.x;
+        src.h = static_cast<int>(std::lround(uv.v1 * th)) - src.y;
+        if (src.w <= 0 || src.h <= 0) return;
+        int flip = SDL_FLIP_NONE;
+        if (p[1].x < p[0].x) flip |= SDL_FLIP_HORIZONTAL;
+        if (p[0].y < p[3].y) flip |= SDL_FLIP_VERTICAL;
+        // The software renderer truncates the rectangle to these pixels before it scales.
+        const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+        const bool plain = w == tw && h == th && col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+        if (bake && soft_ && flip == SDL_FLIP_NONE && uv.whole() && !plain)
+            if (SDL_Texture* baked = bake->Get(r_, tex, w, h, col, Time::frameCount)) {
+                SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
+                SDL_RenderCopy(r_, baked, nullptr, &at);
+                return;
+            }
+        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tex, col.a);
+        SDL_RenderCopyExF(r_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    SDL_Vertex vs[4];
+    const SDL_FPoint tc[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
+    for (int i = 0; i < 4; ++i) vs[i] = {p[i], col, tc[i]};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    Geometry(tex, vs, 4, idx, 6);
+}
+
+void Painter::Geometry(SDL_Texture* tex, const SDL_Vertex* vs, int n, const int* idx, int ni) {
+    if (mode_ == Mode::Dry) return;
+    if (signing()) {
+        Mix(reinterpret_cast<uintptr_t>(tex));
+        for (int i = 0; i < n; ++i) {
+            MixPoint(vs[i].position);
+            MixColor(vs[i].color);
+            MixPoint(vs[i].tex_coord);
+        }
+        for (int i = 0; i < ni; ++i) Mix(static_cast<uint64_t>(idx[i]));
+        return;
+    }
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    }
+    ++drawCalls;
+    SDL_RenderGeometry(r_, tex, vs, n, idx, ni);
+}
+
+// As the software renderer's own blended fill: the rectangle truncated, at least a pixel.
+void Painter::BlendFill(const SDL_FRect& f, SDL_Color col) {
+    SDL_Rect rc{static_cast<int>(f.x), static_cast<int>(f.y), std::max(static_cast<int>(f.w), 1),
+                std::max(static_cast<int>(f.h), 1)};
+    SDL_Rect all{0, 0, direct_->w, direct_->h}, clipped;
+    if (!SDL_IntersectRect(&rc, &all, &clipped)) return;
+    if (clipOn_ && !SDL_IntersectRect(&clipped, &clip_, &clipped)) return;
+    SDL_RenderFlush(r_);  // what was drawn before lands first
+    BlendFillArgb(direct_, clipped, col);
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/render/WindowRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+namespace {
+
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string RendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return r && SDL_GetRendererInfo(r, &info) == 0 && info.name ? info.name : "";
+}
+
+// The GL context of a just made GL renderer is current: ask it who draws.
+std::string GlRendererString() {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* s = get ? get(kGlRenderer) : nullptr;
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+WindowRendererChoice Software(SDL_Window* window, std::string reason) {
+    // Without this SDL backs the window's pixels with a GL texture again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    WindowRendererChoice c;
+    c.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    c.name = RendererName(c.renderer);
+    c.reason = std::move(reason);
+    return c;
+}
+
+}  // namespace
+
+bool IsSoftwareGl(const std::string& glRenderer) {
+    const std::string s = Lower(glRenderer);
+    for (const char* name :
+         {"llvmpipe", "softpipe", "software rasterizer", "swrast", "swiftshader", "lavapipe"})
+        if (s.find(name) != std::string::npos) return true;
+    return false;
+}
+
+WindowRendererChoice CreateWindowRenderer(SDL_Window* window) {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) {
+        if (Lower(asked) == "software") return Software(window, std::string("asked for: ") + asked);
+        WindowRendererChoice c;
+        c.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+        c.name = RendererName(c.renderer);
+        c.reason = std::string("asked for: ") + asked;
+        return c;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) return Software(window, std::string("no accelerated renderer: ") + SDL_GetError());
+    const std::string name = RendererName(r);
+    if (name.rfind("opengl", 0) == 0) {
+        const std::string gl = GlRendererString();
+        if (IsSoftwareGl(gl)) {
+            SDL_DestroyRenderer(r);
+            return Software(window, "OpenGL draws in software here (" + gl + ")");
+        }
+        return {r, name, "OpenGL on " + (gl.empty() ? std::string("an unnamed driver") : gl)};
+    }
+    return {r, name, "accelerated"};
+}
+
+}  // namespace engine
