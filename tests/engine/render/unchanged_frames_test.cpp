@@ -1,0 +1,172 @@
+// A frame is drawn only when it would look different from the last one drawn: a still screen is
+// left out, and every kind of change shows in the very frame it happens.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Effects.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Text.h"
+#include "engine/tween/Tween.h"
+#include "tests/support/WorldFixture.h"
+
+using namespace engine;
+
+namespace {
+
+SDL_Surface* Solid(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(px, nullptr, SDL_MapRGBA(px->format, r, g, b, 255));
+    return px;
+}
+template <class T>
+T* Add(Transform* parent, float x, float y) {
+    auto* go = GameObject::Create("g", parent);
+    go->transform().localPosition = {x, y, 0};
+    go->transform().sizeDelta = {400, 200};
+    return go->AddComponent<T>();
+}
+
+struct Scene {
+    Image* image = nullptr;
+    Image* plain = nullptr;
+    Text* text = nullptr;
+    SpriteRef sprite;
+    Camera* camera = nullptr;
+};
+
+struct Change {
+    const char* name;
+    std::function<void(Scene&)> apply;
+};
+
+void PrintTo(const Change& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnchangedFrames : public testsupport::WorldTest, public ::testing::WithParamInterface<Change> {
+  protected:
+    Scene s;
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WorldTest::SetUp();
+        ASSERT_TRUE(Renderer::CreateOffscreen(108, 192));
+        Renderer::Get().renderEnabled = true;
+        World::Get().AddSystem(&Renderer::Get());
+        World::Get().AddSystem(&Tween::Get());
+        auto* cam = GameObject::Create("Main Camera");
+        cam->transform().localPosition = {0, 0, -10};
+        s.camera = cam->AddComponent<Camera>();
+        auto* canvas = GameObject::Create("Canvas");
+        canvas->transform().localScale = {0.01f, 0.01f, 0.01f};
+        canvas->transform().sizeDelta = {1080, 1920};
+        canvas->AddComponent<Canvas>();
+        s.sprite = std::make_shared<Sprite>("red", Solid(8, 8, 200, 20, 20));
+        s.image = Add<Image>(&canvas->transform(), 0, 300);
+        s.image->sprite = s.sprite;
+        s.plain = Add<Image>(&canvas->transform(), 0, -300);
+        s.plain->color = Color(0.2f, 0.6f, 0.2f, 1);
+        s.text = Add<Text>(&canvas->transform(), 0, 0);
+        s.text->text = "12";
+    }
+    void TearDown() override {
+        World::Get().RemoveSystem(&Tween::Get());
+        World::Get().RemoveSystem(&Renderer::Get());
+        Renderer::Get().Shutdown();
+        WorldTest::TearDown();
+    }
+    static int64_t Drawn() { return Renderer::Get().framesRendered(); }
+};
+
+TEST_F(UnchangedFrames, AStillScreenIsDrawnOnceAndThenLeftOut) {
+    Step(1);
+    const int64_t first = Drawn();
+    EXPECT_TRUE(Renderer::Get().frameChanged());
+    Step(30);
+    EXPECT_EQ(Drawn(), first);
+    EXPECT_FALSE(Renderer::Get().frameChanged());
+    EXPECT_EQ(Renderer::Get().framesUnchanged(), 30);
+    Renderer::Get().Invalidate();
+    Step(1);
+    EXPECT_EQ(Drawn(), first + 1);
+}
+
+TEST_P(UnchangedFrames, EveryChangeIsDrawnInTheFrameItHappens) {
+    Step(2);
+    const int64_t before = Drawn();
+    GetParam().apply(s);
+    Step(1);
+    EXPECT_EQ(Drawn(), before + 1) << GetParam().name;
+    Step(1);
+    EXPECT_EQ(Drawn(), before + 1) << GetParam().name << ": drawn again with nothing new";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, UnchangedFrames,
+    ::testing::Values(
+        Change{"MovedByOnePixel", [](Scene& s) { s.image->transform()->localPosition.x += 10; }},
+        Change{"ParentMoved", [](Scene& s) { s.image->transform()->parent()->localPosition.y += 0.1f; }},
+        Change{"Turned", [](Scene& s) { s.image->transform()->localRotationZ = 5; }},
+        Change{"Faded", [](Scene& s) { s.plain->color.a = 0.5f; }},
+        Change{"Hidden", [](Scene& s) { s.plain->gameObject()->SetActive(false); }},
+        Change{"Disabled", [](Scene& s) { s.plain->SetEnabled(false); }},
+        Change{
+            "OtherSprite",
+            [](Scene& s) { s.image->sprite = std::make_shared<Sprite>("blue", Solid(8, 8, 20, 20, 200)); }},
+        Change{"PixelsChangedInPlace",
+               [](Scene& s) {
+                   SDL_FillRect(s.sprite->pixels(), nullptr, 0xff00ff00u);
+                   s.sprite->PixelsChanged();
+               }},
+        Change{"Filled",
+               [](Scene& s) {
+                   s.plain->type = Image::Type::Filled;
+                   s.plain->fillAmount = 0.4f;
+               }},
+        Change{"TextChanged", [](Scene& s) { s.text->text = "13"; }},
+        Change{"TextRecoloured", [](Scene& s) { s.text->color = Color(1, 0, 0, 1); }},
+        Change{"TextResized", [](Scene& s) { s.text->fontSize = 60; }},
+        Change{"CameraMoved", [](Scene& s) { s.camera->transform()->localPosition.x = 0.5f; }},
+        Change{"Background", [](Scene& s) { s.camera->backgroundColor = Color(0, 0, 1, 1); }},
+        Change{"NewObject",
+               [](Scene& s) {
+                   Add<Image>(s.plain->transform()->parent(), 100, 100)->color = Color(1, 1, 1, 1);
+               }}),
+    [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+
+// What runs for a while is drawn every frame it runs, and the screen goes still after it.
+TEST_F(UnchangedFrames, ARunningTweenIsDrawnEveryFrameUntilItEnds) {
+    Step(2);
+    const int64_t before = Drawn();
+    Tween::Move(s.image->gameObject(), {0.5f, 3, 0}, 0.5f);
+    Step(30);
+    EXPECT_GE(Drawn() - before, 29);
+    Step(10);
+    const int64_t after = Drawn();
+    Step(10);
+    EXPECT_EQ(Drawn(), after);
+}
+
+TEST_F(UnchangedFrames, ParticlesAreDrawnEveryFrameWhileAlive) {
+    auto* go = GameObject::Create("burst");
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->lifetime = 0.25f;
+    Step(2);
+    const int64_t before = Drawn();
+    ps->Play();
+    Step(10);
+    EXPECT_EQ(Drawn() - before, 10);
+    Step(30);
+    const int64_t after = Drawn();
+    Step(10);
+    EXPECT_EQ(Drawn(), after);
+}
+
+}  // namespace
