@@ -20,6 +20,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Image.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Resources.h"
 #include "engine/render/Text.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -43,6 +44,7 @@ class GameFixture : public ::testing::Test {
         InstallSystems();
         ResetStatics();
         engine::Random::InitState(12345);
+        engine::Camera::SetReferenceResolution(1080, 1920);  // as the app sets it
 #ifdef PELLUX_TEST_ASSETS_DIR
         engine::Resources::SetRoot(PELLUX_TEST_ASSETS_DIR);
 #endif

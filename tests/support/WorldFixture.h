@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 
 namespace testsupport {
 
@@ -15,6 +16,8 @@ protected:
         engine::World::Reset();
         engine::SceneManager::ClearRegistry();
         engine::Log::Clear();
+        // Without a renderer the camera maps to the app's reference screen, as the app sets it.
+        engine::Camera::SetReferenceResolution(1080, 1920);
     }
     void TearDown() override {
         engine::World::Reset();

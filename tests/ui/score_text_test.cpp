@@ -17,7 +17,7 @@ namespace {
 constexpr float kGrey = 114.f / 255.f;
 
 class ScoreTextTest : public testsupport::WorldTest {
-  protected:
+protected:
     Template scoreText{"txtIntRUn", [] { return Scrpit_Text::Build(); }};
     PoolsControll* reg = nullptr;
 
@@ -127,7 +127,6 @@ TEST_F(ScoreTextTest, TextReturnedMidFadeResumesItsOldFadeWhenHandedOutAgain) {
 // a scripts one is left where it is.
 TEST_F(ScoreTextTest, OnlyHiddenTextsLeavingTheCameraViewGoBackToThePool) {
     World::Get().AddSystem(&Renderer::Get());
-    Camera::SetReferenceResolution(1080, 1920);  // no output here: the screen the app sets
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     Scrpit_Text* hidden = Show(Vector3(0, 0, 0), 16);
     Scrpit_Text* scripted = Show(Vector3(1, 0, 0), 32);
@@ -140,7 +139,6 @@ TEST_F(ScoreTextTest, OnlyHiddenTextsLeavingTheCameraViewGoBackToThePool) {
     scripted->targetPosition = Vector3(1, 30, 0);
     Step();
     World::Get().RemoveSystem(&Renderer::Get());
-    Camera::SetReferenceResolution(0, 0);
     EXPECT_TRUE(pool()->IsReady(hidden->gameObject()));
     EXPECT_TRUE(pool()->IsContain(scripted->gameObject()));
     EXPECT_TRUE(scripted->gameObject()->activeSelf());
