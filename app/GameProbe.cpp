@@ -10,6 +10,7 @@
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
+#include "progress/Scrpit_Coin.h"
 
 namespace pellux::app::probe {
 namespace {
@@ -34,6 +35,27 @@ engine::PointerEvents* TapArea(int column) {
     if (!game || column < 0 || column >= kColumns || !game->boxCLick[column]) return nullptr;
     return game->boxCLick[column]->gameObject()->GetComponent<engine::PointerEvents>();
 }
+
+namespace {
+// The wallet, the boosters and the gold blocks.
+void EconomyState(const controll_game* g, nlohmann::ordered_json& j) {
+    Scrpit_Coin* wallet = Scrpit_Coin::instance.get();
+    j["coinLabel"] = wallet ? wallet->shownNumber() : 0;
+    const int64_t balance = wallet ? wallet->coin : 0;
+    const auto booster = [](int64_t price, bool usable) {
+        return nlohmann::ordered_json{{"price", price}, {"usable", usable}};
+    };
+    j["boosters"] = {
+        {"switch", booster(g ? g->SwitchPrice() : 50, g && balance >= g->SwitchPrice())},
+        {"push", booster(g ? g->PushPrice() : 200, g && balance >= g->PushPrice() && !run_obj::checkbutton)}};
+    j["checkbutton"] = run_obj::checkbutton;
+    const int hanging = g ? g->HangingGoldColumn() : -1;
+    j["gold"] = {
+        {"collected", g ? g->goldx : 0},
+        {"drawing", g ? g->checkgold : false},
+        {"hanging", hanging >= 0 ? nlohmann::ordered_json(hanging) : nlohmann::ordered_json(nullptr)}};
+}
+}  // namespace
 
 nlohmann::ordered_json GameState() {
     using nlohmann::ordered_json;
@@ -76,6 +98,7 @@ nlohmann::ordered_json GameState() {
     j["compliment"] = g ? g->compliment : -1;
     j["panels"] = panels;
     AddThemeState(j, g);
+    EconomyState(g, j);
     return j;
 }
 

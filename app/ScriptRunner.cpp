@@ -17,6 +17,7 @@
 #include "engine/net/Network.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "game/controll_game.h"
 #include "platform/ads/AdInventory.h"
 #include "platform/ads/AdScreen.h"
 
@@ -212,6 +213,12 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
             return Error(
                 lineNo,
                 "ads wants ADMOB|APPLOVIN|FAN|VIREO banner|inter|reward|native fill|nofill|fail-show");
+        return 0;
+    }
+    if (cmd == "gold") {
+        long long c;
+        if (!need(1, 1) || !column(c)) return Error(lineNo, "gold C with C from 0 to 4");
+        controll_game::goldColumn = static_cast<int>(c);
         return 0;
     }
     if (cmd == "online") {

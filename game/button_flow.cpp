@@ -101,9 +101,11 @@ void button_flow::AddNumEat(int num) {
 void button_flow::DestroyObFollow() {
     engine::GameObject* slot = objFlow.get();
     if (!slot) return;
-    // Gold blocks are only ever restored from a saved board here, never hung under a slot, so a
-    // slot never carries one yet; re-hanging arrives with the gold draw.
-    engine::Destroy(slot);
+    // A gold block hanging from the slot moves on first.
+    if (controll_game* game = controll_game::instance.get())
+        game->RemoveSlot(slot, cot);
+    else
+        engine::Destroy(slot);
 }
 
 engine::GameObject* button_flow::GetPosMove() const {

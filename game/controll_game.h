@@ -48,6 +48,7 @@ class controll_game : public engine::Component {
     // shipped game, on with --developer.
     static inline bool developerKeys = false;
     static inline save_inforBOX inforSaveBox;  // the record being filled while writing
+    static inline int goldColumn = -1;         // a test hook: the next gold draw succeeds in this column
 
     // ---- scene settings: templates ----
     const engine::Template* blockTemplate = nullptr;
@@ -191,7 +192,6 @@ class controll_game : public engine::Component {
     int slUp = 0;
     int goldx = 0;
     bool checkgold = false;  // a gold block is on the board or being placed
-    int goldColumn = -1;     // a test hook: the next gold draw succeeds in this column
 
     // ---- developer tool (keys Q and A) ----
     std::vector<engine::Ref<engine::GameObject>> newlistDell;
@@ -291,6 +291,23 @@ class controll_game : public engine::Component {
     void UIGame(int a);
     // The theme the scene starts with: the first stored as in use, else theme 0.
     static int ThemeInUse();
+
+    // ---- gold blocks ----
+    // The weighted draw after examinations; at most one gold block at a time.
+    void addGold();
+    // Hangs a gold block 172 units under the bottom slot of a random column.
+    void addtest();
+    // A gold block touched its collector: counted, dropped, and paid a frame later.
+    void dellgoldBox(engine::Transform* posCenterGold);
+    engine::IEnumerator asdasd(float time, engine::Ref<engine::Transform> sdas);
+    void showCoinGold(int a, engine::Transform* pos);
+    // A gold block whose slot is being removed moves under a slot that stays.
+    void resetStar(engine::GameObject* starx, int cotstar);
+    void dellgold(button_flow* posCenterGold);
+    // Removes a slot object; a gold block hanging from it is handed over first.
+    void RemoveSlot(engine::GameObject* slot, int column);
+    // The column of the gold block hanging now, or -1.
+    int HangingGoldColumn() const;
 
     // ---- developer keys ----
     void dellPush_Booster();

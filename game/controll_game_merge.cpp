@@ -118,7 +118,7 @@ void controll_game::CheckKingDone(button_flow* model) {
             indexDiction = 0;
             Resolved();
         }
-        // The gold draw after each examination comes with the gold blocks.
+        addGold();
     };
     if (!model) {
         lstWaitCheck->clear();
@@ -130,6 +130,7 @@ void controll_game::CheckKingDone(button_flow* model) {
     CheckListPtr batch = lstWaitCheck;
     if (!Contains(*batch, model)) {
         Resolved();
+        addGold();
         return;
     }
     if (batch->size() == 1) {
@@ -140,6 +141,7 @@ void controll_game::CheckKingDone(button_flow* model) {
     if (currentIndex < static_cast<int>(batch->size()) - 1) {
         ++currentIndex;
         BeginChecking();
+        addGold();
         return;
     }
     nextBatch();
@@ -238,7 +240,7 @@ engine::IEnumerator controll_game::ExamineMerge(button_flow* modelPtr) {
     co_await engine::WaitForSeconds(0.15);
 
     m = model.get();
-    if (heldSlot && absorbed.size() > 1) engine::Destroy(heldSlot.get());
+    if (heldSlot && absorbed.size() > 1) RemoveSlot(heldSlot.get(), col);
     lstCol.push_back(col);
     for (size_t i = 0; i < absorbed.size(); ++i) {
         button_flow* b = absorbed[i].get();

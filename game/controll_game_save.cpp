@@ -70,8 +70,13 @@ button_flow* controll_game::RebuildRecord(const save_inforBOX& r) {
     if (r.Cotbox < 0 || r.Cotbox >= kColumns || !slotTemplate || !blockTemplate) return nullptr;
     const int c = r.Cotbox;
     if (r.Goldbox) {
-        // A gold block starts in its slot; it never flies.
+        // A gold block starts in its slot and never flies; it stays with its slot as the column
+        // moves, and collecting it takes it off the board.
         button_flow* block = SpawnBlock(c, goldTemplate ? *goldTemplate : *blockTemplate, std::nullopt);
+        if (GameObject* slot = block->objFlow.get()) {
+            block->transform()->SetParent(&slot->transform(), false);
+            block->transform()->localPosition = Vector3::zero();
+        }
         block->gold = true;
         return block;
     }

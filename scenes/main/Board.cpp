@@ -112,6 +112,9 @@ void BuildBoard(const MainSceneParts& scene, const BoardFrame& frame) {
         line->raycastTarget = false;
         game->lineBlackUI.push_back(line);
     }
+    // The carriers were made first so they wake first; they draw from here, over the backgrounds,
+    // so a gold block hanging from a slot shows on the board.
+    if (frame.carriers[0]) frame.carriers[0]->transform()->parent()->SetAsLastSibling();
 
     // ---- the end line ----
     Image* endLine = MakeImage("EndLine", canvas, 0, kBoard.endLineY, columnsWidth, kLook.endLineHeight,
@@ -131,7 +134,10 @@ void BuildBoard(const MainSceneParts& scene, const BoardFrame& frame) {
         preview->sprite = game->imagclickOld;
         if (preview->sprite) preview->color = Color::white();
         preview->raycastTarget = false;
-        preview->gameObject()->tag = "xx";  // takes the theme's locked tile
+        preview->gameObject()->tag = "xx";  // takes the theme's locked tile; collects the gold blocks
+        auto* collector = preview->gameObject()->AddComponent<BoxCollider2D>();
+        collector->size = {kLook.previewSize.w, kLook.previewSize.h};
+        collector->isTrigger = true;
         game->imgCLick[c] = preview;
         Text* launcher =
             ThemedAccent(scene, MakeText("Txtok " + std::to_string(c), canvas, kBoard.ColumnX(c),
@@ -147,6 +153,7 @@ void BuildBoard(const MainSceneParts& scene, const BoardFrame& frame) {
     vacham->runobj = game->objpanenUp[0];
     for (int c = 0; c < kColumns; ++c)
         game->blockLayers[c] = &MakeRect("blockLayer " + std::to_string(c), canvas, 0, 0, 0, 0)->transform();
+    game->parenStar = &MakeRect("parenStar", canvas, 0, 0, 0, 0)->transform();  // collected gold drops here
 
     // Tap areas over each whole column; pointer down previews, the release shoots.
     for (int c = 0; c < kColumns; ++c) {

@@ -11,6 +11,7 @@
 #include "game/button_flow.h"
 #include "game/controlStar.h"
 #include "game/controll_game.h"
+#include "game/point_boxgold.h"
 #include "progress/CoinJump.h"
 #include "scenes/main/MainSceneParts.h"
 #include "ui/Scrpit_Text.h"
@@ -86,6 +87,13 @@ const Template kGoldTemplate{"Gold Block", [] {
                                  block->SetFace(Sprite0("Gold Block"), 0);
                                  if (!block->faceImage->sprite) block->faceImage->color = palette::kGold;
                                  block->trail->emitting = false;
+                                 // Held still until it is collected; then it drops.
+                                 auto* body = root->AddComponent<Rigidbody2D>();
+                                 body->bodyType = Rigidbody2D::BodyType::Kinematic;
+                                 auto* box = root->AddComponent<BoxCollider2D>();
+                                 box->size = {kBoard.blockSize - 4, kBoard.blockSize - 4};
+                                 box->isTrigger = true;
+                                 root->AddComponent<point_boxgold>();
                                  return root;
                              }};
 

@@ -69,6 +69,7 @@ class GameFixture : public ::testing::Test {
         controll_game::okok = false;
         controll_game::checkPause = false;
         controll_game::checkViewQChelp = false;
+        controll_game::goldColumn = -1;
         run_obj::checkbutton = true;
         run_obj::checkHelp = false;
         run_obj::checkHelpDownAll = false;
