@@ -1,0 +1,74 @@
+#pragma once
+// Web requests, with one policy for every address, because every address the game fetches comes
+// from outside: http and https only, at most 2,048 characters and no control characters; redirects
+// followed here, hop by hop, each hop checked again, at most 5, https never downgraded to http;
+// connect and total timeouts and a stall limit per kind; a size cap per kind enforced while the
+// body arrives; identity encoding; TLS always verified. Anything but a whole 2xx reply is an error
+// with a clear text ("HTTP 404", "the reply was cut short", ...).
+//
+// The asynchronous form runs on the main thread: transfers advance once a frame and their
+// completions are called there, in a later frame than the request. The blocking form is for
+// platform workers.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+enum class RequestKind { Json, Image, Video };
+
+struct RequestLimits {
+    long connectTimeoutMs = 0;
+    long totalTimeoutMs = 0;
+    long stallSeconds = 0;  // no byte for this long ends the transfer
+    std::size_t maxBytes = 0;
+};
+
+struct WebResponse {
+    bool ok = false;         // a 2xx reply whose whole body arrived
+    long status = 0;         // HTTP status of the last reply; 0 when none came
+    std::string body;        // empty unless ok
+    std::string error;       // what went wrong, when not ok
+    std::string url;         // the address that answered last (after redirects)
+    std::string retryAfter;  // the reply's Retry-After header, if it had one
+};
+
+class WebRequests {
+  public:
+    using Id = uint64_t;
+    using Done = std::function<void(const WebResponse&)>;
+
+    static constexpr std::size_t kMaxUrlLength = 2048;
+    static constexpr int kMaxRedirects = 5;
+
+    // Starts a GET. `done` runs on the main thread in a later frame, also for a refused address.
+    static Id Get(const std::string& url, RequestKind kind, Done done);
+    // `done` of that request never runs.
+    static void Cancel(Id id);
+    // Advances the transfers and calls the completions that are ready (the frame does this once).
+    static void Poll();
+    // Requests running now: asynchronous ones not finished yet and blocking ones.
+    static int InFlight();
+    // Runs the transfers in real time, without calling completions, until none is in flight or
+    // the time is up. True when nothing is in flight.
+    static bool WaitIdle(double seconds);
+
+    // The blocking form, for a worker thread.
+    static WebResponse Fetch(const std::string& url, RequestKind kind);
+
+    // "" when the address may be fetched, else why not.
+    static std::string CheckUrl(const std::string& url);
+    // "" when a redirect from `from` to `to` may be followed, else why not.
+    static std::string CheckRedirect(const std::string& from, const std::string& to);
+
+    static RequestLimits LimitsFor(RequestKind kind);
+    // Tests: tighter limits so a hanging server ends quickly; an empty limits value restores.
+    static void SetLimitsForTests(RequestKind kind, RequestLimits limits);
+    // Tests: trust this PEM certificate as well. Verification stays on.
+    static void SetExtraCaFileForTests(const std::string& pemPath);
+    // Cancels everything (tests, shutdown).
+    static void CancelAll();
+};
+
+}  // namespace engine
