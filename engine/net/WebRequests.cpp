@@ -59,6 +59,7 @@ struct Transfer {
     std::string body;
     std::string retryAfter;
     bool overflow = false;
+    const std::atomic<bool>* cancel = nullptr;
     char errbuf[CURL_ERROR_SIZE] = {};
     WebRequests::Done done;
 
@@ -93,6 +94,11 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         t->retryAfter.assign(v.substr(0, 64));
     }
     return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    return t->cancel && t->cancel->load() ? 1 : 0;
 }
 
 bool SetUpHop(Transfer& t) {
@@ -132,6 +138,11 @@ bool SetUpHop(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!ca.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
+    if (t.cancel) {
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+    }
     // The loopback never goes through a proxy the environment names.
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     return true;
@@ -168,6 +179,9 @@ HopOutcome Evaluate(Transfer& t, CURLcode code) {
                 break;
             case CURLE_OPERATION_TIMEDOUT:
                 r.error = "timed out: " + Detail(t, code);
+                break;
+            case CURLE_ABORTED_BY_CALLBACK:
+                r.error = "cancelled";
                 break;
             case CURLE_PARTIAL_FILE:
                 r.error = "the reply was cut short: " + Detail(t, code);
@@ -419,7 +433,7 @@ bool WebRequests::WaitIdle(double seconds) {
     return Client::Get().WaitIdle(seconds);
 }
 
-WebResponse WebRequests::Fetch(const std::string& url, RequestKind kind) {
+WebResponse WebRequests::Fetch(const std::string& url, RequestKind kind, const std::atomic<bool>* cancel) {
     WebResponse r;
     r.url = url;
     if (std::string why = CheckUrl(url); !why.empty()) {
@@ -431,6 +445,7 @@ WebResponse WebRequests::Fetch(const std::string& url, RequestKind kind) {
     t.kind = kind;
     t.limits = LimitsFor(kind);
     t.url = url;
+    t.cancel = cancel;
     for (;;) {
         if (!SetUpHop(t)) {
             r.error = "the request could not be started";

@@ -9,6 +9,7 @@
 // The asynchronous form runs on the main thread: transfers advance once a frame and their
 // completions are called there, in a later frame than the request. The blocking form is for
 // platform workers.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -54,8 +55,9 @@ class WebRequests {
     // the time is up. True when nothing is in flight.
     static bool WaitIdle(double seconds);
 
-    // The blocking form, for a worker thread.
-    static WebResponse Fetch(const std::string& url, RequestKind kind);
+    // The blocking form, for a worker thread. Setting *cancel ends it soon (error "cancelled").
+    static WebResponse Fetch(const std::string& url, RequestKind kind,
+                             const std::atomic<bool>* cancel = nullptr);
 
     // "" when the address may be fetched, else why not.
     static std::string CheckUrl(const std::string& url);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 
 extern char** environ;
 
@@ -60,21 +61,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 // For log lines: control bytes escaped, very long links shortened.
 std::string Printable(std::string_view s) {
-    constexpr std::size_t kMax = 300;
-    std::string out;
-    for (std::size_t i = 0; i < s.size() && out.size() < kMax; ++i) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x20 || c == 0x7F) {
-            static const char* hex = "0123456789ABCDEF";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (out.size() >= kMax) out += "...";
-    return out;
+    return PrintableText(s, 300);
 }
 
 }  // namespace

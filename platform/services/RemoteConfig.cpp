@@ -1,0 +1,181 @@
+#include "platform/services/RemoteConfig.h"
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/net/WebRequests.h"
+
+namespace platform::remoteconfig {
+namespace {
+std::atomic<int> busyAll{0};
+
+// Retry-After in seconds; an HTTP date or nothing counts as a minute.
+std::chrono::seconds RetryAfter(const std::string& text) {
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (!text.empty() && end && *end == 0 && v >= 0) return std::chrono::seconds(std::min(v, 24L * 3600));
+    return std::chrono::seconds(60);
+}
+}  // namespace
+
+int BusyCalls() {
+    return busyAll.load();
+}
+
+const char* Name(DependencyStatus s) {
+    switch (s) {
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
+    }
+    return "UnavailableOther";
+}
+
+RemoteConfigService::RemoteConfigService(std::string address) : address_(std::move(address)) {}
+
+RemoteConfigService::~RemoteConfigService() {
+    std::vector<std::thread> threads;
+    {
+        // Under the lock, so no continuation starts a thread after the ones joined here.
+        std::lock_guard lock(threadsMutex_);
+        cancel_ = true;
+        threads.swap(threads_);
+    }
+    for (auto& t : threads)
+        if (t.joinable()) t.join();
+}
+
+void RemoteConfigService::Run(std::function<void()> job) {
+    std::lock_guard lock(threadsMutex_);
+    if (cancel_) return;
+    busy_.fetch_add(1);
+    busyAll.fetch_add(1);
+    // A continuation may start the next call from this service's own worker; threads are joined
+    // only by the destructor, on the thread that owns the service.
+    threads_.emplace_back([this, job = std::move(job)] {
+        if (!cancel_) job();
+        busy_.fetch_sub(1);
+        busyAll.fetch_sub(1);
+    });
+}
+
+void RemoteConfigService::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> then) {
+    Run([this, then = std::move(then)] {
+        DependencyStatus s = DependencyStatus::Available;
+        if (address_.empty())
+            s = DependencyStatus::UnavailableOther;
+        else if (!engine::WebRequests::CheckUrl(address_).empty())
+            s = DependencyStatus::UnavailableInvalid;
+        if (then) then(s);
+    });
+}
+
+void RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiry, std::function<void(TaskStatus)> then) {
+    {
+        std::lock_guard lock(mutex_);
+        info_.lastFetchStatus = LastFetchStatus::Pending;
+    }
+    Run([this, cacheExpiry, then = std::move(then)] { DoFetch(cacheExpiry, then); });
+}
+
+void RemoteConfigService::DoFetch(std::chrono::seconds cacheExpiry,
+                                  const std::function<void(TaskStatus)>& then) {
+    auto fail = [&](FetchFailureReason reason, std::chrono::system_clock::time_point until = {}) {
+        {
+            std::lock_guard lock(mutex_);
+            info_.lastFetchStatus = LastFetchStatus::Failure;
+            info_.lastFetchFailureReason = reason;
+            if (reason == FetchFailureReason::Throttled) info_.throttledEndTime = until;
+        }
+        if (then) then(TaskStatus::Faulted);
+    };
+    bool throttled = false, fresh = false;
+    std::chrono::system_clock::time_point until;
+    {
+        std::lock_guard lock(mutex_);
+        until = info_.throttledEndTime;
+        throttled = until > std::chrono::system_clock::now();
+        fresh = lastSuccess_ && cacheExpiry.count() > 0 &&
+                std::chrono::steady_clock::now() - *lastSuccess_ < cacheExpiry;
+        if (fresh) info_.lastFetchStatus = LastFetchStatus::Success;
+    }
+    if (throttled) {
+        fail(FetchFailureReason::Throttled, until);
+        return;
+    }
+    if (fresh) {
+        if (then) then(TaskStatus::Completed);
+        return;
+    }
+    if (address_.empty()) {
+        fail(FetchFailureReason::Error);
+        return;
+    }
+    engine::WebResponse r = engine::WebRequests::Fetch(address_, engine::RequestKind::Json, &cancel_);
+    if (cancel_) {
+        if (then) then(TaskStatus::Canceled);
+        return;
+    }
+    if (r.status == 429) {
+        engine::Log::Warning("RemoteConfig: the server asks to wait (" + r.error + ")");
+        fail(FetchFailureReason::Throttled, std::chrono::system_clock::now() + RetryAfter(r.retryAfter));
+        return;
+    }
+    if (!r.ok) {
+        engine::Log::Warning("RemoteConfig: fetch failed: " + r.error);
+        fail(FetchFailureReason::Error);
+        return;
+    }
+    nlohmann::json doc = nlohmann::json::parse(r.body, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        engine::Log::Warning("RemoteConfig: the document is not one JSON object");
+        fail(FetchFailureReason::Error);
+        return;
+    }
+    std::map<std::string, std::string> values;
+    for (auto& [key, value] : doc.items()) {
+        if (value.is_string())
+            values[key] = value.get<std::string>();
+        else
+            engine::Log::Warning("RemoteConfig: the value of \"" + key +
+                                 "\" is not a string; it is left out");
+    }
+    {
+        std::lock_guard lock(mutex_);
+        fetched_ = std::move(values);
+        lastSuccess_ = std::chrono::steady_clock::now();
+        info_.lastFetchStatus = LastFetchStatus::Success;
+    }
+    if (then) then(TaskStatus::Completed);
+}
+
+ConfigInfo RemoteConfigService::Info() const {
+    std::lock_guard lock(mutex_);
+    return info_;
+}
+
+bool RemoteConfigService::ActivateFetched() {
+    std::lock_guard lock(mutex_);
+    if (!fetched_) return false;
+    active_ = *fetched_;
+    fetched_.reset();
+    return true;
+}
+
+std::optional<std::string> RemoteConfigService::GetStringValue(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto it = active_.find(key);
+    if (it == active_.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace platform::remoteconfig

@@ -1,0 +1,15 @@
+#include "services/PushServiceController.h"
+
+#include "platform/services/Push.h"
+#include "services/ServicesSettings.h"
+
+namespace Pellux::Services {
+
+void PushServiceController::Start() {
+    platform::push::StartInit(ServicesSettings::Get().pushAppId)
+        .HandleNotificationOpened([](const std::string&) {})
+        .EndInit();
+    platform::push::SetInFocusDisplaying(platform::push::InFocusDisplay::Notification);
+}
+
+}  // namespace Pellux::Services
