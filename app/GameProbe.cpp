@@ -1,5 +1,6 @@
 #include "app/GameProbe.h"
 
+#include "app/ServicesProbe.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
@@ -99,6 +100,7 @@ nlohmann::ordered_json GameState() {
     j["panels"] = panels;
     AddThemeState(j, g);
     EconomyState(g, j);
+    j["services"] = ServicesState();
     return j;
 }
 

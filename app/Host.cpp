@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/ServicesSetup.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -67,6 +68,7 @@ bool Host::Start(const Options& opts) {
     if (!opts.now.empty()) engine::LocalClock::SetStart(engine::DateTime::ParseIso(opts.now));
     engine::PlayerPrefs::Open(engine::PlayerPrefs::DefaultFile());
     engine::Resources::SetRoot(AssetsDir());
+    ApplyServicesOptions(opts);
     engine::Camera::SetReferenceResolution(static_cast<int>(scenes::kCanvasWidth),
                                            static_cast<int>(scenes::kCanvasHeight));
     engine::Random::InitState(

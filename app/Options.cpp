@@ -37,6 +37,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         "(CLOCK_MONOTONIC); for start-time benchmarks");
     cli.add_option("--frame-times", o.frameTimes,
                    "write the interval before each presented frame, in ms, one a line (frame pacing benchmarks)");
+    cli.add_option("--services-url", o.servicesUrl,
+                   "fetch BASE/geolocation.json and BASE/remote-config.json (http or https); without it a "
+                   "headless run fetches nothing");
     cli.add_flag("-v,--verbose", o.verbose, "copy log lines to standard error");
     cli.add_flag("--developer", o.developer,
                  "answer the developer keys Q, A, S, R, C and T in the play scene");

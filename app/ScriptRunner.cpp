@@ -11,6 +11,7 @@
 #include "app/GameProbe.h"
 #include "app/Host.h"
 #include "app/ScriptParse.h"
+#include "app/ServicesScript.h"
 #include "app/StopSignal.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -265,6 +266,10 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
     }
     if (cmd == "quit") {
         stop = true;
+        return 0;
+    }
+    if (auto problem = RunServicesLine(w, started_, [this] { EnsureStarted(); })) {
+        if (!problem->empty()) return Error(lineNo, *problem);
         return 0;
     }
     return Error(lineNo, "unknown command '" + cmd + "'");

@@ -9,6 +9,7 @@
 #include "services/ApplovinController.h"
 #include "services/BridgeController.h"
 #include "services/FanController.h"
+#include "services/PushServiceController.h"
 #include "services/ServiceController.h"
 #include "services/VireoAdsController.h"
 
@@ -20,6 +21,7 @@ void BuildServicesObjects() {
     auto* services = engine::GameObject::Create("Services");
     services->AddComponent<Pellux::Services::ServiceController>();
     services->AddComponent<Pellux::Services::AdsController>();
+    services->AddComponent<Pellux::Services::PushServiceController>();
     auto* networks = engine::GameObject::Create("AdsNetworks", &services->transform());
     networks->AddComponent<Pellux::AdsNetwork::AdmobController>();
     networks->AddComponent<Pellux::AdsNetwork::ApplovinController>();

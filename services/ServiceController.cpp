@@ -116,18 +116,25 @@ engine::IEnumerator ServiceController::GeolocationTask() {
         LoadLocalFallback();
         co_return;
     }
-    auto reply = std::make_shared<std::optional<engine::WebResponse>>();
+    // The reply is handled where it is delivered, at the start of a frame: a remote record that
+    // waits for the same frame's tick then already sees the country.
+    auto handled = std::make_shared<bool>(false);
     geolocationRunning_ = true;
     geolocationRequest_ = engine::WebRequests::Get(url, engine::RequestKind::Json,
-                                                   [reply](const engine::WebResponse& r) { *reply = r; });
-    co_await engine::WaitUntil([reply] { return reply->has_value(); });
-    geolocationRunning_ = false;
-    geolocationRequest_ = 0;
-    const engine::WebResponse& r = **reply;
+                                                   [this, handled](const engine::WebResponse& r) {
+                                                       geolocationRunning_ = false;
+                                                       geolocationRequest_ = 0;
+                                                       OnGeolocationReply(r);
+                                                       *handled = true;
+                                                   });
+    co_await engine::WaitUntil([handled] { return *handled; });
+}
+
+void ServiceController::OnGeolocationReply(const engine::WebResponse& r) {
     if (!r.ok) {
         engine::Log::Info("Could not download config file " + engine::PrintableText(r.error));
         LoadLocalFallback();
-        co_return;
+        return;
     }
     engine::Log::Info(engine::PrintableText(r.body));
     NetworkInfo info;
@@ -136,7 +143,7 @@ engine::IEnumerator ServiceController::GeolocationTask() {
     } catch (const std::exception& e) {
         engine::Log::Info(e.what());
         LoadLocalFallback();
-        co_return;
+        return;
     }
     countryCode = info.countryCode;
     engine::Log::Info("load file s3");

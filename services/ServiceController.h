@@ -79,6 +79,7 @@ class ServiceController : public engine::Component {
     using Service = platform::remoteconfig::RemoteConfigService;
 
     engine::IEnumerator GeolocationTask();
+    void OnGeolocationReply(const engine::WebResponse& reply);
     // The shipped record, unless a remote one is already in force.
     void LoadLocalFallback();
     static void FetchDataAsyncOn(const std::shared_ptr<Exchange>& ex, Service* service);
