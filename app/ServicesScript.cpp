@@ -1,8 +1,7 @@
 #include "app/ServicesScript.h"
 
-#include <cstdint>
-
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "app/ScriptParse.h"
