@@ -6,16 +6,12 @@
 using engine::Vector3;
 
 void CameraShake::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance()) return;
 }
 
 void CameraShake::OnDestroy() {
     StopAllCoroutines();
-    if (instance.get() == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void CameraShake::Start() {

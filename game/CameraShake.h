@@ -1,6 +1,7 @@
 #pragma once
 // Kicks the camera's body sideways on every merge; a spring brings it back to where it started.
 #include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 
@@ -8,9 +9,8 @@ namespace engine {
 class Rigidbody2D;
 }
 
-class CameraShake : public engine::Component {
+class CameraShake : public engine::Component, public engine::Singleton<CameraShake> {
   public:
-    static inline engine::Ref<CameraShake> instance;
 
     engine::Rigidbody2D* rig = nullptr;
     // How the camera comes back to rest: a damped spring towards its start position.

@@ -45,11 +45,7 @@ controll_game::controll_game() {
 // ---- creation and start ------------------------------------------------------------------------
 
 void controll_game::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance()) return;
     LinkPlayScene();
     intMAX = 6;
     listIntrd.clear();
@@ -101,11 +97,11 @@ void controll_game::LinkPlayScene() {
 }
 
 void controll_game::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void controll_game::Start() {
-    if (instance.get() != this) return;
+    if (!IsInstance()) return;
     // The rate buttons arrive with the rewards.
     if (PlayerPrefs::GetInt("SaveThemeOK0") != 1) {
         PlayerPrefs::Batch batch;

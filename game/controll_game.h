@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "engine/math/Vector.h"
@@ -31,7 +32,7 @@ class Transform;
 class button_flow;
 class run_obj;
 
-class controll_game : public engine::Component {
+class controll_game : public engine::Component, public engine::Singleton<controll_game> {
   public:
     using CheckList = std::vector<engine::Ref<button_flow>>;
     using CheckListPtr = std::shared_ptr<CheckList>;
@@ -39,7 +40,6 @@ class controll_game : public engine::Component {
     controll_game();
 
     // ---- shared state (survives a reload of the play scene) ----
-    static inline engine::Ref<controll_game> instance;
     static inline bool gameould = false;         // this scene continues a saved game
     static inline bool okok = false;             // a merge animation is running
     static inline bool checkPause = false;       // a panel holds the board

@@ -3,14 +3,10 @@
 #include "engine/core/GameObject.h"
 
 void MrQuill::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance()) return;
     engine::DontDestroyOnLoad(gameObject());
 }
 
 void MrQuill::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    ReleaseInstance();
 }

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Object.h"
 
-class MrQuill : public engine::Component {
+class MrQuill : public engine::Component, public engine::Singleton<MrQuill> {
   public:
-    static inline engine::Ref<MrQuill> instance;
 
     // Scene setting; nothing reads it.
     std::vector<engine::Ref<engine::GameObject>> buttonViewQC;

@@ -7,20 +7,16 @@
 #include "progress/PlaySceneLink.h"
 
 void backsave::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance()) return;
     engine::DontDestroyOnLoad(gameObject());
 }
 
 void backsave::Start() {
-    if (instance.get() == this && randomNumber.empty()) setRandomNumber();
+    if (IsInstance() && randomNumber.empty()) setRandomNumber();
 }
 
 void backsave::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void backsave::setRandomNumber() {

@@ -22,11 +22,7 @@ controll_sound::controll_sound() {
 }
 
 void controll_sound::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance()) return;
     engine::DontDestroyOnLoad(gameObject());
     if (PlayerPrefs::HasKey(StringName::IS_SAVED)) {
         effectOff = PlayerPrefs::GetInt(StringName::SOUND_OFF) != 0;
@@ -40,12 +36,12 @@ void controll_sound::Awake() {
 }
 
 void controll_sound::Start() {
-    if (instance.get() != this) return;
+    if (!IsInstance()) return;
     Invoke("starrNew", 1);
 }
 
 void controll_sound::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void controll_sound::ShowSoundFace() const {

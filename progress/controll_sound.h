@@ -5,6 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Object.h"
 
 enum class EffectName {
@@ -37,9 +38,8 @@ inline const std::string SOUND_OFF = "sound_off";
 inline const std::string auto_ = "auto_off";  // `auto` is taken by the language; names no stored value
 }  // namespace StringName
 
-class controll_sound : public engine::Component {
+class controll_sound : public engine::Component, public engine::Singleton<controll_sound> {
   public:
-    static inline engine::Ref<controll_sound> instance;
 
     // ---- scene settings ----
     engine::AudioSource* musicSource = nullptr;

@@ -25,13 +25,9 @@ std::string FloatText(float value) {
     return std::string(buf, res.ptr);
 }
 
-AdsController::~AdsController() {
-    if (instance == this) instance = nullptr;
-}
-
 void AdsController::Awake() {
     // A copy on a later services object must not take the adapters' calls from the first.
-    if (!instance) instance = this;
+    ClaimInstance(engine::SingletonCopy::Stay);
     bannerAdsLit.clear();
     intersitialAds.clear();
     rewardedAds.clear();

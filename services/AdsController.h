@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Object.h"
 #include "services/CallbackEvent.h"
 #include "services/NativeAdsModel.h"
@@ -21,12 +22,11 @@ class VireoAdsController;
 
 namespace Pellux::Services {
 
-class AdsController : public engine::Component {
+class AdsController : public engine::Component, public engine::Singleton<AdsController> {
 public:
     using Adapter = engine::Ref<AdsNetwork::AdsNetworkController>;
     enum class AdType { Admob = 0, Applovin = 1, AudienceNetwork = 2, VireoAds = 3, Off = 4 };
 
-    static inline AdsController* instance = nullptr;
 
     float timeShowAdsFinal = 0;  // scene setting
     float lastTimeShowAds = 0;   // game time
@@ -44,7 +44,6 @@ public:
     bool bannerisLoad = false;
     bool startShow = false;
 
-    ~AdsController() override;
     void Awake() override;
     void Update() override;
 

@@ -13,7 +13,7 @@ AdsNetworkController::AdsNetworkController() {
 }
 
 void AdsNetworkController::BannerLoadError() {
-    if (auto* ads = Services::AdsController::instance)
+    if (Services::AdsController* ads = Services::AdsController::instance)
         ads->BannerLoadFail();
     else
         engine::Log::Warning(TypeName() + ": banner failed to load and there is no AdsController to try the next network");

@@ -30,16 +30,12 @@ CommunityController* Community(const char* what) {
 }  // namespace
 
 void BridgeController::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance()) return;
     engine::DontDestroyOnLoad(gameObject());
 }
 
 void BridgeController::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void BridgeController::ResetForTests() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Object.h"
 #include "services/CallbackEvent.h"
 #include "services/MulticastAction.h"
@@ -15,9 +16,8 @@ namespace Pellux::Bridge {
 
 using Services::CallbackEvent;
 
-class BridgeController : public engine::Component {
+class BridgeController : public engine::Component, public engine::Singleton<BridgeController> {
   public:
-    static inline engine::Ref<BridgeController> instance;
 
     // The native ad panel subscribes to these (and takes itself off when it goes).
     static inline MulticastAction<> ACTION_SHOW_NATIVE;

@@ -28,19 +28,14 @@ std::string TimeText(std::chrono::system_clock::time_point t) {
 ServiceController::~ServiceController() {
     remote_.reset();
     if (geolocationRequest_) engine::WebRequests::Cancel(geolocationRequest_);
-    if (instance.get() == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void ServiceController::Awake() {
-    if (instance && instance.get() != this) {
-        // A copy brought in by a later load: off at once, so none of its other components wakes
-        // up and sends anything, and gone at the end of the frame.
-        duplicate_ = true;
-        gameObject()->SetActive(false);
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    // A copy brought in by a later load: off at once, so none of its other components wakes up
+    // and sends anything, and gone at the end of the frame.
+    duplicate_ = instance && !IsInstance();
+    if (!ClaimInstance(engine::SingletonCopy::SwitchOffDestroy)) return;
     engine::DontDestroyOnLoad(gameObject());
     exchange_->key = remoteConfigString;
     StartCoroutine(GeolocationTask());
@@ -80,7 +75,7 @@ void ServiceController::Update() {
 }
 
 void ServiceController::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void ServiceController::ResetForTests() {

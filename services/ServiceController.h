@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Object.h"
 #include "engine/net/WebRequests.h"
 #include "platform/services/RemoteConfig.h"
@@ -24,12 +25,10 @@ class AdsController;
 class CommunityController;
 class FacebookController;
 
-class ServiceController : public engine::Component {
+class ServiceController : public engine::Component, public engine::Singleton<ServiceController> {
   public:
     using DependencyStatus = platform::remoteconfig::DependencyStatus;
     using TaskStatus = platform::remoteconfig::TaskStatus;
-
-    static inline engine::Ref<ServiceController> instance;
 
     std::string countryCode;
     FileData s3Data;  // main thread's copy of the record last read

@@ -3,6 +3,7 @@
 // its target has been destroyed (at the end of the frame of its Destroy call).
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace engine {
@@ -38,8 +39,10 @@ public:
     Ref(const Ref<U>& o) : Ref(o.get()) {}
 
     T* get() const { return life_.expired() ? nullptr : p_; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through an empty or expired ref throws rather than touching freed memory; a
+    // component's call that does so ends with a logged error (World::CallSafely).
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }
     bool operator==(const Ref& o) const { return get() == o.get(); }
@@ -47,6 +50,12 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
 private:
+    T* Checked() const {
+        T* p = get();
+        if (!p) throw std::logic_error("Ref: the object is gone (an empty or expired ref was dereferenced)");
+        return p;
+    }
+
     T* p_ = nullptr;
     std::weak_ptr<const char> life_;
 };

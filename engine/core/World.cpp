@@ -104,6 +104,9 @@ void World::CallSafely(Component& c, const char* what, void (Component::*fn)()) 
         (c.*fn)();
     } catch (const std::exception& e) {
         Log::Error("Exception in " + c.TypeName() + "." + what + ": " + e.what());
+    } catch (...) {
+        // Whatever a component throws ends its call, never the frame.
+        Log::Error("Exception in " + c.TypeName() + "." + what + ": not a std::exception");
     }
 }
 

@@ -120,7 +120,7 @@ TEST_F(ServiceControllerTest, SecondServicesObjectDestroysItselfAndStartsNothing
     BuildServices();
     Step();
     auto* first = ServiceController::instance.get();
-    auto* firstAds = AdsController::instance;
+    AdsController* firstAds = AdsController::instance;
     int loads = Requests("ADMOB", Format::Inter);
     pellux::scenes::BuildServicesObjects();
     Frames(3);

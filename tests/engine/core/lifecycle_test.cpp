@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Template.h"
 #include "tests/support/WorldFixture.h"
 
@@ -25,29 +30,50 @@ struct Recorder : Component {
     void OnDestroy() override { events.push_back(tagName + ".OnDestroy"); }
 };
 
-struct Single : Component {
-    static inline Single* instance = nullptr;
+struct Single : Component, Singleton<Single> {
     int value = 0;
     void Awake() override {
-        if (instance && instance != this) {
-            Destroy(gameObject());
-            return;
-        }
-        instance = this;
+        if (!ClaimInstance()) return;
         DontDestroyOnLoad(gameObject());
     }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
+    void OnDestroy() override { ReleaseInstance(); }
+};
+
+// What the second copy does is the test's choice.
+struct Chosen : Component, Singleton<Chosen> {
+    static inline SingletonCopy copy = SingletonCopy::Destroy;
+    void Awake() override { ClaimInstance(copy); }
+    void OnDestroy() override { ReleaseInstance(); }
+};
+
+struct Thrower : Component {
+    bool standard = false;
+    void Update() override {
+        if (standard) throw std::runtime_error("boom");
+        throw 42;
     }
+    std::string TypeName() const override { return "Thrower"; }
+};
+
+struct Follower : Component {
+    Ref<GameObject> target;
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        target->SetActive(true);  // throws once the target is gone
+        events.push_back("reached");
+    }
+    std::string TypeName() const override { return "Follower"; }
 };
 }  // namespace
 
 class Lifecycle : public testsupport::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         events.clear();
         Single::instance = nullptr;
+        Chosen::instance = nullptr;
     }
 };
 
@@ -57,7 +83,8 @@ TEST_F(Lifecycle, AwakeAndEnableAtCreationStartBeforeFirstUpdate) {
     go->AddComponent<Recorder>();
     EXPECT_EQ(events, (std::vector<std::string>{"r.Awake@1", "r.OnEnable"}));
     Step(2);
-    EXPECT_EQ(events, (std::vector<std::string>{"r.Awake@1", "r.OnEnable", "r.Start@2", "r.Update@2", "r.Update@3"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"r.Awake@1", "r.OnEnable", "r.Start@2", "r.Update@2", "r.Update@3"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectAwakesOnFirstActivationAndDisablesOnDeactivation) {
@@ -87,7 +114,8 @@ TEST_F(Lifecycle, TemplateTreeAwakesOnlyWhenComplete) {
     auto* parent = GameObject::Create("layer");
     parent->transform().localPosition = {1, 2};
     GameObject* obj = Instantiate(t, Vector3{5, 5}, &parent->transform());
-    EXPECT_EQ(events, (std::vector<std::string>{"built-root", "root.Awake@0", "root.OnEnable", "kid.Awake@0", "kid.OnEnable"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"built-root", "root.Awake@0", "root.OnEnable", "kid.Awake@0",
+                                                "kid.OnEnable"}));
     EXPECT_EQ(obj->transform().position(), (Vector3{5, 5}));
     EXPECT_EQ(obj->transform().localPosition, (Vector3{4, 3}));
     EXPECT_EQ(obj->sourceTemplate(), &t);
@@ -139,6 +167,79 @@ TEST_F(Lifecycle, SecondSingletonDestroysItselfAndTheFirstSurvivesLoads) {
     EXPECT_EQ(GameObject::Find("scenery"), nullptr);
     EXPECT_NE(GameObject::Find("board"), nullptr);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "main");
+}
+
+struct CopyCase {
+    SingletonCopy copy;
+    bool copyAwakeSiblings;  // does a component added to the copy's object after it wake?
+    bool copyObjectLives;    // after the frame
+};
+void PrintTo(const CopyCase& c, std::ostream* os) {
+    *os << static_cast<int>(c.copy);
+}
+
+class SingletonCopies : public Lifecycle, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(SingletonCopies, TheFirstStaysTheInstanceAndTheCopyStandsAsideAsAsked) {
+    Chosen::copy = GetParam().copy;
+    Chosen* first = GameObject::Create("first")->AddComponent<Chosen>();
+    Step();
+    GameObject* copyObj = GameObject::Create("copy");
+    copyObj->AddComponent<Chosen>();
+    copyObj->AddComponent<Recorder>("sibling");
+    EXPECT_EQ(Chosen::instance.get(), first);
+    EXPECT_EQ(!events.empty(), GetParam().copyAwakeSiblings);
+    Ref<GameObject> copy = copyObj;
+    Step();
+    EXPECT_EQ(static_cast<bool>(copy), GetParam().copyObjectLives);
+    EXPECT_EQ(Chosen::instance.get(), first);
+    Destroy(first->gameObject());
+    Step();
+    EXPECT_FALSE(Chosen::instance)
+        << "the instance empties with its object; a staying copy does not take over";
+}
+
+std::string CopyName(const ::testing::TestParamInfo<CopyCase>& info) {
+    static const char* const names[] = {"Destroy", "SwitchOffDestroy", "Stay"};
+    return names[static_cast<int>(info.param.copy)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifecycle, SingletonCopies,
+                         ::testing::Values(CopyCase{SingletonCopy::Destroy, true, false},
+                                           CopyCase{SingletonCopy::SwitchOffDestroy, false, false},
+                                           CopyCase{SingletonCopy::Stay, true, true}),
+                         CopyName);
+
+TEST_F(Lifecycle, AComponentThatThrowsAnythingIsLoggedAndTheFrameGoesOn) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Thrower>();
+    go->AddComponent<Thrower>()->standard = true;
+    GameObject::Create("b")->AddComponent<Recorder>();
+    events.clear();
+    Step(2);
+    EXPECT_EQ(Log::CountOf("Exception in Thrower.Update: not a std::exception"), 2u);
+    EXPECT_EQ(Log::CountOf("Exception in Thrower.Update: boom"), 2u);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.rfind("r.Update@", 0) == 0; }),
+              2)
+        << "the components after it are still updated";
+}
+
+TEST_F(Lifecycle, ReachingThroughAGoneRefThrowsInsteadOfTouchingFreedMemory) {
+    Ref<GameObject> empty;
+    EXPECT_THROW(empty->SetActive(true), std::logic_error);
+    auto* target = GameObject::Create("target");
+    auto* follower = GameObject::Create("follower")->AddComponent<Follower>();
+    follower->target = target;
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"reached"}));
+    Destroy(target);
+    Step();  // gone at the end of this frame
+    EXPECT_THROW(*follower->target, std::logic_error);
+    Step();
+    EXPECT_EQ(follower->updates, 3) << "the follower keeps being called";
+    EXPECT_TRUE(Log::Contains(
+        "Exception in Follower.Update: Ref: the object is gone (an empty or expired ref was dereferenced)"));
 }
 
 TEST_F(Lifecycle, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
