@@ -36,7 +36,7 @@ nlohmann::ordered_json ServicesState() {
     using nlohmann::ordered_json;
     ordered_json j;
     auto* sc = Pellux::Services::ServiceController::instance.get();
-    auto* ads = AdsController::instance;
+    AdsController* ads = AdsController::instance;
     j["countryCode"] = sc ? ordered_json(sc->countryCode) : ordered_json(nullptr);
     j["applied"] = sc ? sc->appliedCount : 0;
     j["source"] = sc && !sc->appliedSource.empty() ? ordered_json(sc->appliedSource) : ordered_json(nullptr);
