@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
+#include "services/BridgeController.h"
 
 using engine::PlayerPrefs;
 using engine::Vector3;
@@ -144,7 +145,7 @@ engine::IEnumerator run_obj::timeIE() {
 void run_obj::endGame() {
     controll_game* game = controll_game::instance.get();
     if (!game) return;
-    // The native ad on the end panel comes with the ad services.
+    Pellux::Bridge::BridgeController::ShowNative();
     if (game->objEndGame) game->objEndGame->SetActive(true);
     // The game's end, the cleared score, the best and the final board reach the file together.
     PlayerPrefs::Batch batch;

@@ -7,6 +7,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "progress/PlaySceneLink.h"
 #include "progress/controll_sound.h"
+#include "services/BridgeController.h"
 
 using engine::PlayerPrefs;
 
@@ -31,7 +32,9 @@ void click_main::click_settingMain(int a) {
         return;
     }
     if (a != 2) return;
-    // The interstitial over the reload comes with the ad bridge; the reload never waits for it.
+    // An interstitial may show over the reload; the reload never waits for it.
+    Pellux::Bridge::BridgeController::HideNative();
+    Pellux::Bridge::BridgeController::ShowIntersitialAd(false);
     PlaySceneLink::ResetForReplay();
     PlayerPrefs::SetInt("endgame_new", 0);
     engine::SceneManager::LoadScene(1);
