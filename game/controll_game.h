@@ -251,6 +251,8 @@ class controll_game : public engine::Component, public engine::Singleton<control
     // ---- saved board ----
     void saveBox();
     bool LoadBox();
+    // Where LoadBox keeps the text of a saved board it could not rebuild.
+    static constexpr const char* kRejectedBoardKey = "Save_BoxRejected";
     void loadx();
 
     // ---- coins ----

@@ -32,9 +32,13 @@ void controll_game::saveBox() {
 bool controll_game::LoadBox() {
     boxAll_save = PlayerPrefs::GetInt("Save_BoxAll");
     std::string why;
-    auto parsed = newSAve::FromJson(PlayerPrefs::GetString("Save_Box"), &why);
+    const std::string text = PlayerPrefs::GetString("Save_Box");
+    auto parsed = newSAve::FromJson(text, &why);
     if (!parsed) {
-        engine::Log::Error("LoadBox: the saved board cannot be read (" + why + "); nothing is rebuilt");
+        // The new game overwrites "Save_Box" at once; the player's board stays for a look later.
+        PlayerPrefs::SetString(kRejectedBoardKey, text);
+        engine::Log::Error("LoadBox: the saved board cannot be read (" + why +
+                           "); nothing is rebuilt, its text is kept under \"" + kRejectedBoardKey + "\"");
         saveClass = newSAve{};
         boxAll_save = 0;
         return false;

@@ -1,5 +1,8 @@
 #include "game/run_obj.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -47,9 +50,22 @@ void run_obj::Start() {
     vitriUp = refY(0);
     vitriHelp = refY(3);
     floatHelpDown = refY(5);
-    if (controll_game::gameould)
-        transform()->localPosition = Vector3(xx, PlayerPrefs::GetFloat("Save_floatPosition"), p.z);
+    if (controll_game::gameould) {
+        // The five carriers read the same height; the one the board is saved from says it.
+        const controll_game* game = controll_game::instance.get();
+        const bool report = !game || !game->positionRun || game->positionRun == transform();
+        transform()->localPosition = Vector3(xx, ContinuedHeight(yyFist, report), p.z);
+    }
     addspeed = StartSpeedFor(PlayerPrefs::GetInt("Save_Score"));
+}
+
+float run_obj::ContinuedHeight(float start, bool report) {
+    const float stored = PlayerPrefs::GetFloat("Save_floatPosition");
+    if (std::isfinite(stored) && stored > kEndHeight && stored <= start) return stored;
+    if (report)
+        engine::Log::Warning("run_obj: the stored board height " + std::to_string(stored) +
+                             " is not one a board can have; the board starts at its start height");
+    return start;
 }
 
 void run_obj::resetAddSpeed(int ax) {
@@ -159,7 +175,7 @@ void run_obj::endGame() {
     int best = PlayerPrefs::GetInt("Save_highScore");
     if (game->txt_bestend) game->txt_bestend->text = std::to_string(best);
     if (game->txt_goldend) game->txt_goldend->text = std::to_string(game->goldx);
-    if (game->txt_Claim) game->txt_Claim->text = "+" + std::to_string(game->goldx * 2);
+    if (game->txt_Claim) game->txt_Claim->text = "+" + std::to_string(int64_t{game->goldx} * 2);
     if (game->goldx == 0 && game->coinEndgameObj.size() > 3 && game->coinEndgameObj[3]) {
         engine::GameObject* claim = game->coinEndgameObj[3];
         if (auto* img = claim->GetComponent<engine::Image>()) img->sprite = game->spriteEndgame[1];

@@ -49,6 +49,10 @@ class run_obj : public engine::Component {
     engine::IEnumerator timeIE();
     void endGame();
 
+    // The stored height of a continued board; the start height, logged, when the stored value
+    // could not be one (not finite, at or below the end line, above the start).
+    static float ContinuedHeight(float start, bool report);
+
     // The starting speed for a stored score, and the speed after a new score.
     static float StartSpeedFor(int savedScore);
     static float SpeedFor(int score);

@@ -19,6 +19,7 @@ struct newSAve {
     // {"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":2,"Goldbox":false}]}, fields in this order.
     std::string ToJson() const;
     // The record, or nothing with the reason in *error: not JSON, a missing or mistyped field, a
-    // value that is not a power of two from 2 to 2^30, or a column outside 0 to 4.
+    // value that is not a power of two from 2 to 2^30, a column outside 0 to 4, a row outside
+    // what a column holds, more records in a column than it has rows.
     static std::optional<newSAve> FromJson(const std::string& text, std::string* error = nullptr);
 };

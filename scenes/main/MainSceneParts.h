@@ -47,6 +47,8 @@ struct BoardLayout {
     constexpr float Height() const { return top - bottom; }
 };
 inline constexpr BoardLayout kBoard{};
+static_assert(kBoard.row0Y - (kRowsPerColumn - 1) * kBoard.rowPitch < kBoard.endLineY,
+              "a saved board's row limit must match the rows a column can hold");
 
 // The full-screen panels that stand in for each other: showing one hides the others. Buttons
 // keep it alive through their listeners, so it outlives the build.

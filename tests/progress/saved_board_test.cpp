@@ -7,8 +7,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
 
+#include "game/run_obj.h"
+#include "progress/BoardSize.h"
 #include "progress/backsave.h"
 #include "progress/controll_sound.h"
 #include "tests/support/GameFixture.h"
@@ -41,11 +47,26 @@ TEST(SavedBoardJson, RefusesWhatNoBoardHolds) {
         R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":5,"Goldbox":false}]})",
         R"({"classFlow":[{"IDbox":8,"Hangbox":-1,"Cotbox":0,"Goldbox":false}]})",
         R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":0,"Goldbox":1}]})",
+        R"({"classFlow":[{"IDbox":8,"Hangbox":8,"Cotbox":0,"Goldbox":false}]})",
+        R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":18446744073709551615,"Goldbox":false}]})",
     };
-    for (const char* text : bad) {
+    // Boards no game makes: nine blocks in one column, a record for more cells than there are,
+    // and a text far longer than any board.
+    auto records = [](int n, auto cot) {
+        newSAve b;
+        for (int i = 0; i < n; ++i) b.classFlow.push_back({2, i % kRowsPerColumn, cot(i), false});
+        return b.ToJson();
+    };
+    const std::string built[] = {records(9, [](int) { return 1; }),
+                                 records(kColumns * kRowsPerColumn + 1, [](int i) { return i % kColumns; }),
+                                 std::string(R"({"classFlow":[],"pad":")") + std::string(70000, 'x') + "\"}"};
+    std::vector<std::string> texts(std::begin(bad), std::end(bad));
+    texts.insert(texts.end(), std::begin(built), std::end(built));
+    EXPECT_TRUE(newSAve::FromJson(records(8, [](int) { return 1; })).has_value()) << "a full column";
+    for (const std::string& text : texts) {
         std::string why;
-        EXPECT_FALSE(newSAve::FromJson(text, &why).has_value()) << text;
-        EXPECT_FALSE(why.empty()) << text;
+        EXPECT_FALSE(newSAve::FromJson(text, &why).has_value()) << text.substr(0, 200);
+        EXPECT_FALSE(why.empty()) << text.substr(0, 200);
     }
 }
 
@@ -144,8 +165,10 @@ TEST_F(GameFixture, UnreadableSavedBoardStartsANewGame) {
         const char* box;
         int count;
     };
+    const std::string nineInAColumn = newSAve{Columns({{2, 4, 2, 4, 2, 4, 2, 4, 2}})}.ToJson();
     for (Case c :
          {Case{"{oops", 1}, Case{R"({"classFlow":[{"IDbox":12,"Hangbox":0,"Cotbox":0,"Goldbox":false}]})", 1},
+          Case{nineInAColumn.c_str(), 9},
           Case{R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":5,"Goldbox":false}]})", 1}}) {
         SetUp();
         engine::PlayerPrefs::SetInt("endgame_new", 1);
@@ -157,6 +180,8 @@ TEST_F(GameFixture, UnreadableSavedBoardStartsANewGame) {
         for (const auto& line : engine::Log::Lines())
             logged = logged || line.rfind("LoadBox: the saved board", 0) == 0;
         EXPECT_TRUE(logged) << c.box;
+        EXPECT_EQ(engine::PlayerPrefs::GetString(controll_game::kRejectedBoardKey), c.box)
+            << "the player's board is kept for a look";
         EXPECT_TRUE(game().list_all.empty());
         EXPECT_EQ(game().score, 0);
         EXPECT_EQ(engine::PlayerPrefs::GetString("Save_Box"), R"({"classFlow":[]})");
@@ -267,4 +292,61 @@ TEST_F(GameFixture, WritesThatBelongTogetherReachTheFileInOneCommit) {
     }
     engine::PlayerPrefs::OpenInMemory();
     std::filesystem::remove_all(dir);
+}
+
+// A stored height that no board can have: a board that never sinks and a game that never ends, or
+// one that ends on the first frame and loses the saved game.
+TEST_F(GameFixture, AStoredHeightNoBoardCanHaveStartsAtTheStartHeight) {
+    struct Case {
+        const char* name;
+        std::function<void()> store;
+    };
+    auto height = [](float h) { return [h] { engine::PlayerPrefs::SetFloat("Save_floatPosition", h); }; };
+    const Case cases[] = {
+        {"NaN", height(std::numeric_limits<float>::quiet_NaN())},
+        {"+inf", height(std::numeric_limits<float>::infinity())},
+        {"1e30", height(1e30f)},
+        {"negative", height(-5)},
+        {"the end line", height(run_obj::kEndHeight)},
+        {"missing", [] { engine::PlayerPrefs::DeleteKey("Save_floatPosition"); }},
+        {"a string", [] { engine::PlayerPrefs::SetString("Save_floatPosition", "900"); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.name);
+        StoreBoard(Columns({{8}, {2}}), 0);
+        c.store();
+        LoadGame();
+        for (run_obj* carrier : game().objpanenUp)
+            EXPECT_EQ(carrier->transform()->localPosition.y, carrier->yyFist);
+        int lines = 0;
+        for (const auto& line : engine::Log::Lines())
+            lines += line.rfind("run_obj: the stored board height", 0) == 0;
+        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(game().list_all.size(), 2u) << "the board itself is kept";
+        StartPlay();
+        Step(2);
+        EXPECT_FALSE(game().checkEndGame);
+        engine::World::Get().SetApplicationPause(true);
+        const float saved = engine::PlayerPrefs::GetFloat("Save_floatPosition");
+        EXPECT_TRUE(saved > run_obj::kEndHeight && saved <= game().objpanenUp[2]->yyFist) << saved;
+    }
+}
+
+// Stored counts at the top of int: the end-of-game panel once showed "+-2".
+TEST_F(GameFixture, HugeStoredGoldCountShowsASaneEndOfGameClaim) {
+    for (int stored : {1 << 30, std::numeric_limits<int>::max(), -7}) {
+        SetUp();
+        StoreBoard(Columns({{8}}), 0);
+        engine::PlayerPrefs::SetInt("save_goldeat", stored);
+        LoadGame();
+        StartPlay();
+        for (run_obj* carrier : game().objpanenUp)
+            carrier->transform()->localPosition.y = run_obj::kEndHeight;
+        ASSERT_TRUE(StepUntil([this] { return game().checkEndGame; }, 2)) << stored;
+        Step(2);
+        EXPECT_GE(game().goldx, 0) << stored;
+        EXPECT_EQ(game().txt_Claim->text, "+" + std::to_string(int64_t{game().goldx} * 2)) << stored;
+        EXPECT_EQ(game().txt_Claim->text.find('-'), std::string::npos) << stored;
+    }
 }
