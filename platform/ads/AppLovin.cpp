@@ -20,8 +20,9 @@ struct State {
     enum class Banner { None, Loading, Loaded } banner = Banner::None;
     bool bannerWanted = false;  // shown unless hidden
     bool bannerFailShow = false;
-    bool interLoaded = false, interFailShow = false;
-    bool rewardLoaded = false, rewardFailShow = false;
+    struct FullScreen {
+        bool loaded = false, failShow = false;
+    } inter, reward;
     bool showing = false;
     uint64_t generation = 0;  // events of a world that was reset are dropped
     bool missingListenerLogged = false;
@@ -45,8 +46,8 @@ void Deliver(const std::string& ev) {
     engine::GameObject* target = s.listener.empty() ? nullptr : engine::GameObject::Find(s.listener);
     if (!target) {
         if (!s.missingListenerLogged)
-            engine::Log::Warning("AppLovin: no active object named \"" + s.listener + "\" receives events; " + ev +
-                                 " dropped");
+            engine::Log::Warning("AppLovin: no active object named \"" + s.listener + "\" receives events; " +
+                                 ev + " dropped");
         s.missingListenerLogged = true;
         return;
     }
@@ -63,8 +64,90 @@ void Send(const std::string& ev, double delay = 0) {
 // Without a valid key and initialisation nothing loads; the network answers with a failure.
 bool Ready(const char* what) {
     if (S().initialized) return true;
-    engine::Log::Warning(std::string("AppLovin: ") + what + " before the SDK was initialised with a valid key");
+    engine::Log::Warning(std::string("AppLovin: ") + what +
+                         " before the SDK was initialised with a valid key");
     return false;
+}
+
+// The interstitial and the rewarded video load and show alike; these are their words.
+struct FullScreenKind {
+    Format format;
+    State::FullScreen State::*slot;
+    const char* loadWhat;  // for the not-initialised warning
+    const char* loaded;    // events
+    const char* loadFailed;
+    const char* displayed;
+    const char* displayFailed;
+    const char* hidden;
+    const char* notReady;  // warnings
+    const char* failedToShow;
+};
+const FullScreenKind kInter{Format::Inter,
+                            &State::inter,
+                            "interstitial preload",
+                            "LOADEDINTER",
+                            "LOADINTERFAILED",
+                            "DISPLAYEDINTER",
+                            "DISPLAYFAILEDINTER",
+                            "HIDDENINTER",
+                            "AppLovin: no interstitial is preloaded",
+                            "AppLovin: the interstitial failed to display"};
+const FullScreenKind kReward{Format::Reward,
+                             &State::reward,
+                             "rewarded video load",
+                             "LOADEDREWARDED",
+                             "LOADREWARDEDFAILED",
+                             "DISPLAYEDREWARDED",
+                             "DISPLAYFAILEDREWARDED",
+                             "HIDDENREWARDED",
+                             "AppLovin: no rewarded video is ready",
+                             "AppLovin: the rewarded video failed to display"};
+
+void LoadFullScreen(const FullScreenKind& kind) {
+    if (!Ready(kind.loadWhat)) {
+        Send(kind.loadFailed);
+        return;
+    }
+    AdInventory::Get().RequestLoad(kToken, kind.format,
+                                   [&kind, gen = S().generation](const AdInventory::Outcome& out) {
+                                       State& st = S();
+                                       if (gen != st.generation) return;
+                                       if (out.filled) {
+                                           (st.*kind.slot).loaded = true;
+                                           (st.*kind.slot).failShow = out.failShow;
+                                       }
+                                       Deliver(out.filled ? kind.loaded : kind.loadFailed);
+                                   });
+}
+
+void ShowFullScreen(const FullScreenKind& kind) {
+    State& s = S();
+    State::FullScreen& slot = s.*kind.slot;
+    if (!slot.loaded || s.showing) {
+        engine::Log::Warning(kind.notReady);
+        return;
+    }
+    slot.loaded = false;
+    AdScreen::FullScreenAd ad;
+    ad.network = kToken;
+    ad.format = kind.format;
+    if (kind.format == Format::Reward)
+        ad.onRewardEarned = [gen = s.generation] {
+            if (gen == S().generation) Send("REWARDAPPROVEDINFO");
+        };
+    ad.onClosed = [&kind, gen = s.generation](bool) {
+        if (gen != S().generation) return;
+        S().showing = false;
+        Send(kind.hidden);
+    };
+    if (slot.failShow || !AdScreen::Get().Open(ad)) {
+        engine::Log::Warning(kind.failedToShow);
+        Send(kind.displayFailed);
+        Send(kind.hidden);
+        return;
+    }
+    s.showing = true;
+    Send(kind.displayed);
 }
 
 void UpdateBanner() {
@@ -81,8 +164,8 @@ void AppLovin::SetSdkKey(const std::string& key) {
     for (char c : key) ok = ok && std::isalnum(static_cast<unsigned char>(c));
     S().keyValid = ok;
     if (!ok)
-        engine::Log::Error("AppLovin: the SDK key is not 86 letters and digits (" + std::to_string(key.size()) +
-                           " characters given); the SDK stays off");
+        engine::Log::Error("AppLovin: the SDK key is not 86 letters and digits (" +
+                           std::to_string(key.size()) + " characters given); the SDK stays off");
 }
 
 void AppLovin::InitializeSdk() {
@@ -94,14 +177,20 @@ void AppLovin::InitializeSdk() {
     engine::Log::Info("AppLovin: SDK initialised");
 }
 
-bool AppLovin::IsInitialized() { return S().initialized; }
+bool AppLovin::IsInitialized() {
+    return S().initialized;
+}
 void AppLovin::SetUnityAdListener(const std::string& gameObjectName) {
     S().listener = gameObjectName;
     S().missingListenerLogged = false;
 }
 
-void AppLovin::SetAdWidth(int width) { S().width = width; }
-int AppLovin::AdWidth() { return S().width; }
+void AppLovin::SetAdWidth(int width) {
+    S().width = width;
+}
+int AppLovin::AdWidth() {
+    return S().width;
+}
 
 void AppLovin::ShowAd(HorizontalPosition, VerticalPosition) {
     State& s = S();
@@ -116,15 +205,16 @@ void AppLovin::ShowAd(HorizontalPosition, VerticalPosition) {
         return;
     }
     s.banner = State::Banner::Loading;
-    AdInventory::Get().RequestLoad(kToken, Format::Banner, [gen = s.generation](const AdInventory::Outcome& out) {
-        State& st = S();
-        if (gen != st.generation) return;
-        st.banner = out.filled ? State::Banner::Loaded : State::Banner::None;
-        st.bannerFailShow = out.failShow;
-        if (out.failShow) engine::Log::Warning("AppLovin: the banner loaded but failed to display");
-        UpdateBanner();
-        Deliver(out.filled ? "LOADEDBANNER" : "LOADBANNERFAILED");
-    });
+    AdInventory::Get().RequestLoad(
+        kToken, Format::Banner, [gen = s.generation](const AdInventory::Outcome& out) {
+            State& st = S();
+            if (gen != st.generation) return;
+            st.banner = out.filled ? State::Banner::Loaded : State::Banner::None;
+            st.bannerFailShow = out.failShow;
+            if (out.failShow) engine::Log::Warning("AppLovin: the banner loaded but failed to display");
+            UpdateBanner();
+            Deliver(out.filled ? "LOADEDBANNER" : "LOADBANNERFAILED");
+        });
 }
 
 void AppLovin::HideAd() {
@@ -133,94 +223,27 @@ void AppLovin::HideAd() {
 }
 
 void AppLovin::PreloadInterstitial() {
-    if (!Ready("interstitial preload")) {
-        Send("LOADINTERFAILED");
-        return;
-    }
-    AdInventory::Get().RequestLoad(kToken, Format::Inter, [gen = S().generation](const AdInventory::Outcome& out) {
-        State& st = S();
-        if (gen != st.generation) return;
-        if (out.filled) {
-            st.interLoaded = true;
-            st.interFailShow = out.failShow;
-        }
-        Deliver(out.filled ? "LOADEDINTER" : "LOADINTERFAILED");
-    });
+    LoadFullScreen(kInter);
 }
-
-bool AppLovin::HasPreloadedInterstitial() { return S().interLoaded; }
-
+bool AppLovin::HasPreloadedInterstitial() {
+    return S().inter.loaded;
+}
 void AppLovin::ShowInterstitial() {
-    State& s = S();
-    if (!s.interLoaded || s.showing) {
-        engine::Log::Warning("AppLovin: no interstitial is preloaded");
-        return;
-    }
-    s.interLoaded = false;
-    AdScreen::FullScreenAd ad;
-    ad.network = kToken;
-    ad.format = Format::Inter;
-    ad.onClosed = [gen = s.generation](bool) {
-        if (gen != S().generation) return;
-        S().showing = false;
-        Send("HIDDENINTER");
-    };
-    if (s.interFailShow || !AdScreen::Get().Open(ad)) {
-        engine::Log::Warning("AppLovin: the interstitial failed to display");
-        Send("DISPLAYFAILEDINTER");
-        Send("HIDDENINTER");
-        return;
-    }
-    s.showing = true;
-    Send("DISPLAYEDINTER");
+    ShowFullScreen(kInter);
 }
 
 void AppLovin::LoadRewardedInterstitial() {
-    if (!Ready("rewarded video load")) {
-        Send("LOADREWARDEDFAILED");
-        return;
-    }
-    AdInventory::Get().RequestLoad(kToken, Format::Reward, [gen = S().generation](const AdInventory::Outcome& out) {
-        State& st = S();
-        if (gen != st.generation) return;
-        if (out.filled) {
-            st.rewardLoaded = true;
-            st.rewardFailShow = out.failShow;
-        }
-        Deliver(out.filled ? "LOADEDREWARDED" : "LOADREWARDEDFAILED");
-    });
+    LoadFullScreen(kReward);
 }
-
-bool AppLovin::IsIncentInterstitialReady() { return S().rewardLoaded; }
-
+bool AppLovin::IsIncentInterstitialReady() {
+    return S().reward.loaded;
+}
 void AppLovin::ShowRewardedInterstitial() {
-    State& s = S();
-    if (!s.rewardLoaded || s.showing) {
-        engine::Log::Warning("AppLovin: no rewarded video is ready");
-        return;
-    }
-    s.rewardLoaded = false;
-    AdScreen::FullScreenAd ad;
-    ad.network = kToken;
-    ad.format = Format::Reward;
-    ad.onRewardEarned = [gen = s.generation] {
-        if (gen == S().generation) Send("REWARDAPPROVEDINFO");
-    };
-    ad.onClosed = [gen = s.generation](bool) {
-        if (gen != S().generation) return;
-        S().showing = false;
-        Send("HIDDENREWARDED");
-    };
-    if (s.rewardFailShow || !AdScreen::Get().Open(ad)) {
-        engine::Log::Warning("AppLovin: the rewarded video failed to display");
-        Send("DISPLAYFAILEDREWARDED");
-        Send("HIDDENREWARDED");
-        return;
-    }
-    s.showing = true;
-    Send("DISPLAYEDREWARDED");
+    ShowFullScreen(kReward);
 }
 
-void AppLovin::SendEvent(const std::string& ev) { Send(ev); }
+void AppLovin::SendEvent(const std::string& ev) {
+    Send(ev);
+}
 
 }  // namespace platform::ads::applovin

@@ -32,12 +32,15 @@ void AdObject::Register(engine::GameObject* obj) {
     everRegistered_ = obj != nullptr;
 }
 
-void AdObject::Dispose() { disposed_ = true; }
+void AdObject::Dispose() {
+    disposed_ = true;
+}
 
 void AdObject::Callback(std::function<void()> fn) {
     std::weak_ptr<AdObject> weak = weak_from_this();
     if (weak.expired()) {
-        engine::Log::Error("FAN: ad object for " + placementId_ + " is not held in a shared_ptr; callback dropped");
+        engine::Log::Error("FAN: ad object for " + placementId_ +
+                           " is not held in a shared_ptr; callback dropped");
         return;
     }
     AdInventory::Get().Post(0, AdInventory::Thread::Main, [weak, fn = std::move(fn)] {
@@ -53,6 +56,61 @@ void AdObject::Callback(std::function<void()> fn) {
     });
 }
 
+template <class T>
+void AdObject::LoadAs(Format format, std::function<void()> T::*didLoad,
+                      std::function<void(const std::string&)> T::*didFail) {
+    if (disposed_) return;
+    auto weak = WeakOf(static_cast<T*>(this));
+    if (!LooksLikePlacement(placementId_)) {
+        Callback([weak, didFail] {
+            if (auto s = weak.lock(); s && (*s).*didFail) ((*s).*didFail)("Invalid placement id");
+        });
+        return;
+    }
+    AdInventory::Get().RequestLoad(kToken, format, [weak, didLoad, didFail](const AdInventory::Outcome& out) {
+        auto s = weak.lock();
+        if (!s || s->disposed_) return;
+        s->loaded_ = out.filled;
+        s->failShow_ = out.failShow;
+        s->Callback([weak, out, didLoad, didFail] {
+            auto v = weak.lock();
+            if (!v) return;
+            if (out.filled) {
+                if ((*v).*didLoad) ((*v).*didLoad)();
+            } else if ((*v).*didFail) {
+                ((*v).*didFail)(out.error);
+            }
+        });
+    });
+}
+
+template <class T>
+bool AdObject::ShowFullScreen(Format format, const char* what, std::function<void()> T::*didClose,
+                              std::function<void()> T::*didComplete) {
+    if (disposed_ || !loaded_) return false;
+    loaded_ = false;
+    auto weak = WeakOf(static_cast<T*>(this));
+    // Each reaches the object on the main thread, if it is still there.
+    auto relay = [weak](std::function<void()> T::*member) {
+        return [weak, member] {
+            if (auto s = weak.lock())
+                s->Callback([weak, member] {
+                    if (auto v = weak.lock(); v && (*v).*member) ((*v).*member)();
+                });
+        };
+    };
+    auto closed = [close = relay(didClose)](bool) { close(); };
+    std::function<void()> completed;
+    if (didComplete) completed = relay(didComplete);
+    AdScreen::FullScreenAd ad{kToken, format, completed, closed};
+    if (failShow_ || !AdScreen::Get().Open(ad)) {
+        // The ad view opens and closes at once; the game carries on from the close.
+        engine::Log::Warning(std::string("FAN: the ") + what + " failed to show");
+        closed(false);
+    }
+    return true;
+}
+
 // ---- banner ----------------------------------------------------------------------------------
 
 AdView::~AdView() {
@@ -60,29 +118,7 @@ AdView::~AdView() {
 }
 
 void AdView::LoadAd() {
-    if (disposed_) return;
-    auto weak = WeakOf(this);
-    if (!LooksLikePlacement(placementId_)) {
-        Callback([weak] {
-            if (auto s = weak.lock(); s && s->AdViewDidFailWithError) s->AdViewDidFailWithError("Invalid placement id");
-        });
-        return;
-    }
-    AdInventory::Get().RequestLoad(kToken, Format::Banner, [weak](const AdInventory::Outcome& out) {
-        auto s = weak.lock();
-        if (!s || s->disposed_) return;
-        s->loaded_ = out.filled;
-        s->failShow_ = out.failShow;
-        s->Callback([weak, out] {
-            auto v = weak.lock();
-            if (!v) return;
-            if (out.filled) {
-                if (v->AdViewDidLoad) v->AdViewDidLoad();
-            } else if (v->AdViewDidFailWithError) {
-                v->AdViewDidFailWithError(out.error);
-            }
-        });
-    });
+    LoadAs(Format::Banner, &AdView::AdViewDidLoad, &AdView::AdViewDidFailWithError);
 }
 
 bool AdView::Show(AdPosition) {
@@ -105,102 +141,25 @@ void AdView::Dispose() {
 // ---- interstitial ----------------------------------------------------------------------------
 
 void InterstitialAd::LoadAd() {
-    if (disposed_) return;
-    auto weak = WeakOf(this);
-    if (!LooksLikePlacement(placementId_)) {
-        Callback([weak] {
-            if (auto s = weak.lock(); s && s->InterstitialAdDidFailWithError)
-                s->InterstitialAdDidFailWithError("Invalid placement id");
-        });
-        return;
-    }
-    AdInventory::Get().RequestLoad(kToken, Format::Inter, [weak](const AdInventory::Outcome& out) {
-        auto s = weak.lock();
-        if (!s || s->disposed_) return;
-        s->loaded_ = out.filled;
-        s->failShow_ = out.failShow;
-        s->Callback([weak, out] {
-            auto v = weak.lock();
-            if (!v) return;
-            if (out.filled) {
-                if (v->InterstitialAdDidLoad) v->InterstitialAdDidLoad();
-            } else if (v->InterstitialAdDidFailWithError) {
-                v->InterstitialAdDidFailWithError(out.error);
-            }
-        });
-    });
+    LoadAs(Format::Inter, &InterstitialAd::InterstitialAdDidLoad,
+           &InterstitialAd::InterstitialAdDidFailWithError);
 }
 
 bool InterstitialAd::Show() {
-    if (disposed_ || !loaded_) return false;
-    loaded_ = false;
-    auto weak = WeakOf(this);
-    auto closed = [weak](bool) {
-        if (auto s = weak.lock())
-            s->Callback([weak] {
-                if (auto v = weak.lock(); v && v->InterstitialAdDidClose) v->InterstitialAdDidClose();
-            });
-    };
-    AdScreen::FullScreenAd ad{kToken, Format::Inter, {}, closed};
-    if (failShow_ || !AdScreen::Get().Open(ad)) {
-        // The ad view opens and closes at once; the game carries on from the close.
-        engine::Log::Warning("FAN: the interstitial failed to show");
-        closed(false);
-    }
-    return true;
+    return ShowFullScreen<InterstitialAd>(Format::Inter, "interstitial",
+                                          &InterstitialAd::InterstitialAdDidClose, nullptr);
 }
 
 // ---- rewarded video --------------------------------------------------------------------------
 
 void RewardedVideoAd::LoadAd() {
-    if (disposed_) return;
-    auto weak = WeakOf(this);
-    if (!LooksLikePlacement(placementId_)) {
-        Callback([weak] {
-            if (auto s = weak.lock(); s && s->RewardedVideoAdDidFailWithError)
-                s->RewardedVideoAdDidFailWithError("Invalid placement id");
-        });
-        return;
-    }
-    AdInventory::Get().RequestLoad(kToken, Format::Reward, [weak](const AdInventory::Outcome& out) {
-        auto s = weak.lock();
-        if (!s || s->disposed_) return;
-        s->loaded_ = out.filled;
-        s->failShow_ = out.failShow;
-        s->Callback([weak, out] {
-            auto v = weak.lock();
-            if (!v) return;
-            if (out.filled) {
-                if (v->RewardedVideoAdDidLoad) v->RewardedVideoAdDidLoad();
-            } else if (v->RewardedVideoAdDidFailWithError) {
-                v->RewardedVideoAdDidFailWithError(out.error);
-            }
-        });
-    });
+    LoadAs(Format::Reward, &RewardedVideoAd::RewardedVideoAdDidLoad,
+           &RewardedVideoAd::RewardedVideoAdDidFailWithError);
 }
 
 bool RewardedVideoAd::Show() {
-    if (disposed_ || !loaded_) return false;
-    loaded_ = false;
-    auto weak = WeakOf(this);
-    auto closed = [weak](bool) {
-        if (auto s = weak.lock())
-            s->Callback([weak] {
-                if (auto v = weak.lock(); v && v->RewardedVideoAdDidClose) v->RewardedVideoAdDidClose();
-            });
-    };
-    auto completed = [weak] {
-        if (auto s = weak.lock())
-            s->Callback([weak] {
-                if (auto v = weak.lock(); v && v->RewardedVideoAdComplete) v->RewardedVideoAdComplete();
-            });
-    };
-    AdScreen::FullScreenAd ad{kToken, Format::Reward, completed, closed};
-    if (failShow_ || !AdScreen::Get().Open(ad)) {
-        engine::Log::Warning("FAN: the rewarded video failed to show");
-        closed(false);
-    }
-    return true;
+    return ShowFullScreen(Format::Reward, "rewarded video", &RewardedVideoAd::RewardedVideoAdDidClose,
+                          &RewardedVideoAd::RewardedVideoAdComplete);
 }
 
 }  // namespace platform::ads::fan

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "platform/ads/AdTypes.h"
 
 namespace engine {
 class GameObject;
@@ -24,7 +25,7 @@ enum class AdPosition { TOP, BOTTOM, CUSTOM };
 
 // What the three objects share: placement id, registration, callback delivery.
 class AdObject : public std::enable_shared_from_this<AdObject> {
-public:
+  public:
     explicit AdObject(std::string placementId) : placementId_(std::move(placementId)) {}
     virtual ~AdObject() = default;
     AdObject(const AdObject&) = delete;
@@ -35,17 +36,29 @@ public:
     bool IsValid() const { return !disposed_; }
     virtual void Dispose();
 
-protected:
+  protected:
     // Runs `fn` on the main thread at the next frame, if this object is still registered and alive.
     void Callback(std::function<void()> fn);
+    // The load every object runs: the placement check, the inventory's answer, then the object's
+    // didLoad or didFail member on the main thread (read then, so one set after LoadAd is heard).
+    template <class T>
+    void LoadAs(Format format, std::function<void()> T::*didLoad,
+                std::function<void(const std::string&)> T::*didFail);
+    // Opens the loaded full-screen ad; its close (and a rewarded one's completion) reach didClose
+    // (didComplete) on the main thread. One that cannot open closes at once, logged as `what`.
+    template <class T>
+    bool ShowFullScreen(Format format, const char* what, std::function<void()> T::*didClose,
+                        std::function<void()> T::*didComplete);
+
     std::string placementId_;
     engine::Ref<engine::GameObject> registered_;
     bool everRegistered_ = false;
     bool disposed_ = false;
+    bool loaded_ = false, failShow_ = false;
 };
 
 class AdView : public AdObject {
-public:
+  public:
     AdView(std::string placementId, AdSize size) : AdObject(std::move(placementId)), size_(size) {}
     ~AdView() override;
     std::function<void()> AdViewDidLoad;
@@ -56,13 +69,13 @@ public:
     void Dispose() override;
     bool IsShowing() const { return showing_; }
 
-private:
+  private:
     AdSize size_;
-    bool loaded_ = false, failShow_ = false, showing_ = false;
+    bool showing_ = false;
 };
 
 class InterstitialAd : public AdObject {
-public:
+  public:
     using AdObject::AdObject;
     std::function<void()> InterstitialAdDidLoad;
     std::function<void()> InterstitialAdDidClose;
@@ -70,13 +83,10 @@ public:
     void LoadAd();
     bool IsLoaded() const { return loaded_; }
     bool Show();
-
-private:
-    bool loaded_ = false, failShow_ = false;
 };
 
 class RewardedVideoAd : public AdObject {
-public:
+  public:
     using AdObject::AdObject;
     std::function<void()> RewardedVideoAdDidLoad;
     std::function<void()> RewardedVideoAdDidClose;
@@ -85,9 +95,6 @@ public:
     void LoadAd();
     bool IsLoaded() const { return loaded_; }
     bool Show();
-
-private:
-    bool loaded_ = false, failShow_ = false;
 };
 
 }  // namespace platform::ads::fan
