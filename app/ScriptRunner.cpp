@@ -10,6 +10,7 @@
 
 #include "app/GameProbe.h"
 #include "app/Host.h"
+#include "app/PromoProbe.h"
 #include "app/ScriptParse.h"
 #include "app/ServicesScript.h"
 #include "app/StopSignal.h"
@@ -241,6 +242,7 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
             state["banner"] = *banner;
         else
             state["banner"] = nullptr;
+        state["native"] = probe::NativeState();
         out_ << DumpLine(state) << "\n" << std::flush;
         return 0;
     }

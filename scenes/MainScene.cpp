@@ -19,6 +19,7 @@ void BuildMainScene() {
     BuildMergeFeedback(scene);
     BuildStartOverlay(scene);
     BuildEndPanel(scene);
+    BuildNativeAdPanel(scene);
     BuildPausePanel(scene);
     BuildSettingsPanel(scene);
     BuildThemePanel(scene);

@@ -102,6 +102,7 @@ void BuildBlockTemplates(const MainSceneParts& scene);
 void BuildMergeFeedback(const MainSceneParts& scene);  // compliments and the first-merge hint
 void BuildStartOverlay(const MainSceneParts& scene);
 void BuildEndPanel(const MainSceneParts& scene);
+void BuildNativeAdPanel(const MainSceneParts& scene);  // after the end panel: its fallback lives there
 void BuildPausePanel(const MainSceneParts& scene);
 void BuildSettingsPanel(const MainSceneParts& scene);
 void BuildThemePanel(const MainSceneParts& scene);
