@@ -27,9 +27,18 @@ void UINativeAds::Awake() {
 
 void UINativeAds::Start() {
     if (isDondestroy && instance.get() != this) return;  // on its way out
-    showToken_ = BridgeController::ACTION_SHOW_NATIVE.Subscribe([this] { ShowNative(); });
-    hideToken_ = BridgeController::ACTION_HIDE_NATIVE.Subscribe([this] { Hide(); });
-    loadToken_ = BridgeController::ACTION_LOAD_NATIVE.Subscribe([this](int id) { LoadNative(id); });
+    // Each call checks the panel is still there: a world torn down without its destroy callbacks
+    // (tests) leaves the subscriptions behind.
+    engine::Ref<UINativeAds> self(this);
+    showToken_ = BridgeController::ACTION_SHOW_NATIVE.Subscribe([self] {
+        if (UINativeAds* p = self.get()) p->ShowNative();
+    });
+    hideToken_ = BridgeController::ACTION_HIDE_NATIVE.Subscribe([self] {
+        if (UINativeAds* p = self.get()) p->Hide();
+    });
+    loadToken_ = BridgeController::ACTION_LOAD_NATIVE.Subscribe([self](int id) {
+        if (UINativeAds* p = self.get()) p->LoadNative(id);
+    });
     subscribed_ = true;
     engine::Log::Info(BridgeController::instance ? BridgeController::instance->gameObject()->name +
                                                        " (Pellux.Bridge.BridgeController)"
