@@ -29,6 +29,29 @@ void AddThemeState(nlohmann::ordered_json& j, const controll_game* g) {
     j["nextFace"] = g ? FaceName(g->imageCenter) : std::string();
 }
 
+bool Interactable(const std::vector<engine::GameObject*>& objects, size_t i) {
+    if (i >= objects.size() || !objects[i]) return false;
+    auto* button = objects[i]->GetComponent<engine::Button>();
+    return button && button->interactable;
+}
+
+// The end panel's rewards and the help offer's price.
+void AddRewardState(nlohmann::ordered_json& j, const controll_game* g) {
+    if (!g) {
+        j["endPanel"] = nullptr;
+        j["help"] = nullptr;
+        return;
+    }
+    j["endPanel"] = {{"gold", g->goldx},
+                     {"claim", g->txt_Claim ? g->txt_Claim->text : std::string()},
+                     {"video", Interactable(g->coinEndgameObj, 3)},
+                     {"share", Interactable(g->coinEndgameObj, 2)}};
+    const engine::Image* coins = g->HelpUI.size() > 1 ? g->HelpUI[1] : nullptr;
+    const std::string face = FaceName(coins);
+    j["help"] = {{"price", g->txtHelpCoin ? g->txtHelpCoin->text : std::string()},
+                 {"grey", face.size() >= 12 && face.compare(face.size() - 12, 12, "/Grey Button") == 0}};
+}
+
 }  // namespace
 
 engine::PointerEvents* TapArea(int column) {
@@ -101,6 +124,7 @@ nlohmann::ordered_json GameState() {
     AddThemeState(j, g);
     EconomyState(g, j);
     j["services"] = ServicesState();
+    AddRewardState(j, g);
     return j;
 }
 

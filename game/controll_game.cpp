@@ -95,6 +95,22 @@ void controll_game::LinkPlayScene() {
         self->testcolor(theme);
     };
     link.pausingPanelOpen = [self] { return self && self->PausingPanelOpen(); };
+    link.shopVideoRewarded = [self](int coins) {
+        if (self) self->addeffectCoin(coins, 0);
+    };
+    link.endgameVideoRewarded = [self] {
+        if (self) self->coinX2VIdeoEndgame();
+    };
+    link.shareRewarded = [self] {
+        if (self) self->coinShareEndgame();
+    };
+    link.rateRewarded = [self] {
+        if (self) self->controlRate();
+    };
+    link.helpRewarded = [self] {
+        if (self) self->controllHelp();
+    };
+    link.rateRewardOpen = [self] { return self && self->RateRewardOpen(); };
 }
 
 void controll_game::OnDestroy() {
@@ -103,7 +119,9 @@ void controll_game::OnDestroy() {
 
 void controll_game::Start() {
     if (!IsInstance()) return;
-    // The rate buttons arrive with the rewards.
+    const bool rateReward = Pellux::Bridge::BridgeController::IsRewardRateGame();
+    if (Buttonrate[0]) Buttonrate[0]->SetActive(rateReward);
+    if (Buttonrate[1]) Buttonrate[1]->SetActive(!rateReward);
     if (PlayerPrefs::GetInt("SaveThemeOK0") != 1) {
         PlayerPrefs::Batch batch;
         PlayerPrefs::SetInt("SaveThemetrue0", 1);
@@ -393,14 +411,15 @@ void controll_game::ShowNextBlock() {
 
 std::vector<std::pair<std::string, GameObject*>> controll_game::Panels() const {
     return {
-        {"objTaptap", objTaptap},   {"firtEat", firtEat.get()}, {"txtcompliment", txtcompliment},
-        {"objEndGame", objEndGame}, {"objPause", objPause},     {"objSetting", objSetting},
-        {"objTheme", objTheme},
+        {"objTaptap", objTaptap},     {"firtEat", firtEat.get()}, {"txtcompliment", txtcompliment},
+        {"objEndGame", objEndGame},   {"objPause", objPause},     {"objSetting", objSetting},
+        {"objTheme", objTheme},       {"objShop", objShop},       {"objrate", objrate},
+        {"showBoxHelp", showBoxHelp},
     };
 }
 
 bool controll_game::PausingPanelOpen() const {
-    for (GameObject* panel : {objPause, objSetting, objTheme})
+    for (GameObject* panel : {objPause, objSetting, objTheme, objShop, objrate, showBoxHelp})
         if (panel && panel->activeInHierarchy()) return true;
     return false;
 }

@@ -90,6 +90,14 @@ class controll_game : public engine::Component, public engine::Singleton<control
     engine::GameObject* objPause = nullptr;    // the pause panel
     engine::GameObject* objSetting = nullptr;  // the settings panel
 
+    // ---- scene settings: rate, share, help and end-of-game rewards ----
+    engine::GameObject* objrate = nullptr;  // the rate panel
+    std::array<engine::GameObject*, 2>
+        objContrrate{};                               // [0] its reward confirmation, [1] where its coins rise
+    std::array<engine::GameObject*, 2> Buttonrate{};  // the settings' rate button with and without the reward
+    engine::Text* txtHelpCoin = nullptr;              // the help offer's price
+    engine::GameObject* objShop = nullptr;            // the shop
+
     // ---- scene settings: sound, music and vibration buttons ----
     std::array<engine::Image*, 2> clickSoundMusic{};   // [0] the sound button, [1] the music button
     std::array<engine::SpriteRef, 2> clickSoundobj{};  // sound button faces: on, off
@@ -141,7 +149,6 @@ class controll_game : public engine::Component, public engine::Singleton<control
     std::vector<engine::Text*> themeInk;
     std::vector<engine::Text*> themeAccent;
     std::array<std::string, kThemeCount> newcolorTxtPanel{"#FFFFFF", "#5A4E40", "#1D5C56"};
-    std::array<std::string, kThemeCount> newcolorTxtPanelOutline{"#2B1A0EE0", "#00000000", "#00000000"};
 
     // ---- board ----
     CheckList list_all;
@@ -310,6 +317,19 @@ class controll_game : public engine::Component, public engine::Singleton<control
     void RemoveSlot(engine::GameObject* slot, int column);
     // The column of the gold block hanging now, or -1.
     int HangingGoldColumn() const;
+    // ---- rate, share, help and end-of-game rewards ----
+    // The end panel's video and share rewards: each once per game.
+    void coinX2VIdeoEndgame();
+    void coinShareEndgame();
+    // Opens the rate panel after `seconds`, unless the game has ended by then.
+    engine::IEnumerator showrate(float seconds);
+    void controlRate();
+    engine::IEnumerator addeffct1111rate(float seconds, int coinx);
+    // The rate reward is still to be had: never paid and not on its way.
+    bool RateRewardOpen() const;
+    // The help offer, once per game and never over the end panel.
+    void CheckHelp();
+    void controllHelp();
 
     // ---- developer keys ----
     void dellPush_Booster();
@@ -319,6 +339,11 @@ class controll_game : public engine::Component, public engine::Singleton<control
     static void ResetSharedFlags();
     // Hands the whole-run objects this scene's save, pause and switch buttons (PlaySceneLink).
     void LinkPlayScene();
+
+    // ---- rewards given this scene ----
+    bool rateRewardGiven = false;
+    bool shareEndgamePaid = false;
+    bool videoEndgamePaid = false;
 
     // ---- helpers ----
     // The block of column c with the greatest row (settled ones only when asked), first wins ties.

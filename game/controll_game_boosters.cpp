@@ -64,7 +64,7 @@ void controll_game::BUTTON_ingame(int a) {
             // The help offer is a pausing panel: closing it lets the board run again.
             if (showBoxHelp && showBoxHelp->activeSelf()) {
                 showBoxHelp->SetActive(false);
-                checkPause = false;
+                checkPause = PausingPanelOpen();
             }
         }
     }

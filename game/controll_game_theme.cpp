@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "progress/controll_sound.h"
@@ -27,6 +28,9 @@ template <typename T>
 T* Last(const std::vector<T*>& list) {
     return list.empty() ? nullptr : list.back();
 }
+
+// The outline every game label wears (scenes' Outlined).
+constexpr engine::Color kLabelOutline = engine::Color::FromBytes(0x2b, 0x1a, 0x0e, 0xE0);
 
 engine::Image* ImageOf(GameObject* obj) {
     return obj ? obj->GetComponent<engine::Image>() : nullptr;
@@ -120,6 +124,11 @@ void controll_game::UIGame(int a) {
     skin(At(SettingUI, 9), "/Setting Pop Up");
     skinAt(EndgameUI, {"/01Share ButtonBIG", "/01Green Video ButtonBIG", "/01Big Yellow ButtonBIG"});
     spriteEndgame = {load("/01Grey ButtonBIG"), load("/01Grey Video ButtonBIG")};
+    // A spent end-panel button keeps its used face.
+    for (size_t i : {2, 3})
+        if (GameObject* used = i < coinEndgameObj.size() ? coinEndgameObj[i] : nullptr)
+            if (auto* b = used->GetComponent<engine::Button>(); b && !b->interactable)
+                skin(ImageOf(used), i == 2 ? "/01Grey ButtonBIG" : "/01Grey Video ButtonBIG");
     skinAt(PuupUI, {"/Ribbon", "/Pop up", "/X Button", "/01Blue Video ButtonBIG", "/01Big Green ButtonBIG",
                     "/01Green Video ButtonBIG", "/01Big Yellow ButtonBIG"});
     skin(bgbestUI, "/BG Top 219");
@@ -133,8 +142,14 @@ void controll_game::UIGame(int a) {
                      std::initializer_list<engine::Graphic*> targets) {
         engine::Color c;
         if (!engine::ColorUtility::TryParseHtmlString(palette[a], c)) return;
-        for (engine::Graphic* g : targets)
-            if (g) g->color = c;
+        // A light label keeps its dark outline; a dark one reads better without.
+        const bool light = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.5f;
+        for (engine::Graphic* g : targets) {
+            if (!g) continue;
+            g->color = c;
+            if (auto* t = dynamic_cast<engine::Text*>(g); t && t->outlineWidth > 0)
+                t->outlineColor = light ? kLabelOutline : engine::Color::clear();
+        }
     };
     for (engine::Image* line : lineBlackUI) paint(newcolorBlack, {line});
     paint(newcolorTxt, {txt_Score, txt_HighScore});
@@ -149,10 +164,6 @@ void controll_game::UIGame(int a) {
     for (engine::Text* t : themeTitles) paint(newcolorTxt, {t});
     for (engine::Text* t : themeInk) paint(newcolorTxtPanel, {t});
     for (engine::Text* t : themeAccent) paint(newcolorTxtPuup, {t});
-    engine::Color outline;
-    if (engine::ColorUtility::TryParseHtmlString(newcolorTxtPanelOutline[a], outline))
-        for (engine::Text* t : themeInk)
-            if (t) t->outlineColor = outline;
 
     // ---- the board, the switches and the next block ----
     for (const auto& ref : list_all)

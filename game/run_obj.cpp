@@ -100,8 +100,10 @@ void run_obj::Update() {
                     stopTimeIE();
                 }
                 if (y <= floatHelpDown) {
-                    // With no help offer in the scene, requesting it opens nothing.
-                    if (!checkHelpDownAll) checkHelpDownAll = true;
+                    if (!checkHelpDownAll) {
+                        checkHelpDownAll = true;
+                        game->CheckHelp();
+                    }
                 } else {
                     checkHelpDownAll = false;
                 }
@@ -153,8 +155,7 @@ engine::IEnumerator run_obj::timeIE() {
                 if (bottom->transform()->position().y <= game->floatHelpDown) game->checkBoxHang = true;
             }
         }
-        // A low block would open the help offer here; the scene has none yet, so the loop only
-        // records it and ends on its next pass.
+        if (game->checkBoxHang) game->CheckHelp();
     }
 }
 

@@ -33,6 +33,24 @@ void PlaySceneLink::ShowVibration(bool off) {
 void PlaySceneLink::PickTheme(int theme) {
     CallIfSet(Current().pickTheme, theme);
 }
+void PlaySceneLink::ShopVideoRewarded(int coins) {
+    CallIfSet(Current().shopVideoRewarded, coins);
+}
+void PlaySceneLink::EndgameVideoRewarded() {
+    CallIfSet(Current().endgameVideoRewarded);
+}
+void PlaySceneLink::ShareRewarded() {
+    CallIfSet(Current().shareRewarded);
+}
+void PlaySceneLink::RateRewarded() {
+    CallIfSet(Current().rateRewarded);
+}
+void PlaySceneLink::HelpRewarded() {
+    CallIfSet(Current().helpRewarded);
+}
+bool PlaySceneLink::RateRewardOpen() {
+    return Current().rateRewardOpen && Current().rateRewardOpen();
+}
 bool PlaySceneLink::PausingPanelOpen() {
     return Current().pausingPanelOpen && Current().pausingPanelOpen();
 }

@@ -12,6 +12,10 @@ struct PlaySceneLink {
     std::function<void(bool off)> showSound, showMusic, showVibration;
     std::function<void(int theme)> pickTheme;  // store theme as the one in use and apply it
     std::function<bool()> pausingPanelOpen;    // a panel that holds the board is open
+    // Rewards the menu handlers asked the ad services or the community pages for.
+    std::function<void(int coins)> shopVideoRewarded;
+    std::function<void()> endgameVideoRewarded, shareRewarded, rateRewarded, helpRewarded;
+    std::function<bool()> rateRewardOpen;  // the rate reward has not been given yet
 
     // The link of the play scene that is up now.
     static PlaySceneLink& Current();
@@ -26,4 +30,11 @@ struct PlaySceneLink {
     static void PickTheme(int theme);
     // False with no play scene up.
     static bool PausingPanelOpen();
+    static void ShopVideoRewarded(int coins);
+    static void EndgameVideoRewarded();
+    static void ShareRewarded();
+    static void RateRewarded();
+    static void HelpRewarded();
+    // False with no play scene up.
+    static bool RateRewardOpen();
 };

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/math/Random.h"
 #include "engine/render/Image.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "progress/PlaySceneLink.h"
@@ -10,6 +11,8 @@
 #include "services/BridgeController.h"
 
 using engine::PlayerPrefs;
+using Pellux::Bridge::BridgeController;
+using Pellux::Services::CallbackEvent;
 
 void click_main::soundclickCode() {
     controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
@@ -50,6 +53,46 @@ void click_main::clickVibratio() {
 void click_main::OpenThemes() {
     controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
     PlaySceneLink::SetPaused(true);
+}
+
+void click_main::OpenShop() {
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
+    PlaySceneLink::SetPaused(true);
+}
+
+void click_main::click_sHOP(int a) {
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
+    if (a != 0) return;
+    BridgeController::ShowRewardedAd(CallbackEvent([] {
+        engine::Log::Info("video quang cao");
+        PlaySceneLink::ShopVideoRewarded(engine::Random::Range(30, 50));
+    }));
+}
+
+void click_main::viewVideoEndgame() {
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
+    BridgeController::ShowRewardedAd(CallbackEvent([] { PlaySceneLink::EndgameVideoRewarded(); }));
+    BridgeController::HideNative();
+}
+
+void click_main::ShareEndgame() {
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
+    BridgeController::ShareGame(CallbackEvent([] { PlaySceneLink::ShareRewarded(); }));
+}
+
+void click_main::Clickrate(int a) {
+    if (a != 0) return;
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
+    // The store page opens on every press; only the first rating of the installation pays.
+    if (PlaySceneLink::RateRewardOpen())
+        BridgeController::RateGame(CallbackEvent([] { PlaySceneLink::RateRewarded(); }));
+    else
+        BridgeController::RateGame();
+}
+
+void click_main::controllHelp() {
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
+    BridgeController::ShowRewardedAd(CallbackEvent([] { PlaySceneLink::HelpRewarded(); }));
 }
 
 void click_main::ClosePanel(engine::GameObject* panel) {

@@ -23,6 +23,9 @@ void BuildMainScene() {
     BuildPausePanel(scene);
     BuildSettingsPanel(scene);
     BuildThemePanel(scene);
+    BuildShopPanel(scene);
+    BuildRatePanel(scene);
+    BuildHelpPanel(scene);
 }
 
 }  // namespace pellux::scenes

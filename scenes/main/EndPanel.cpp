@@ -24,13 +24,17 @@ struct EndPanelLayout {
     Box coin{-70, 85, 76, 76};
     Box gold{30, 85, 160, 80};
     TextStyle goldStyle{64, Color::white()};
-    Box claim{0, 15, 300, 60};
-    TextStyle claimStyle{44, palette::kAmber};
-    Box fillBack{0, -80, 620, 26};
-    Box fill{0, -80, 612, 18};
-    Box reveal{0, -380, 800, 60};
+    // The gold doubled for a video on the left, the share on the right: "+N" and a coin on each.
+    Box video{-215, -20, 400, 142};
+    Box share{215, -20, 400, 142};
+    Box rewardLabel{20, 6, 150, 80};
+    TextStyle rewardLabelStyle{54, Color::white(), 4};
+    Box rewardCoin{125, 6, 58, 58};
+    Box fillBack{0, -130, 620, 26};
+    Box fill{0, -130, 612, 18};
+    Box reveal{0, -420, 800, 60};
     TextStyle revealStyle{40, Color(1, 1, 1, 0.85f)};
-    Box replay{0, -240, 480, 170};
+    Box replay{0, -275, 480, 170};
     Color replayColor = Color::FromBytes(0xF2, 0xB8, 0x3C);
     Box replayLabel{0, 8, 400, 110};
     TextStyle replayLabelStyle{64, Color::white(), 5};
@@ -61,7 +65,25 @@ void BuildEndPanel(const MainSceneParts& scene) {
     ThemedAccent(scene, MakeText("Gold", root, kEnd.goldLabel, "GOLD BLOCKS", kEnd.goldLabelStyle));
     Themed(scene, MakeSprite("Coin", root, kEnd.coin, "Coin", palette::kGold), "Coin");
     game->txt_goldend = ThemedInk(scene, MakeText("txt_goldend", root, kEnd.gold, "0", kEnd.goldStyle));
-    game->txt_Claim = ThemedAccent(scene, MakeText("txt_Claim", root, kEnd.claim, "+0", kEnd.claimStyle));
+    // A button with its reward and the coin its coins rise from.
+    auto reward = [&](const std::string& name, Box at, const std::string& sprite, const std::string& label,
+                      Text** labelOut, GameObject** coinOut) {
+        Button* b = MakeButton(name, root, at, sprite, palette::kAmber);
+        *labelOut = MakeText("Label", b->transform(), kEnd.rewardLabel, label, kEnd.rewardLabelStyle);
+        *coinOut =
+            Themed(scene, MakeSprite("Coin", b->transform(), kEnd.rewardCoin, "Coin", palette::kGold), "Coin")
+                ->gameObject();
+        return b;
+    };
+    Text* shareLabel = nullptr;
+    GameObject* videoCoin = nullptr;
+    GameObject* shareCoin = nullptr;
+    Button* video =
+        reward("Video", kEnd.video, "01Green Video ButtonBIG", "+0", &game->txt_Claim, &videoCoin);
+    Button* share = reward("Share", kEnd.share, "01Share ButtonBIG", "+50", &shareLabel, &shareCoin);
+    video->Bind("viewVideoEndgame", [menu] { menu->viewVideoEndgame(); });
+    share->Bind("ShareEndgame", [menu] { menu->ShareEndgame(); });
+    game->coinEndgameObj = {shareCoin, videoCoin, share->gameObject(), video->gameObject()};
 
     MakeImage("FillBack", root, kEnd.fillBack, Color(0, 0, 0, 0.45f))->raycastTarget = false;
     Image* fill = MakeImage("spriteOverlap", root, kEnd.fill, palette::kGold);
@@ -85,8 +107,8 @@ void BuildEndPanel(const MainSceneParts& scene) {
     auto* replay = replayFace->gameObject()->AddComponent<Button>();
     replay->targetGraphic = replayFace;
     replay->Bind("click_settingMain", 2, [menu] { menu->click_settingMain(2); });
-    game->EndgameUI = {nullptr, nullptr, replayFace};
-    game->numTxtEndgame = {nullptr, replayLabel};
+    game->EndgameUI = {FaceOf(share), FaceOf(video), replayFace};
+    game->numTxtEndgame = {game->txt_Claim, replayLabel};
     endPanel->SetActive(false);
     game->objEndGame = endPanel;
 }

@@ -106,5 +106,8 @@ void BuildNativeAdPanel(const MainSceneParts& scene);  // after the end panel: i
 void BuildPausePanel(const MainSceneParts& scene);
 void BuildSettingsPanel(const MainSceneParts& scene);
 void BuildThemePanel(const MainSceneParts& scene);
+void BuildShopPanel(const MainSceneParts& scene);
+void BuildRatePanel(const MainSceneParts& scene);  // the rate panel and the help offer open over the others
+void BuildHelpPanel(const MainSceneParts& scene);
 
 }  // namespace pellux::scenes

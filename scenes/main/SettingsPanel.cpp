@@ -1,4 +1,5 @@
-// The settings panel: sound, music, vibration, a new game, back to the pause panel.
+// The settings panel: sound, music, vibration, the theme list, the shop, rating, a new game, back to
+// the pause panel.
 #include <string>
 
 #include "game/controll_game.h"
@@ -17,12 +18,18 @@ struct SettingsPanelLayout {
     TextStyle titleStyle{70, palette::kGold, 5};
     Box back{-340, 508, 120, 120};
     Box close{340, 508, 120, 120};
-    // One row per switch: the button on the left, its label beside it.
-    float rowButtonX = -230;
-    float rowButtonSize = 150;
-    Box rowLabel{110, 0, 400, 90};
-    TextStyle rowLabelStyle{56, Color::white(), 4};
-    float soundY = 330, musicY = 170, vibrationY = 10, themesY = -150, replayY = -310;
+    // The three switches side by side, each with its name below.
+    float switchY = 330, switchPitch = 250, switchSize = 170;
+    Box switchLabel{0, -118, 240, 56};
+    TextStyle switchLabelStyle{40, Color::white(), 3};
+    // One row per action: the button on the left, its label beside it.
+    float rowButtonX = -250;
+    float rowButtonSize = 124;
+    Box rowLabel{90, 0, 440, 80};
+    TextStyle rowLabelStyle{52, Color::white(), 4};
+    float themesY = 90, shopY = -50, rateY = -190, replayY = -330;
+    Box rateReward{290, 0, 160, 70};  // "+100" at the end of the rate row that pays
+    TextStyle rateRewardStyle{46, palette::kAmber, 3};
     Box resume{0, -505, 480, 150};
     Color resumeColor = Color::FromBytes(0x6c, 0xb8, 0x4a);
     Box resumeLabel{0, 6, 400, 100};
@@ -50,20 +57,49 @@ void BuildSettingsPanel(const MainSceneParts& scene) {
     Button* back = MakeButton("Back", popup, kSettings.back, "Back Button", palette::kAmber);
     Button* close =
         Themed(scene, MakeButton("Close", popup, kSettings.close, "X Button", palette::kRed), "X Button");
-    auto row = [&](const std::string& name, float y, const std::string& face, const std::string& label) {
+    auto switchButton = [&](const std::string& name, int slot, const std::string& face,
+                            const std::string& label) {
+        const float size = kSettings.switchSize;
+        Button* b =
+            MakeButton(name, popup, {(slot - 1) * kSettings.switchPitch, kSettings.switchY, size, size}, face,
+                       palette::kAmber);
+        Box at = kSettings.switchLabel;
+        at.x = (slot - 1) * kSettings.switchPitch;
+        at.y += kSettings.switchY;
+        ThemedInk(scene, MakeText("Label", popup, at, label, kSettings.switchLabelStyle));
+        return b;
+    };
+    auto row = [&](const std::string& name, Transform* parent, float y, const std::string& face,
+                   const std::string& label) {
         const float size = kSettings.rowButtonSize;
-        Button* b = MakeButton(name, popup, {kSettings.rowButtonX, y, size, size}, face, palette::kAmber);
+        Button* b = Themed(
+            scene, MakeButton(name, parent, {kSettings.rowButtonX, y, size, size}, face, palette::kAmber),
+            face);
         Box at = kSettings.rowLabel;
         at.y = y;
-        ThemedInk(scene, MakeText("Label", popup, at, label, kSettings.rowLabelStyle))->alignment =
+        ThemedInk(scene, MakeText("Label", parent, at, label, kSettings.rowLabelStyle))->alignment =
             TextAnchor::MiddleLeft;
         return b;
     };
-    Button* soundButton = row("Sound", kSettings.soundY, "Sound On Button", "SOUND");
-    Button* musicButton = row("Music", kSettings.musicY, "Music On Button", "MUSIC");
-    Button* vibrationButton = row("Vibration", kSettings.vibrationY, "Vibration Off Button", "VIBRATION");
-    Button* themesButton = row("Themes", kSettings.themesY, "Theme Shop Button", "THEMES");
-    Button* replayButton = row("Replay", kSettings.replayY, "Replay Button", "NEW GAME");
+    Button* soundButton = switchButton("Sound", 0, "Sound On Button", "SOUND");
+    Button* musicButton = switchButton("Music", 1, "Music On Button", "MUSIC");
+    Button* vibrationButton = switchButton("Vibration", 2, "Vibration Off Button", "VIBRATION");
+    Button* themesButton = row("Themes", popup, kSettings.themesY, "Theme Shop Button", "THEMES");
+    Button* shopButton = row("Shop", popup, kSettings.shopY, "Shop Button", "SHOP");
+    // Two rate rows in one place; the scene start shows the one the bridge's flag asks for.
+    std::array<Button*, 2> rateButtons{};
+    for (int k = 0; k < 2; ++k) {
+        GameObject* holder = MakeRect(k == 0 ? "Buttonrate 0" : "Buttonrate 1", popup, {0, 0, 0, 0});
+        rateButtons[k] = row("Rate", &holder->transform(), kSettings.rateY, "Rate Button", "RATE US");
+        if (k == 0) {
+            Box at = kSettings.rateReward;
+            at.y = kSettings.rateY;
+            ThemedAccent(scene,
+                         MakeText("Reward", &holder->transform(), at, "+100", kSettings.rateRewardStyle));
+        }
+        game->Buttonrate[k] = holder;
+    }
+    Button* replayButton = row("Replay", popup, kSettings.replayY, "Replay Button", "NEW GAME");
     Button* resume = Themed(
         scene,
         MakeButton("Continue", popup, kSettings.resume, "01Big Green ButtonBIG", kSettings.resumeColor),
@@ -76,6 +112,7 @@ void BuildSettingsPanel(const MainSceneParts& scene) {
     game->buttonVibratio = vibrationButton->gameObject()->GetComponent<Image>();
     game->SettingUI.resize(10);
     game->SettingUI[0] = FaceOf(back);
+    game->SettingUI[2] = FaceOf(shopButton);
     game->SettingUI[3] = FaceOf(replayButton);
     game->SettingUI[9] = popupImage;
     game->bottopThemeUI.resize(6);
@@ -90,6 +127,9 @@ void BuildSettingsPanel(const MainSceneParts& scene) {
     back->onClick.push_back([panels = scene.panels] { panels->Show("objPause"); });
     themesButton->Bind("OpenThemes", [menu] { menu->OpenThemes(); });
     themesButton->onClick.push_back([panels = scene.panels] { panels->Show("objTheme"); });
+    shopButton->Bind("OpenShop", [menu] { menu->OpenShop(); });
+    shopButton->onClick.push_back([panels = scene.panels] { panels->Show("objShop"); });
+    for (Button* rate : rateButtons) rate->Bind("Clickrate", 0, [menu] { menu->Clickrate(0); });
     replayButton->Bind("click_settingMain", 2, [menu] { menu->click_settingMain(2); });
     // The sound player lives for the whole run; this scene's own copy is gone by the first tap.
     soundButton->Bind("clickSoundMain", [] {

@@ -43,6 +43,7 @@ TEST_F(GameFixture, FloorEndsTheGameAtSixHundredEighty) {
         SetUp();
         LoadGame();
         StartPlay();
+        controll_game::checkViewQChelp = true;  // the help offer of this game is behind us
         for (run_obj* carrier : game().objpanenUp) carrier->transform()->localPosition.y = y;
         engine::Log::Clear();
         Step();
@@ -208,20 +209,29 @@ TEST_F(GameFixture, LinesOnTheWayDownMarkThePushBoosterAndTheLowBoard) {
 
     placeAll(carrier->vitriHelp);
     EXPECT_TRUE(run_obj::checkHelp);
-    Wait(1.1);
-    EXPECT_TRUE(game().checkBoxHang) << "the periodic check found the settled bottom block low";
     placeAll(carrier->vitriHelp + 40);
     EXPECT_FALSE(run_obj::checkHelp);
+    placeAll(carrier->vitriHelp);
+    Wait(1.1);
+    EXPECT_TRUE(game().checkBoxHang) << "the periodic check found the settled bottom block low";
+    EXPECT_TRUE(game().showBoxHelp->activeSelf()) << "and asked for the help offer";
+    EXPECT_TRUE(controll_game::checkPause);
 
-    // The help line lies below where this board would reach the end line: an empty board.
+    // The help line lies below where this board would reach the end line: an empty board, in a
+    // new game as a replay starts it.
     engine::PlayerPrefs::SetInt("endgame_new", 0);
+    controll_game::ResetSharedFlags();
     LoadGame();
     StartPlay();
     carrier = game().objpanenUp[0];
-    placeAll(carrier->floatHelpDown);
-    EXPECT_TRUE(run_obj::checkHelpDownAll);
     placeAll(carrier->floatHelpDown + 1);
     EXPECT_FALSE(run_obj::checkHelpDownAll);
+    EXPECT_FALSE(game().showBoxHelp->activeSelf());
+    placeAll(carrier->floatHelpDown);
+    EXPECT_TRUE(run_obj::checkHelpDownAll);
+    EXPECT_TRUE(game().showBoxHelp->activeSelf()) << "the help line asks for the help offer";
+    ASSERT_TRUE(Click("ClosePanel"));
+    EXPECT_FALSE(controll_game::checkPause);
 
     placeAll(carrier->yyFist - 10);
     carrier->pushbooster(148);

@@ -70,6 +70,10 @@ Shape Star(float cx, float cy, float outer, float inner) {
     return shape::Polygon(std::move(xy));
 }
 
+Shape IconStar(const Box& b) {
+    return shape::Grow(Star(b.X(0), b.Y(0.03f), b.L(0.38f), b.L(0.16f)), b.L(0.035f));
+}
+
 Shape IconPause(const Box& b) {
     return shape::Union(shape::RoundRect(b.R(-0.27f, -0.3f, 0.19f, 0.6f), b.L(0.05f)),
                         shape::RoundRect(b.R(0.08f, -0.3f, 0.19f, 0.6f), b.L(0.05f)));
@@ -799,6 +803,7 @@ std::vector<Sprite> MakeTheme(int index, const std::string& fontDir) {
     add("Replay Button", IconButton(t, t.yellow, kWhite, IconReplay));
     add("Continue Button", IconButton(t, t.green, kWhite, IconPlay));
     add("Shop Button", IconButton(t, t.blue, kWhite, IconBag));
+    add("Rate Button", IconButton(t, t.ribbon, kWhite, IconStar));
     add("Sound On Button", IconButton(t, t.iconFace, t.iconColor, IconSoundOn));
     add("Sound Off Button", IconButton(t, t.iconFace, t.iconColor, IconSoundOff, true));
     add("Music On Button", IconButton(t, t.iconFace, t.iconColor, IconNote));

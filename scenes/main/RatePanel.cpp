@@ -1,0 +1,77 @@
+// The rate panel: five stars, the rate button with its reward, and "later".
+#include "game/controll_game.h"
+#include "progress/click_main.h"
+#include "scenes/main/MainSceneParts.h"
+
+namespace pellux::scenes {
+using namespace engine;
+
+namespace {
+struct RatePanelLayout {
+    Box popup{0, 0, 860, 900};
+    Box ribbon{0, 430, 820, 200};
+    Box title{0, 444, 600, 100};
+    TextStyle titleStyle{74, Color::white(), 5};
+    Box close{380, 380, 110, 110};
+    Box question{0, 270, 760, 80};
+    TextStyle questionStyle{56, palette::kAmber, 0};
+    Box stars{0, 150, 700, 130};
+    TextStyle starsStyle{112, palette::kGold, 5};
+    Box offer{0, 30, 760, 70};
+    TextStyle offerStyle{44, Color::white(), 0};
+    Box thanks{0, 30, 600, 150};  // over the offer once the reward is on its way
+    Box thanksLabel{0, 6, 540, 100};
+    TextStyle thanksStyle{60, palette::kDark, 0};
+    Box rate{0, -120, 480, 170};
+    Box rateLabel{-70, 8, 220, 100};
+    Box rateReward{80, 8, 140, 80};
+    Box rateCoin{175, 8, 60, 60};
+    TextStyle rateStyle{60, Color::white(), 4};
+    TextStyle rateRewardStyle{48, Color::white(), 4};
+    Box later{0, -310, 400, 140};
+    Box laterLabel{0, 6, 340, 90};
+    TextStyle laterStyle{52, palette::kDark, 0};
+};
+constexpr RatePanelLayout kRate{};
+}  // namespace
+
+void BuildRatePanel(const MainSceneParts& scene) {
+    controll_game* game = scene.game;
+    click_main* menu = scene.menu;
+    GameObject* panel = MakeRect("objrate", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
+    Transform* root = &panel->transform();
+    MakeImage("Dim", root, 0, 0, kCanvasWidth, kCanvasHeight, palette::kDim);
+    Image* popup = MakeSprite("Pop Up", root, kRate.popup, "Pop Up", palette::kPopUp);
+    Themed(scene, MakeSprite("Ribbon", root, kRate.ribbon, "Ribbon", palette::kAmber), "Ribbon");
+    MakeText("Title", root, kRate.title, "RATE US", kRate.titleStyle);
+    Button* close =
+        Themed(scene, MakeButton("Close", root, kRate.close, "X Button", palette::kRed), "X Button");
+    Text* question = MakeText("Question", root, kRate.question, "Enjoying the game?", kRate.questionStyle);
+    MakeText("Stars", root, kRate.stars, "\u2605\u2605\u2605\u2605\u2605", kRate.starsStyle);
+    Text* offer = MakeText("Offer", root, kRate.offer, "Rate it and get 100 coins!", kRate.offerStyle);
+
+    Image* thanks =
+        MakeSprite("objContrrate 0", root, kRate.thanks, "01Big Yellow ButtonBIG", palette::kGold);
+    Text* thanksLabel =
+        MakeText("Label", thanks->transform(), kRate.thanksLabel, "THANK YOU!", kRate.thanksStyle);
+    thanks->gameObject()->SetActive(false);
+
+    Button* rate = MakeButton("Rate", root, kRate.rate, "01Big Green ButtonBIG", palette::kAmber);
+    Text* rateLabel = MakeText("Label", rate->transform(), kRate.rateLabel, "RATE", kRate.rateStyle);
+    Text* rateReward = MakeText("Reward", rate->transform(), kRate.rateReward, "+100", kRate.rateRewardStyle);
+    Image* coin =
+        Themed(scene, MakeSprite("Coin", rate->transform(), kRate.rateCoin, "Coin", palette::kGold), "Coin");
+    Button* later = MakeButton("Later", root, kRate.later, "01Big Yellow ButtonBIG", palette::kAmber);
+    Text* laterLabel = MakeText("Label", later->transform(), kRate.laterLabel, "LATER", kRate.laterStyle);
+
+    rate->Bind("Clickrate", 0, [menu] { menu->Clickrate(0); });
+    for (Button* b : {close, later}) b->Bind("ClosePanel", [menu, panel] { menu->ClosePanel(panel); });
+
+    game->tabRate = {popup, FaceOf(rate), FaceOf(later), thanks};
+    game->txtRate = {question, offer, thanksLabel, rateLabel, rateReward, laterLabel};
+    game->objContrrate = {thanks->gameObject(), coin->gameObject()};
+    panel->SetActive(false);
+    game->objrate = panel;
+}
+
+}  // namespace pellux::scenes
