@@ -46,13 +46,14 @@ class RewardsTest : public testsupport::GameFixture {
         });
         BuildServices();
     }
-    // The loading scene's services, with rewarded videos and interstitials from the first network.
+    // The loading scene's services, with rewarded videos from the first network; no interstitial
+    // stands in the way of the start tap.
     static void BuildServices() {
         pellux::scenes::BuildServicesObjects();
         Frames(60);  // the adapters preload
         auto* services = Pellux::Services::ServiceController::instance.get();
         ASSERT_NE(services, nullptr);
-        services->Advertisement()->SetAdsData("", "ADMOB", "ADMOB", "", 1, 45, 10, 15, 1);
+        services->Advertisement()->SetAdsData("", "ADMOB", "ADMOB", "", 1, 45, 10, 15, 0);
     }
     // The app killed and launched again, through its loading scene's services.
     void RelaunchWithServices() {
