@@ -81,21 +81,20 @@ ServicesSettings ServicesSettings::Get() {
 void ServicesSettings::UseBase(const std::string& base) {
     std::string b = base;
     while (!b.empty() && b.back() == '/') b.pop_back();
+    UseAddresses(b + "/geolocation.json", b + "/remote-config.json");
+}
+
+void ServicesSettings::UseAddresses(const std::string& geolocationUrl, const std::string& remoteConfigUrl) {
     ServicesSettings s = FromFile();
-    s.geolocationUrl = b + "/geolocation.json";
-    s.remoteConfigUrl = b + "/remote-config.json";
+    s.geolocationUrl = geolocationUrl;
+    s.remoteConfigUrl = remoteConfigUrl;
     auto& o = O();
     std::lock_guard lock(o.mutex);
     o.current = s;
 }
 
 void ServicesSettings::UseNoNetwork() {
-    ServicesSettings s = FromFile();
-    s.geolocationUrl.clear();
-    s.remoteConfigUrl.clear();
-    auto& o = O();
-    std::lock_guard lock(o.mutex);
-    o.current = s;
+    UseAddresses("", "");
 }
 
 void ServicesSettings::ResetOverrides() {

@@ -23,6 +23,8 @@ struct ServicesSettings {
 
     // BASE/geolocation.json and BASE/remote-config.json from now on.
     static void UseBase(const std::string& base);
+    // The two fetched addresses as given.
+    static void UseAddresses(const std::string& geolocationUrl, const std::string& remoteConfigUrl);
     // Both fetched addresses empty: no request is made (headless runs without a base).
     static void UseNoNetwork();
     // Back to the settings file (tests).
