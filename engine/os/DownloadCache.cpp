@@ -1,0 +1,64 @@
+#include "engine/os/DownloadCache.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "engine/os/Paths.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+fs::path DownloadCache::Folder() {
+    fs::path dir = Paths::persistentDataPath() / "downloads";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir;
+}
+
+std::string DownloadCache::FileNameFor(const std::string& url) {
+    const size_t slash = url.rfind('/');
+    const std::string piece = slash == std::string::npos ? url : url.substr(slash + 1);
+    bool plain = !piece.empty() && piece.size() <= kMaxNameLength && piece != "." && piece != "..";
+    for (char c : piece)
+        plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '.' || c == '_' || c == '-');
+    if (plain) return piece;
+    // FNV-1a over the whole address: stable across runs and machines.
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : url) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "url-%016llx", static_cast<unsigned long long>(h));
+    return name;
+}
+
+bool DownloadCache::Write(const fs::path& path, const std::string& bytes, std::string& error) {
+    const fs::path part = path.string() + ".part" + std::to_string(::getpid());
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            error = "cannot write " + part.string();
+            std::error_code ec;
+            fs::remove(part, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(part, path, ec);
+    if (ec) {
+        error = "cannot put " + path.string() + " in place: " + ec.message();
+        fs::remove(part, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Images that come from outside (downloads). They are taken only as PNG or JPEG, recognised by
+// their first bytes, and their size is read from the header and capped before anything is
+// decoded: an HTML error page, another format or a header declaring a huge picture decodes
+// nothing. Safe on any thread.
+#include <string>
+#include <string_view>
+
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+struct ImageHeader {
+    enum class Kind { None, Png, Jpeg };
+    Kind kind = Kind::None;
+    int width = 0, height = 0;
+};
+
+class RemoteImage {
+  public:
+    static constexpr int kMaxSide = 4096;
+    static constexpr long long kMaxPixels = 4096LL * 4096;
+
+    // The kind and size the bytes declare; kind None with `error` set when they are not a PNG or
+    // JPEG whose header can be read.
+    static ImageHeader Inspect(std::string_view bytes, std::string& error);
+    // A sprite from the bytes, or null with `error` saying why in one line.
+    static SpriteRef Decode(const std::string& name, const std::string& bytes, std::string& error);
+};
+
+}  // namespace engine
