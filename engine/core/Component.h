@@ -79,6 +79,7 @@ private:
     bool onEnableCalled_ = false;
     bool dead_ = false;
     bool destroyQueued_ = false;
+    bool hearsTriggers_ = false;  // set by AddComponent from the class's own callbacks
     int coroutineCount_ = 0;
     std::vector<std::pair<std::string, Method>> methods_;
 };

@@ -23,6 +23,12 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     World::Get().OnComponentAdded(ref);
 }
 
+bool GameObject::HearsTriggers() const {
+    for (auto& c : components_)
+        if (c->hearsTriggers_) return true;
+    return false;
+}
+
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;

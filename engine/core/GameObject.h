@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Collider2D;
 class Component;
 class World;
 struct Template;
@@ -37,9 +38,13 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->hearsTriggers_ = OverridesTriggerCallbacks<T>();
         Attach(std::move(c));
         return raw;
     }
+    // Whether a component on this object overrides a trigger callback: the trigger pass skips
+    // pairs of colliders where neither side has one.
+    bool HearsTriggers() const;
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
@@ -80,6 +85,15 @@ public:
     bool isDestroying() const { return destroying_; }
 
 private:
+    // A class hears triggers when one of the three callbacks is its own or a base's between it
+    // and Component: the member pointer then names that class instead of Component.
+    template <class T>
+    static constexpr bool OverridesTriggerCallbacks() {
+        using Callback = void (Component::*)(Collider2D&);
+        return !std::is_same_v<decltype(&T::OnTriggerEnter2D), Callback> ||
+               !std::is_same_v<decltype(&T::OnTriggerStay2D), Callback> ||
+               !std::is_same_v<decltype(&T::OnTriggerExit2D), Callback>;
+    }
     friend class World;
     friend class Transform;
     friend class Component;

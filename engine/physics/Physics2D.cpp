@@ -483,6 +483,9 @@ void Physics2D::FindTriggerPairs(std::vector<Pair>& out) {
         c->host_ = HostOf(*c);
         if (c->host_ && !c->host_->simulated) continue;
         if (c->gameObject()->isDestroying() || !c->WorldOutline(c->quad_)) continue;
+        GameObject* bodyObj = c->host_ ? c->host_->gameObject() : nullptr;
+        c->hears_ = c->gameObject()->HearsTriggers() ||
+                    (bodyObj && bodyObj != c->gameObject() && bodyObj->HearsTriggers());
         c->minX_ = c->maxX_ = c->quad_[0].x;
         c->minY_ = c->maxY_ = c->quad_[0].y;
         c->axisAligned_ = true;
@@ -501,8 +504,10 @@ void Physics2D::FindTriggerPairs(std::vector<Pair>& out) {
     std::sort(order_.begin(), order_.end(),
               [&](size_t a, size_t b) { return colliders_[a]->minX_ < colliders_[b]->minX_; });
 
-    // Sweep along x; only pairs with a trigger in them matter, so solids are tested against triggers only.
-    std::vector<Collider2D*> triggers, solids;
+    // Sweep along x; only pairs with a trigger in them matter, so solids are tested against triggers
+    // only, and only pairs with a listener on one side: a collider nobody hears is tested against
+    // the open colliders that have one.
+    std::vector<Collider2D*> triggers, solids, hearingTriggers, hearingSolids;
     auto prune = [](std::vector<Collider2D*>& list, float x) {
         list.erase(std::remove_if(list.begin(), list.end(), [x](Collider2D* o) { return o->maxX_ < x; }),
                    list.end());
@@ -526,10 +531,13 @@ void Physics2D::FindTriggerPairs(std::vector<Pair>& out) {
         Collider2D* c = colliders_[idx];
         prune(triggers, c->minX_);
         prune(solids, c->minX_);
-        for (Collider2D* o : triggers) test(o, c);
+        prune(hearingTriggers, c->minX_);
+        prune(hearingSolids, c->minX_);
+        for (Collider2D* o : c->hears_ ? triggers : hearingTriggers) test(o, c);
         if (c->isTrigger)
-            for (Collider2D* o : solids) test(o, c);
+            for (Collider2D* o : c->hears_ ? solids : hearingSolids) test(o, c);
         (c->isTrigger ? triggers : solids).push_back(c);
+        if (c->hears_) (c->isTrigger ? hearingTriggers : hearingSolids).push_back(c);
     }
     std::sort(out.begin(), out.end(),
               [](const Pair& x, const Pair& y) { return PairLess(x.idA, x.idB, y.idA, y.idB); });

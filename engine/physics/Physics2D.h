@@ -5,7 +5,8 @@
 // Dynamic bodies are simulated by Box2D and write their pose back to their transform; moving such
 // a transform from game code teleports the body (velocity kept). Everything else follows its
 // transform. Trigger overlaps are found by our own pass every fixed step, because most colliders
-// move by transform and Box2D makes no contacts between two non-dynamic bodies.
+// move by transform and Box2D makes no contacts between two non-dynamic bodies. The pass skips
+// pairs where neither side has a component that overrides a trigger callback: nobody would hear.
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -56,6 +57,7 @@ class Collider2D : public Component {
     std::array<Vector2, 4> quad_{};
     float minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
     bool axisAligned_ = false;
+    bool hears_ = false;  // a component of its object or its body's hears trigger callbacks
     Rigidbody2D* host_ = nullptr;
 };
 

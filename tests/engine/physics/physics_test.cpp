@@ -252,6 +252,67 @@ TEST_F(PhysicsTest, BroadPhaseFindsTheSamePairsAsAllPairs) {
     EXPECT_EQ(Count("b"), 4 * expected) << "Enter and Stay on both sides";
 }
 
+// The pass leaves out pairs nobody hears: only pairs with a trigger callback on one side (the
+// class's own or a base's) are found, and those are all found.
+TEST_F(PhysicsTest, PairsWithoutAListenerOnEitherSideAreLeftOut) {
+    struct InheritedLog : TriggerLog {};  // hears through its base
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(-4, 4), len(0.2f, 2.f);
+    struct Rect {
+        float x0, x1, y0, y1;
+        bool trigger, hears;
+    };
+    std::vector<Rect> rects;
+    for (int i = 0; i < 90; ++i) {
+        auto* go = GameObject::Create("q" + std::to_string(i));
+        Vector2 size{len(rng), len(rng)};
+        go->transform().localPosition = {pos(rng), pos(rng)};
+        auto* box = go->AddComponent<BoxCollider2D>();
+        box->size = size;
+        box->isTrigger = i % 2 == 0;
+        const bool hears = i % 5 == 0;
+        if (hears)
+            go->AddComponent<InheritedLog>();
+        else
+            go->AddComponent<Slider>()->perStep = 0;  // a component that hears nothing
+        Vector3 ctr = go->transform().position();
+        rects.push_back({ctr.x - size.x / 2, ctr.x + size.x / 2, ctr.y - size.y / 2, ctr.y + size.y / 2,
+                         box->isTrigger, hears});
+    }
+    size_t heard = 0, overlapping = 0;
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            const Rect &a = rects[i], &b = rects[j];
+            if (!(a.trigger || b.trigger)) continue;
+            if (!(a.x1 > b.x0 + 1e-4f && b.x1 > a.x0 + 1e-4f && a.y1 > b.y0 + 1e-4f && b.y1 > a.y0 + 1e-4f))
+                continue;
+            ++overlapping;
+            heard += a.hears || b.hears;
+        }
+    ASSERT_GT(heard, 5u);
+    ASSERT_GT(overlapping, heard + 20);
+    StepFixed(1);
+    EXPECT_EQ(Physics2D::Get().overlappingPairCount(), heard);
+
+    // A listener added to an object in an overlap nobody heard hears it begin.
+    events.clear();
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (rects[i].hears) continue;
+        for (size_t j = 0; j < rects.size(); ++j) {
+            const Rect &a = rects[i], &b = rects[j];
+            if (i == j || b.hears || !(a.trigger || b.trigger)) continue;
+            if (!(a.x1 > b.x0 + 1e-4f && b.x1 > a.x0 + 1e-4f && a.y1 > b.y0 + 1e-4f && b.y1 > a.y0 + 1e-4f))
+                continue;
+            GameObject* go = GameObject::Find("q" + std::to_string(i));
+            go->AddComponent<TriggerLog>();
+            StepFixed(1);
+            EXPECT_GE(Count(go->name + ".Enter:"), 1u);
+            return;
+        }
+    }
+    FAIL() << "no unheard overlap to listen to";
+}
+
 TEST_F(PhysicsTest, RotatedBoxesOverlapOnlyWhereTheirOutlinesDo) {
     // A unit square turned 45° is the diamond |x| + |y| < 0.707. The box at (1.1, 1.1) meets its
     // bounding box but not the diamond; the one at (1.1, 0) meets its corner.
