@@ -98,12 +98,13 @@ bool Host::Start(const Options& opts) {
 
 bool Host::CreateWindowRenderer() {
     engine::WindowRendererChoice choice = engine::CreateWindowRenderer(window_);
+    engine::Log::Info("pellux: drawing with the " + choice.name + " renderer (" + choice.reason + ")");
+    if (choice.software) return R().InitWindowSurface(window_);
     sdlRenderer_ = choice.renderer;
     if (!sdlRenderer_) {
         engine::Log::Error(std::string("pellux: cannot draw in the window: ") + SDL_GetError());
         return false;
     }
-    engine::Log::Info("pellux: drawing with the " + choice.name + " renderer (" + choice.reason + ")");
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
     return R().Init(sdlRenderer_, w, h);
@@ -126,7 +127,10 @@ void Host::Frame(double seconds) {
         engine::World::Get().Frame(seconds);
         sceneChanged = R().frameChanged();
     }
+    const int64_t presentedBefore = framesPresented_;
     if (drawEveryFrame_) Present(sceneChanged);
+    if (!opts_.frameTimes.empty())
+        frameTimes_.push_back({SDL_GetPerformanceCounter(), framesPresented_ > presentedBefore});
 }
 
 // What the ad overlay shows, as far as its pixels go; a covering ad counts down every frame.
@@ -141,8 +145,8 @@ void Host::Present(bool sceneChanged) {
     const std::string shown = AdsOnScreen();
     const bool covering = ads.IsCoveringGame();
     if (!sceneChanged && !covering && shown == adsShown_ && !exposed_) return;  // nothing new to show
-    if (!covering && shown != adsShown_ && R().isOffscreen()) {
-        // Offscreen the overlay was painted into the frame itself: the scene goes under it again.
+    if (!covering && shown != adsShown_ && R().drawsInPlace()) {
+        // The overlay was painted into the frame itself: the scene goes under it again.
         R().Invalidate();
         R().OnRender();
     }
@@ -152,15 +156,16 @@ void Host::Present(bool sceneChanged) {
     ads.Draw(R().sdl(), R().width(), R().height());
     R().Present();
     ++framesPresented_;
-    if (!opts_.frameTimes.empty()) presentTimes_.push_back(SDL_GetPerformanceCounter());
 }
 
+// One line per frame: milliseconds since the frame before, and 1 when it presented a new picture.
 void Host::WriteFrameTimes() {
     if (opts_.frameTimes.empty()) return;
     std::ofstream out(opts_.frameTimes);
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    for (size_t i = 1; i < presentTimes_.size(); ++i)
-        out << (static_cast<double>(presentTimes_[i] - presentTimes_[i - 1]) * 1000.0 / freq) << "\n";
+    for (size_t i = 1; i < frameTimes_.size(); ++i)
+        out << (static_cast<double>(frameTimes_[i].at - frameTimes_[i - 1].at) * 1000.0 / freq) << ' '
+            << frameTimes_[i].presented << '\n';
     if (!out) engine::Log::Error("pellux: could not write the frame times to " + opts_.frameTimes);
 }
 
@@ -207,7 +212,10 @@ void Host::HandleEvent(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     int w = 0, h = 0;
-                    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+                    if (sdlRenderer_)
+                        SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+                    else
+                        SDL_GetWindowSizeInPixels(window_, &w, &h);
                     R().Resize(w, h);
                     exposed_ = true;
                     break;

@@ -35,8 +35,8 @@ class Host {
     bool asleep() const { return asleep_; }
     // Blocks until an SDL event arrives or the timeout passes, and applies the events.
     void WaitForEvents(int timeoutMs);
-    // Frames presented to the window so far, and when each was presented (SDL performance
-    // counter), kept when asked to (--frame-times).
+    // Frames presented to the window so far. With --frame-times every frame's end and whether it
+    // presented are kept and written at Quit.
     int64_t framesPresented() const { return framesPresented_; }
     // As a player closing the window: the app goes to the background, then ends.
     void Quit();
@@ -65,7 +65,11 @@ class Host {
     bool exposed_ = false;  // the window lost its pixels: present again
     std::string adsShown_;  // what the ad overlay showed at the last present
     int64_t framesPresented_ = 0;
-    std::vector<uint64_t> presentTimes_;
+    struct FrameTime {
+        uint64_t at;  // SDL performance counter at the end of the frame
+        bool presented;
+    };
+    std::vector<FrameTime> frameTimes_;
 };
 
 }  // namespace pellux::app

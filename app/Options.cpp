@@ -36,7 +36,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         "headless: draw every frame, quit after the play scene's first one and print when it was done "
         "(CLOCK_MONOTONIC); for start-time benchmarks");
     cli.add_option("--frame-times", o.frameTimes,
-                   "write the interval before each presented frame, in ms, one a line (frame pacing benchmarks)");
+                   "write each frame's interval in ms and whether it presented, one a line (frame pacing benchmarks)");
     cli.add_option("--services-url", o.servicesUrl,
                    "fetch BASE/geolocation.json and BASE/remote-config.json (http or https); without it a "
                    "headless run fetches nothing");

@@ -22,7 +22,7 @@ struct Options {
     bool developer = false;                // the play scene answers the developer keys
     bool draw = false;                     // headless: draw every frame offscreen, as a window does
     bool exitAfterFirstPlayFrame = false;  // headless: quit once the play scene's first frame is drawn
-    std::string frameTimes;                // write the intervals between presented frames (ms) here
+    std::string frameTimes;                // write each frame's interval (ms) and whether it presented here
     std::string servicesUrl;  // base of the geolocation and remote-configuration documents
 };
 

@@ -177,29 +177,11 @@ std::vector<std::string> SplitLines(const std::string& s) {
     return out;
 }
 
-// Signing a text: what its rasterised lines are made from, and where its rectangle lands.
-void SignText(Painter& p, const Text& txt, SDL_Color col) {
-    const Transform& t = *txt.transform();
-    p.MixString(txt.text);
-    p.Mix(static_cast<uint64_t>(txt.fontSize));
-    p.Mix(txt.bold | txt.bestFit << 1 | static_cast<uint64_t>(txt.alignment) << 2);
-    p.MixColor(col);
-    p.MixColor(ToSdl(txt.outlineColor));
-    p.MixFloat(txt.outlineWidth);
-    draworder::LocalRect rc = draworder::RectOf(t);
-    LocalToScreen m{t, p.view()};
-    for (SDL_FPoint q : {m(rc.l, rc.b), m(rc.r, rc.b), m(rc.r, rc.t), m(rc.l, rc.t)}) p.MixPoint(q);
-}
-
 void DrawText(Painter& p, const Text& txt, float groupAlpha) {
     if (txt.text.empty() || p.mode() == Painter::Mode::Dry) return;
     const Transform& t = *txt.transform();
     SDL_Color col = GraphicColor(txt, groupAlpha);
     if (col.a == 0) return;
-    if (p.signing()) {
-        SignText(p, txt, col);
-        return;
-    }
     TextRaster& raster = TextRaster::Get();
     if (!raster.Available(txt.bold)) return;
     Vector3 scale = t.lossyScale();
@@ -245,6 +227,8 @@ void DrawText(Painter& p, const Text& txt, float groupAlpha) {
     for (size_t i = 0; i < lines.size(); ++i, top -= lineH) {
         const std::string& line = lines[i];
         if (line.empty()) continue;
+        // Signing, the line's own text goes in too: a cached texture's address may come back.
+        if (p.signing()) p.MixString(line);
         TextRaster::Line tex = raster.Render(p.sdl(), line, size, txt.bold, 0);
         if (!tex.texture) continue;
         float w = tex.w / pxX, h = tex.h / pxY;

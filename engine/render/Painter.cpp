@@ -69,7 +69,10 @@ Color LerpColor(Color a, Color b, float t) {
 Painter::Painter(SDL_Renderer* r, const View& v, Mode mode, SDL_Surface* direct) : r_(r), v_(v), mode_(mode) {
     SDL_RendererInfo info{};
     soft_ = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (direct && direct->format->format == SDL_PIXELFORMAT_ARGB8888) direct_ = direct;
+    // Blended fills written straight into the pixels; the alpha byte of RGB888 is left unused.
+    if (direct && (direct->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                   direct->format->format == SDL_PIXELFORMAT_RGB888))
+        direct_ = direct;
     if (signing()) {
         MixFloat(v.cx), MixFloat(v.cy), MixFloat(v.ppu), MixFloat(v.w), MixFloat(v.h);
     }
@@ -136,24 +139,35 @@ bool Painter::SetClip(const draworder::ClipRect& c) {
 void Painter::Quad(SDL_Texture* tex, const SDL_FPoint p[4], UV uv, SDL_Color col, bool snap,
                    BakedCopies* bake) {
     if (col.a == 0 || mode_ == Mode::Dry) return;
-    if (signing()) {
-        Mix(reinterpret_cast<uintptr_t>(tex));
-        for (int i = 0; i < 4; ++i) MixPoint(p[i]);
-        MixFloat(uv.u0), MixFloat(uv.v0), MixFloat(uv.u1), MixFloat(uv.v1);
-        MixColor(col);
-        Mix(snap);
-        return;
-    }
     constexpr float e = 0.01f;
     bool aligned = std::fabs(p[0].y - p[1].y) < e && std::fabs(p[3].y - p[2].y) < e &&
                    std::fabs(p[0].x - p[3].x) < e && std::fabs(p[1].x - p[2].x) < e;
+    SDL_FRect dst{};
     if (aligned) {
-        SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
-                      std::fabs(p[0].y - p[3].y)};
+        dst = {std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
+               std::fabs(p[0].y - p[3].y)};
         if (snap) {
             dst.x = std::round(dst.x);
             dst.y = std::round(dst.y);
         }
+    }
+    if (signing()) {
+        Mix(reinterpret_cast<uintptr_t>(tex));
+        if (aligned && soft_) {
+            // The software renderer lands an unturned quad on whole pixels: a move within a
+            // pixel shows nothing, so it signs nothing.
+            for (int v : {static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                          static_cast<int>(dst.h)})
+                Mix(static_cast<uint32_t>(v));
+            Mix((p[1].x < p[0].x) | (p[0].y < p[3].y) << 1);
+        } else {
+            for (int i = 0; i < 4; ++i) MixPoint(p[i]);
+        }
+        MixFloat(uv.u0), MixFloat(uv.v0), MixFloat(uv.u1), MixFloat(uv.v1);
+        MixColor(col);
+        return;
+    }
+    if (aligned) {
         if (dst.w <= 0 || dst.h <= 0) return;
         ++drawCalls;
         if (!tex && direct_) {

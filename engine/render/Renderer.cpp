@@ -51,6 +51,24 @@ bool Renderer::CreateOffscreen(int width, int height) {
     return self.Init(r, width, height);
 }
 
+bool Renderer::InitWindowSurface(SDL_Window* window) {
+    Shutdown();
+    SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!s) {
+        Log::Error(std::string("Renderer: no window surface to draw into: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        Log::Error(std::string("Renderer: cannot make a software renderer: ") + SDL_GetError());
+        return false;
+    }
+    surface_ = s;
+    window_ = window;
+    ownsRenderer_ = true;
+    return Init(r, s->w, s->h);
+}
+
 bool Renderer::Init(SDL_Renderer* r, int width, int height) {
     if (r_ && r_ != r) {
         // A different renderer replaces ours (an owned offscreen one goes with it).
@@ -89,9 +107,10 @@ void Renderer::Shutdown() {
     target_ = nullptr;
     if (ownsRenderer_) {
         SDL_DestroyRenderer(r_);
-        if (surface_) SDL_FreeSurface(surface_);
+        if (surface_ && !window_) SDL_FreeSurface(surface_);  // a window's surface is the window's
     }
     surface_ = nullptr;
+    window_ = nullptr;
     ownsRenderer_ = false;
     r_ = nullptr;
     width_ = height_ = 0;
@@ -101,6 +120,10 @@ void Renderer::Shutdown() {
 
 void Renderer::Resize(int width, int height) {
     if (width <= 0 || height <= 0 || (width == width_ && height == height_)) return;
+    if (window_) {
+        InitWindowSurface(window_);  // the old surface went with the resize
+        return;
+    }
     if (surface_) {
         if (this == &Get()) {
             CreateOffscreen(width, height);
@@ -122,7 +145,13 @@ void Renderer::Compose() {
 }
 
 void Renderer::Present() {
-    if (r_ && !surface_) SDL_RenderPresent(r_);
+    if (!r_) return;
+    if (window_) {
+        SDL_RenderFlush(r_);
+        SDL_UpdateWindowSurface(window_);
+    } else if (!surface_) {
+        SDL_RenderPresent(r_);
+    }
 }
 
 void Renderer::OnWorldReset() {

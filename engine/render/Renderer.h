@@ -23,6 +23,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Window;
 
 namespace engine {
 
@@ -40,13 +41,19 @@ class Renderer : public EngineSystem {
 
     // Output size in pixels.
     bool Init(SDL_Renderer* r, int width, int height);
+    // Draws with a software renderer of its own straight into the window's pixels (no target
+    // texture, no GL) and presents by updating the window surface.
+    bool InitWindowSurface(SDL_Window* window);
     void Shutdown();
     void Resize(int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
     SDL_Renderer* sdl() const { return r_; }
     static Renderer* current();
-    bool isOffscreen() const { return surface_ != nullptr; }
+    bool isOffscreen() const { return surface_ != nullptr && !window_; }
+    // Frames are painted into the output itself (offscreen or window surface): what the app draws
+    // over a frame stays in it until the scene is drawn again.
+    bool drawsInPlace() const { return surface_ != nullptr; }
     // Window renderers: the last drawn frame onto the window's back buffer, for overlays and
     // Present. Nothing to do offscreen.
     void Compose();
@@ -81,7 +88,8 @@ class Renderer : public EngineSystem {
 
     SDL_Renderer* r_ = nullptr;
     SDL_Texture* target_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // offscreen: the software renderer's own surface
+    SDL_Surface* surface_ = nullptr;  // offscreen or window surface: what the software renderer draws into
+    SDL_Window* window_ = nullptr;    // window surface: its window
     bool ownsRenderer_ = false;
     int width_ = 0, height_ = 0;
     int64_t framesRendered_ = 0;

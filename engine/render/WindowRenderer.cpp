@@ -29,12 +29,13 @@ std::string GlRendererString() {
     return s ? reinterpret_cast<const char*>(s) : "";
 }
 
-WindowRendererChoice Software(SDL_Window* window, std::string reason) {
+// Drawn by SDL's software renderer straight into the window's own pixels (Renderer::InitWindowSurface).
+WindowRendererChoice Software(std::string reason) {
     // Without this SDL backs the window's pixels with a GL texture again.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     WindowRendererChoice c;
-    c.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    c.name = RendererName(c.renderer);
+    c.software = true;
+    c.name = "software";
     c.reason = std::move(reason);
     return c;
 }
@@ -52,7 +53,7 @@ bool IsSoftwareGl(const std::string& glRenderer) {
 WindowRendererChoice CreateWindowRenderer(SDL_Window* window) {
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (asked && *asked) {
-        if (Lower(asked) == "software") return Software(window, std::string("asked for: ") + asked);
+        if (Lower(asked) == "software") return Software(std::string("asked for: ") + asked);
         WindowRendererChoice c;
         c.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
         c.name = RendererName(c.renderer);
@@ -60,17 +61,17 @@ WindowRendererChoice CreateWindowRenderer(SDL_Window* window) {
         return c;
     }
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) return Software(window, std::string("no accelerated renderer: ") + SDL_GetError());
+    if (!r) return Software(std::string("no accelerated renderer: ") + SDL_GetError());
     const std::string name = RendererName(r);
     if (name.rfind("opengl", 0) == 0) {
         const std::string gl = GlRendererString();
         if (IsSoftwareGl(gl)) {
             SDL_DestroyRenderer(r);
-            return Software(window, "OpenGL draws in software here (" + gl + ")");
+            return Software("OpenGL draws in software here (" + gl + ")");
         }
-        return {r, name, "OpenGL on " + (gl.empty() ? std::string("an unnamed driver") : gl)};
+        return {r, false, name, "OpenGL on " + (gl.empty() ? std::string("an unnamed driver") : gl)};
     }
-    return {r, name, "accelerated"};
+    return {r, false, name, "accelerated"};
 }
 
 }  // namespace engine

@@ -12,9 +12,10 @@ struct SDL_Window;
 namespace engine {
 
 struct WindowRendererChoice {
-    SDL_Renderer* renderer = nullptr;
-    std::string name;    // SDL's renderer name: "opengl", "software", ...
-    std::string reason;  // one line for the log
+    SDL_Renderer* renderer = nullptr;  // null when `software`
+    bool software = false;             // draw with Renderer::InitWindowSurface
+    std::string name;                  // SDL's renderer name: "opengl", "software", ...
+    std::string reason;                // one line for the log
 };
 
 WindowRendererChoice CreateWindowRenderer(SDL_Window* window);

@@ -145,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UnchangedFrames, ARunningTweenIsDrawnEveryFrameUntilItEnds) {
     Step(2);
     const int64_t before = Drawn();
-    Tween::Move(s.image->gameObject(), {0.5f, 3, 0}, 0.5f);
+    // Four pixels a frame here: every frame of it shows.
+    Tween::Move(s.image->gameObject(), {0.5f, -9, 0}, 0.5f).setEase(Ease::Linear);
     Step(30);
     EXPECT_GE(Drawn() - before, 29);
     Step(10);
