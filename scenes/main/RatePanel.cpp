@@ -23,11 +23,11 @@ struct RatePanelLayout {
     Box thanksLabel{0, 6, 540, 100};
     TextStyle thanksStyle{60, palette::kDark, 0};
     Box rate{0, -120, 480, 170};
-    Box rateLabel{-70, 8, 220, 100};
-    Box rateReward{80, 8, 140, 80};
-    Box rateCoin{175, 8, 60, 60};
+    Box rateLabel{-95, 8, 180, 100};
+    Box rateReward{85, 8, 120, 80};
+    Box rateCoin{178, 8, 56, 56};
     TextStyle rateStyle{60, Color::white(), 4};
-    TextStyle rateRewardStyle{48, Color::white(), 4};
+    TextStyle rateRewardStyle{44, Color::white(), 4};
     Box later{0, -310, 400, 140};
     Box laterLabel{0, 6, 340, 90};
     TextStyle laterStyle{52, palette::kDark, 0};

@@ -41,15 +41,22 @@ struct Tone {
     float L, C;
 };
 
+// Lightness of the faces, six steps that repeat: light and dark alternate, and no two of six
+// neighbouring values share a step, so the faces stay apart without their hue (in grey, and for
+// players who do not tell red from green). The light steps carry dark numbers, the dark ones white.
+constexpr float kLadder[6] = {0.95f, 0.52f, 0.85f, 0.42f, 0.75f, 0.62f};
+
 // Faces step round the wheel by a stride that is prime to 12, so neighbours sit far apart in hue,
-// and alternate light and dark. The second round of twelve uses other tones so no face repeats.
+// and down the lightness ladder. The second round of twelve uses other chroma so no face repeats.
 std::array<Color, 19> CyclePalette(int start, int stride, Tone light0, Tone dark0, Tone light1, Tone dark1) {
     std::array<Color, 19> out;
     for (int i = 0; i < 19; ++i) {
         int pos = ((start + stride * i) % 12 + 12) % 12;
         bool second = i >= 12;
-        Tone tone = (i % 2 == 0) ? (second ? light1 : light0) : (second ? dark1 : dark0);
-        out[i] = Oklch(tone.L, tone.C, kHues[pos]);
+        float L = kLadder[i % 6];
+        bool light = L > 0.7f;
+        float C = light ? (second ? light1.C : light0.C) : (second ? dark1.C : dark0.C);
+        out[i] = Oklch(L, C, kHues[pos]);
     }
     return out;
 }
@@ -84,7 +91,7 @@ Theme MakeWood() {
     t.red = Hex("#D9503F");
     t.ribbon = Hex("#C0392B");
     t.faces = CyclePalette(2, 7, {0.92f, 0.09f}, {0.60f, 0.16f}, {0.87f, 0.13f}, {0.46f, 0.14f});
-    t.faces[0] = Oklch(0.93f, 0.06f, 88);
+    t.faces[0] = Oklch(0.95f, 0.06f, 88);
     return t;
 }
 
