@@ -1,0 +1,155 @@
+// The game in a real window under a real X server (Xvfb), played by a real input client
+// (xdotool): the window appears, a click on the overlay starts play, clicks on the columns
+// shoot, SIGTERM ends the run with the board saved, and a relaunch continues that board. Skips,
+// saying why, only where no X server can be started (scripts/setup installs xvfb, xauth, xdotool).
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool OnPath(const std::string& tool) {
+    const char* path = std::getenv("PATH");
+    std::string p = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= p.size()) {
+        size_t end = p.find(':', start);
+        std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && access((fs::path(dir) / tool).c_str(), X_OK) == 0) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int keepFd = -1) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, STDIN_FILENO);
+    dup2(devnull, STDOUT_FILENO);
+    dup2(devnull, STDERR_FILENO);
+    for (int fd = 3; fd < 256; ++fd)
+        if (fd != keepFd) close(fd);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+// The exit status of a child, or -1 when it has not ended within the time.
+int WaitFor(pid_t pid, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+}
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    FILE* f = popen(command.c_str(), "r");
+    if (!f) return out;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) out.append(buf.data(), n);
+    pclose(f);
+    return out;
+}
+
+class RealWindow : public ::testing::Test {
+  protected:
+    pid_t xserver = -1;
+    std::string display;
+    fs::path dir;
+
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool"})
+            if (!OnPath(tool))
+                GTEST_SKIP() << "no X server can be started here: " << tool << " is not installed";
+        dir = fs::temp_directory_path() / ("pellux-window-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        // Xvfb picks a free display and writes its number to the pipe once it is ready.
+        xserver = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x1024x24",
+                         "-nolisten", "tcp"},
+                        {}, fds[1]);
+        close(fds[1]);
+        pollfd p{fds[0], POLLIN, 0};
+        std::string number;
+        char c;
+        while (poll(&p, 1, 15000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) GTEST_SKIP() << "no X server can be started here: Xvfb did not come up";
+        display = ":" + number;
+    }
+    void TearDown() override {
+        if (xserver > 0) {
+            kill(xserver, SIGTERM);
+            WaitFor(xserver, std::chrono::seconds(10));
+        }
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+    std::string X(const std::string& args) {
+        return Shell("DISPLAY=" + display + " xdotool " + args + " 2>/dev/null");
+    }
+};
+
+TEST_F(RealWindow, ClicksStartAndShootSigtermSavesTheBoardARelaunchContinuesIt) {
+    const std::string data = (dir / "data").string();
+    pid_t game = Spawn({PELLUX_BIN, "--data-dir", data, "--log", (dir / "window.log").string()},
+                       {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_GT(game, 0);
+    const std::string found =
+        Shell("DISPLAY=" + display + " timeout 30 xdotool search --sync --name Pellux 2>/dev/null");
+    const std::string window = found.substr(0, found.find('\n'));
+    ASSERT_FALSE(window.empty()) << "the game's window did not appear";
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the play scene after the loading one
+
+    X("mousemove --window " + window + " 270 450 click 1");  // the overlay: play starts
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    for (int c : {0, 1, 2, 3, 4, 2}) {  // column centres of the 540-wide window
+        X("mousemove --window " + window + " " + std::to_string(54 + c * 108) + " 600 click 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    }
+    ASSERT_EQ(kill(game, SIGTERM), 0);
+    EXPECT_EQ(WaitFor(game, std::chrono::seconds(20)), 0) << "SIGTERM ends the run as a closed window does";
+
+    // The relaunch rebuilds the saved board: the blocks the clicks shot are on it.
+    fs::path script = dir / "dump.txt";
+    FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("frames 60\ndump\n", f);
+    std::fclose(f);
+    const std::string dump =
+        Shell("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(PELLUX_BIN) +
+              " --headless --data-dir " + data + " --script " + script.string());
+    const size_t blocks = dump.find("\"blocks\":[");
+    ASSERT_NE(blocks, std::string::npos) << dump;
+    EXPECT_NE(dump.compare(blocks, 11, "\"blocks\":[]"), 0)
+        << "no block of the played board came back: " << dump;
+    EXPECT_NE(dump.find("\"cot\":"), std::string::npos);
+}
+
+}  // namespace
