@@ -11,22 +11,37 @@
 
 std::filesystem::path SaveLoad::DayFilePath() { return engine::Paths::persistentDataPath() / "save_Day.txt"; }
 
-void SaveLoad::saveDay() {
-    auto path = DayFilePath();
-    auto tmp = path;
+namespace {
+std::filesystem::path TmpPath() {
+    auto tmp = SaveLoad::DayFilePath();
     tmp += ".tmp";
-    // Written beside and renamed over, so a killed process never leaves half a date behind.
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << engine::LocalClock::Now().ToDeviceText();
-        if (!out.flush()) {
-            engine::Log::Error("SaveLoad: cannot write the day file " + path.string());
-            return;
-        }
-    }
+    return tmp;
+}
+}  // namespace
+
+// Written beside and renamed over, so a killed process never leaves half a date behind.
+bool SaveLoad::prepareDay(const engine::DateTime& when, std::string& why) {
+    std::ofstream out(TmpPath(), std::ios::binary | std::ios::trunc);
+    out << when.ToDeviceText();
+    if (out.flush()) return true;
+    why = "cannot write " + TmpPath().string();
     std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) engine::Log::Error("SaveLoad: cannot write the day file " + path.string() + ": " + ec.message());
+    std::filesystem::remove(TmpPath(), ec);
+    return false;
+}
+
+bool SaveLoad::commitDay(std::string& why) {
+    std::error_code ec;
+    std::filesystem::rename(TmpPath(), DayFilePath(), ec);
+    if (!ec) return true;
+    why = ec.message();
+    return false;
+}
+
+void SaveLoad::saveDay() {
+    std::string why;
+    if (!prepareDay(engine::LocalClock::Now(), why) || !commitDay(why))
+        engine::Log::Error("SaveLoad: cannot write the day file " + DayFilePath().string() + ": " + why);
 }
 
 void SaveLoad::loadDay() {

@@ -2,10 +2,19 @@
 // The day file: the local date and time of the last day change, one line in the persistent data
 // directory, in the device's short-date long-time form (no comma), written whole each time.
 #include <filesystem>
+#include <string>
+
+#include "engine/os/LocalClock.h"
 
 class SaveLoad {
 public:
     void saveDay();
     void loadDay();
     static std::filesystem::path DayFilePath();
+
+    // saveDay in two steps, for a caller that stores values of its own between them: the date is
+    // written beside the day file (false, with the reason, when it cannot be: a read-only
+    // directory, a full disk), then renamed over it. Neither logs.
+    bool prepareDay(const engine::DateTime& when, std::string& why);
+    bool commitDay(std::string& why);
 };
