@@ -65,6 +65,17 @@ int ChooseColumn(const BoardShape& b) {
     return lowest;
 }
 
+namespace {
+// The daily reward's panel, when it is up, is closed as a player in a hurry does; the reward stays
+// open, so every launch of a soak run meets the panel alike. True when it was there.
+bool CloseDailyReward() {
+    auto buttons = engine::Button::FindBound("ClosePanel");
+    if (buttons.empty()) return false;
+    engine::Input::Get().QueueClick(buttons.front());
+    return true;
+}
+}  // namespace
+
 std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, AutoplayLimits limits) {
     std::vector<GameRecord> records;
     host.LoadFirstScene();
@@ -93,6 +104,10 @@ std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, Autop
                 break;
             }
             if (!g->okplay) {
+                if (!started && CloseDailyReward()) {
+                    frame();
+                    continue;
+                }
                 if (!started) {
                     auto buttons = engine::Button::FindBound("taptap");
                     if (!buttons.empty()) {

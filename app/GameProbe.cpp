@@ -8,10 +8,13 @@
 #include "engine/render/Text.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
 #include "progress/Scrpit_Coin.h"
+#include "progress/controllDaily.h"
+#include "ui/ScrollRectButtonController.h"
 
 namespace pellux::app::probe {
 namespace {
@@ -79,6 +82,32 @@ void EconomyState(const controll_game* g, nlohmann::ordered_json& j) {
         {"drawing", g ? g->checkgold : false},
         {"hanging", hanging >= 0 ? nlohmann::ordered_json(hanging) : nlohmann::ordered_json(nullptr)}};
 }
+
+// The daily calendar's panel (null while closed) and the snapping list on it.
+void AddDailyState(nlohmann::ordered_json& j) {
+    using nlohmann::ordered_json;
+    controllDaily* daily = controllDaily::instance.get();
+    if (daily && daily->panelOpen()) {
+        ordered_json ticked = ordered_json::array();
+        for (int i = 0; i < static_cast<int>(daily->obj_true.size()); ++i)
+            if (daily->obj_true[i] && daily->obj_true[i]->activeSelf()) ticked.push_back(i);
+        j["daily"] = {{"day", daily->offeredDay()},
+                      {"label", daily->txtcoin ? daily->txtcoin->text : ""},
+                      {"claimable", daily->claimable()},
+                      {"ticked", ticked}};
+    } else {
+        j["daily"] = nullptr;
+    }
+    auto* list = engine::World::FindObjectOfType<ScrollRectButtonController>();
+    if (list && list->scrollRect && list->scrollRect->content) {
+        ordered_json scales = ordered_json::array();
+        for (engine::Transform* item : list->scrollRect->content->children())
+            scales.push_back(item->localScale.x);
+        j["list"] = {{"centred", list->childID(list->getMidChild())}, {"scales", scales}};
+    } else {
+        j["list"] = nullptr;
+    }
+}
 }  // namespace
 
 nlohmann::ordered_json GameState() {
@@ -125,6 +154,7 @@ nlohmann::ordered_json GameState() {
     EconomyState(g, j);
     j["services"] = ServicesState();
     AddRewardState(j, g);
+    AddDailyState(j);
     return j;
 }
 

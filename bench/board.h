@@ -21,6 +21,7 @@
 #include "game/run_obj.h"
 #include "game/scrpit_vacham.h"
 #include "progress/SavedBoard.h"
+#include "progress/controllDaily.h"
 #include "scenes/Scenes.h"
 
 namespace benchboard {
@@ -59,6 +60,8 @@ inline void BuildFullBoard(engine::Renderer* renderer = nullptr) {
     // The board reaches far below the end line; here it keeps playing.
     for (auto* line : engine::World::FindObjectsOfType<scrpit_vacham>()) line->vacham = true;
     for (int i = 0; i < 30; ++i) Frame();
+    // The daily reward's panel, when a day is due, would cover the board.
+    if (controllDaily* daily = controllDaily::instance.get()) daily->ClosePanel();
     // The start tap, as a player gives it: it closes the start panel too.
     auto start = engine::Button::FindBound("taptap");
     if (!start.empty()) engine::Input::Get().QueueClick(start.front());

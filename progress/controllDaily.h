@@ -1,10 +1,80 @@
 #pragma once
-// The daily calendar's record of the last day change, read from the day file at launch.
-// (The calendar panel itself arrives with the daily reward.)
+// The daily calendar: a reward once per calendar date over a week of seven days. Each time the
+// play scene is created it decides from the day file and the stored day whether a new date has
+// begun and which day is due, and opens its panel over the board before play starts. The day is
+// collected with a plain claim (paid two seconds later) or doubled with a rewarded video.
+//
+// Only the day this decision offers ever pays: the list the panel scrolls, and the day it shows
+// centred, change nothing about it. A claim's "trueDay" = 1 is written with its coins, so a kill
+// before the credit offers the day again and a kill after it never pays twice.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/os/LocalClock.h"
 
-class controllDaily {
-public:
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+class CODERUN;
+
+class controllDaily : public engine::Component {
+  public:
+    static constexpr int kDays = 7;
+    static inline engine::Ref<controllDaily> instance;
     static inline engine::DateTime time_Day{};  // the zero date until a read succeeds
     static inline bool hasFile = false;
+
+    int Mapmo = 0;  // the calendar day, stored under "selectMap"
+    std::array<int, kDays> coinday{25, 25, 50, 25, 25, 25, 50};
+    int idSelectmap = 0;  // the day the list shows centred; it pays nothing
+
+    // ---- scene settings ----
+    engine::GameObject* OBJ_Daily = nullptr;    // the panel
+    engine::GameObject* taptap = nullptr;       // the start-of-play overlay
+    engine::GameObject* coixxx = nullptr;       // the coin counter's layer (it has a Canvas)
+    std::vector<engine::GameObject*> obj_true;  // a day's tick
+    std::vector<engine::GameObject*> obj_num;   // a day's number
+    std::vector<engine::GameObject*> lookMap;   // a past day's overlay
+    std::vector<engine::GameObject*> objglow;   // today's glow
+    std::vector<engine::Button*> buttonclick;   // a day's button, live on today
+    std::vector<engine::Button*> claimButtons;  // the plain and the video claim
+    engine::Text* txtcoin = nullptr;            // today's reward, "X25"
+    engine::Text* sda = nullptr;                // the balance after a plain claim
+    CODERUN* objrun = nullptr;                  // the particle coin fly of the video claim
+
+    static constexpr int kOpenSortingOrder = 82;
+    static constexpr int kRestSortingOrder = 20;
+    static constexpr float kPlainClaimDelay = 2;
+
+    void Awake() override;
+    void OnDestroy() override;
+    bool WantsUpdate() const override { return false; }
+
+    void show_Day();
+    void selectmap();
+    void contollSelect(int map);
+    void clickDaily(int a);
+    void hhh();
+    void clickDailyClaim();
+    void ClosePanel();
+
+    // The day this scene's decision offers (-1: none), and whether a claim would still be taken.
+    int offeredDay() const { return day_; }
+    bool claimable() const;
+    bool panelOpen() const;
+
+    std::string TypeName() const override { return "controllDaily"; }
+
+  private:
+    void Open(int d);
+    void SetCounterOrder(int order);
+    void AfterClaim();
+
+    int day_ = -1;
+    bool claimed_ = false;
+    int ticket_ = 0;  // the plain claim's credit, owed until hhh
 };

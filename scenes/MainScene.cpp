@@ -26,6 +26,7 @@ void BuildMainScene() {
     BuildShopPanel(scene);
     BuildRatePanel(scene);
     BuildHelpPanel(scene);
+    BuildDailyPanel(scene);
 }
 
 }  // namespace pellux::scenes

@@ -109,5 +109,6 @@ void BuildThemePanel(const MainSceneParts& scene);
 void BuildShopPanel(const MainSceneParts& scene);
 void BuildRatePanel(const MainSceneParts& scene);  // the rate panel and the help offer open over the others
 void BuildHelpPanel(const MainSceneParts& scene);
+void BuildDailyPanel(const MainSceneParts& scene);  // opens itself when a day's reward is due
 
 }  // namespace pellux::scenes

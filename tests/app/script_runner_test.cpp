@@ -53,6 +53,8 @@ pref a_float_key float 1834.5
 pref note string two  words
 frames 30
 dump
+click ClosePanel
+frames 1
 click taptap
 wait 0.5
 down 1
@@ -71,7 +73,7 @@ dump-prefs
     EXPECT_EQ(r.dumps[0]["ad"], "none");
     EXPECT_TRUE(r.dumps[0]["banner"].is_null());
     const auto& after = r.dumps[1];
-    EXPECT_EQ(after["frame"], 30 + 30 + 1 + 90) << "only frames and wait advance time";
+    EXPECT_EQ(after["frame"], 30 + 30 + 1 + 1 + 90) << "only frames and wait advance time";
     EXPECT_EQ(after["okplay"], true);
     ASSERT_EQ(after["blocks"].size(), 1u);
     EXPECT_EQ(after["blocks"][0]["cot"], 1) << "released over column 3, shot into column 1";

@@ -194,7 +194,8 @@ class Child {
 
 std::string Script(std::mt19937& rng) {
     std::ostringstream s;
-    s << "frames 8\ndump\nclick taptap\n";
+    // Until it is taken, every launch opens the day's reward over the board first.
+    s << "frames 8\ndump\nclick ClosePanel\nframes 1\nclick taptap\n";
     // Every frame is dumped, the press and the release included.
     for (int shot = 0; shot < 300; ++shot) {
         const unsigned column = rng() % 5;

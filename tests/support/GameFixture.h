@@ -3,8 +3,11 @@
 // in memory, scene 1 loaded, 1/60 s frames, taps on the columns' tap areas, the board as text.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +21,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/os/LocalClock.h"
+#include "engine/os/Paths.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Image.h"
 #include "engine/render/Camera.h"
@@ -29,7 +34,9 @@
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
+#include "progress/SaveLoad.h"
 #include "progress/SavedBoard.h"
+#include "progress/controllDaily.h"
 #include "scenes/Scenes.h"
 
 namespace testsupport {
@@ -49,6 +56,7 @@ class GameFixture : public ::testing::Test {
         engine::Resources::SetRoot(PELLUX_TEST_ASSETS_DIR);
 #endif
         pellux::scenes::RegisterScenes();
+        UseOwnDataDir();
     }
 
     void TearDown() override {
@@ -56,7 +64,28 @@ class GameFixture : public ::testing::Test {
         engine::SceneManager::ClearRegistry();
         engine::PlayerPrefs::OpenInMemory();
         ResetStatics();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+        engine::Paths::Reset();
+        engine::LocalClock::SetStart(std::nullopt);
     }
+
+    // The day file goes to a folder of the test's own, on a pinned clock, with today's reward
+    // taken; a test of the calendar starts its week afresh with a new data dir of its own.
+    static inline const engine::DateTime kToday{2026, 6, 15, 12, 0, 0};
+    void UseOwnDataDir() {
+        static int serial = 0;
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("pellux-fixture-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+        std::filesystem::remove_all(dataDir_);
+        engine::Paths::SetDataDir(dataDir_);
+        engine::LocalClock::SetStart(kToday);
+        // Today's reward taken: a replay's new scene opens no panel either.
+        SaveLoad().saveDay();
+        engine::PlayerPrefs::SetInt("trueDay", 1);
+    }
+    std::filesystem::path dataDir_;
+    bool closeDaily_ = true;  // LoadGame closes the daily reward's panel when it opens
 
     // Input, physics, tweens and layout; no renderer, so frames are logic only.
     static void InstallSystems() {
@@ -74,6 +103,8 @@ class GameFixture : public ::testing::Test {
         run_obj::checkHelp = false;
         run_obj::checkHelpDownAll = false;
         controll_game::developerKeys = false;
+        controllDaily::time_Day = {};
+        controllDaily::hasFile = false;
     }
 
     static void Step(int frames = 1) {
@@ -96,6 +127,9 @@ class GameFixture : public ::testing::Test {
         engine::SceneManager::LoadScene(1);
         Step(2);
         ASSERT_NE(controll_game::instance.get(), nullptr);
+        // The day's reward opens over the board at every launch until it is taken.
+        if (controllDaily* daily = controllDaily::instance.get(); closeDaily_ && daily && daily->panelOpen())
+            daily->ClosePanel();
     }
     // The start tap, then until play has begun.
     void StartPlay() {

@@ -1,0 +1,191 @@
+// The daily reward: a week of seven day cards in a snapping list, today's reward, the plain and
+// the doubled (video) claim, and the coin fly of the doubled one. It opens itself over the board
+// when a reward is due; closing it brings back the start-of-play overlay.
+#include <string>
+
+#include "engine/render/Effects.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/controll_game.h"
+#include "progress/CODERUN.h"
+#include "progress/ObjectPoolMoveToPos.h"
+#include "progress/controllDaily.h"
+#include "scenes/main/MainSceneParts.h"
+#include "ui/ScrollRectButtonController.h"
+#include "ui/ScrollRectChildScale.h"
+#include "ui/ScrollRectDrag.h"
+#include "ui/controll_Map.h"
+
+namespace pellux::scenes {
+using namespace engine;
+
+namespace {
+struct DailyPanelLayout {
+    int sortingOrder = 60;  // over the other panels, under the coin counter while it is open
+    Box popup{0, 10, 960, 1180};
+    Box ribbon{0, 590, 860, 210};
+    Box title{0, 604, 700, 100};
+    TextStyle titleStyle{72, Color::white(), 5};
+    Box close{420, 540, 120, 120};
+    Box subtitle{0, 450, 820, 60};
+    TextStyle subtitleStyle{40, palette::kAmber};
+    // The list: cards 260 apart in a viewport as wide as the popup's inside.
+    Box viewport{0, 210, 900, 380};
+    float cardPitch = 260;
+    Box card{0, 0, 220, 280};
+    Box glow{0, 0, 340, 340};
+    Box dayLabel{0, 113, 200, 44};
+    TextStyle dayStyle{34, palette::kGold, 3};
+    Box coin{0, 10, 96, 96};
+    Box amount{0, -84, 200, 70};
+    TextStyle amountStyle{56, Color::white(), 4};
+    Box past{0, 0, 220, 280};
+    Color pastDim = Color(0, 0, 0, 0.5f);
+    Box tick{0, 10, 130, 130};
+    // The week's dots: a tap centres that day.
+    float dotsY = -10;
+    float dotPitch = 70;
+    Box dot{0, 0, 44, 44};
+    Color dotColor = Color(1, 1, 1, 0.35f);
+    // Today's reward and the claims.
+    Box rewardCoin{-110, -120, 110, 110};
+    Box reward{60, -120, 260, 130};
+    TextStyle rewardStyle{100, palette::kGold, 6};
+    Box video{0, -300, 480, 170};
+    Box videoLabel{50, 8, 340, 100};
+    TextStyle videoLabelStyle{52, Color::white(), 5};
+    Box plain{0, -450, 300, 120};
+    Box plainLabel{0, 4, 260, 90};
+    TextStyle plainLabelStyle{48, Color::white(), 4};
+    Box balance{0, -545, 600, 56};
+    TextStyle balanceStyle{40, palette::kGold, 3};
+    int flyOrder = 25;  // the flying coins, over the counter they land on
+    int flyCoins = 12;
+    Box flyCoin{0, 0, 70, 70};
+};
+constexpr DailyPanelLayout kDaily{};
+
+// One day of the week in the list.
+void BuildDayCard(controllDaily* daily, Transform* content, int i) {
+    GameObject* item = MakeRect("Day " + std::to_string(i + 1), content, (i - 3) * kDaily.cardPitch, 0,
+                                kDaily.card.w, kDaily.card.h);
+    Transform* root = &item->transform();
+    Image* glow = MakeSprite("Glow", root, kDaily.glow, "Glow", palette::kGold);
+    glow->gameObject()->SetActive(false);
+    Button* slot = MakeButton("Slot", root, kDaily.card, "Day Slot", palette::kPopUp);
+    slot->interactable = false;  // only today's card claims
+    slot->pressedScale = 0.97f;
+    slot->Bind("clickDaily", 0, [daily] { daily->clickDaily(0); });
+    Text* number = MakeText("Number", root, kDaily.dayLabel, "DAY " + std::to_string(i + 1), kDaily.dayStyle);
+    MakeSprite("Coin", root, kDaily.coin, "Coin", palette::kGold);
+    MakeText("Amount", root, kDaily.amount, std::to_string(daily->coinday[i]), kDaily.amountStyle);
+    Image* past = MakeImage("Past", root, kDaily.past, kDaily.pastDim);
+    past->raycastTarget = false;
+    past->gameObject()->SetActive(false);
+    Image* tick = MakeSprite("Tick", root, kDaily.tick, "Check Mark", palette::kGold);
+    tick->gameObject()->SetActive(false);
+    daily->objglow.push_back(glow->gameObject());
+    daily->buttonclick.push_back(slot);
+    daily->obj_num.push_back(number->gameObject());
+    daily->lookMap.push_back(past->gameObject());
+    daily->obj_true.push_back(tick->gameObject());
+}
+
+// The particle coin fly of the doubled claim: a burst where the reward shows, its particles
+// turned into coins that fly to the counter.
+CODERUN* BuildCoinFly(const MainSceneParts& scene, Transform* from) {
+    GameObject* layer = MakeRect("Daily Coin Fly", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
+    auto* canvas = layer->AddComponent<Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = kDaily.flyOrder;
+    GameObject* burst = GameObject::Create("Daily Burst");
+    auto* ps = burst->AddComponent<ParticleSystem>();
+    ps->burstCount = kDaily.flyCoins;
+    ps->lifetime = 2;
+    ps->startSpeed = 1.6f;
+    ps->startSize = 0.5f;
+    ps->startColor = palette::kGold;
+    ps->texture = Sprite0("Coin");
+    ps->sortingOrder = kDaily.flyOrder;
+    burst->SetActive(false);
+    Transform* holder = &MakeRect("Coins", &layer->transform(), 0, 0, 0, 0)->transform();
+    for (int i = 0; i < kDaily.flyCoins; ++i) {
+        Image* coin = MakeSprite("Coin", holder, kDaily.flyCoin, "Coin", palette::kGold);
+        coin->gameObject()->AddComponent<ObjectPoolMoveToPos>();
+        coin->gameObject()->SetActive(false);
+    }
+    auto* fly = from->gameObject()->AddComponent<CODERUN>();
+    fly->gdgdg = scene.game->objall[0];
+    fly->gdgdg1 = burst;
+    fly->gdgdg2 = holder;
+    return fly;
+}
+}  // namespace
+
+void BuildDailyPanel(const MainSceneParts& scene) {
+    GameObject* panel = MakeRect("OBJ_Daily", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
+    auto* layer = panel->AddComponent<Canvas>();
+    layer->overrideSorting = true;
+    layer->sortingOrder = kDaily.sortingOrder;
+    Transform* root = &panel->transform();
+    MakeImage("Dim", root, 0, 0, kCanvasWidth, kCanvasHeight, palette::kDim);
+    Transform* popup = MakeSprite("Pop Up", root, kDaily.popup, "Pop Up", palette::kPopUp)->transform();
+    MakeSprite("Ribbon", root, kDaily.ribbon, "Ribbon", palette::kAmber);
+    MakeText("Title", root, kDaily.title, "DAILY REWARD", kDaily.titleStyle);
+    MakeText("Subtitle", root, kDaily.subtitle, "Come back every day for more coins!", kDaily.subtitleStyle);
+    Button* close = MakeButton("Close", root, kDaily.close, "X Button", palette::kRed);
+
+    // The calendar decides as the scene is created, so it sits on an object that starts active;
+    // it wakes after everything below is wired.
+    auto* daily = MakeRect("controllDaily", scene.canvas, 0, 0, 0, 0)->AddComponent<controllDaily>();
+    daily->OBJ_Daily = panel;
+    daily->taptap = scene.game->objTaptap;
+    if (GameObject* icon = scene.game->objall[0]; icon && icon->transform().parent())
+        daily->coixxx = icon->transform().parent()->gameObject();
+
+    GameObject* view = MakeRect("Week", root, kDaily.viewport);
+    Image* catcher = view->AddComponent<Image>();  // takes drags between the cards
+    catcher->color = Color::clear();
+    view->AddComponent<RectMask2D>();
+    GameObject* content = MakeRect("Days", &view->transform(), 0, 0, kDaily.cardPitch * controllDaily::kDays,
+                                   kDaily.viewport.h);
+    for (int i = 0; i < controllDaily::kDays; ++i) BuildDayCard(daily, &content->transform(), i);
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->content = &content->transform();
+    scroll->vertical = false;
+    scroll->movementType = ScrollRect::MovementType::Unrestricted;  // the snap keeps it on a card
+    view->AddComponent<ScrollRectDrag>();
+    auto* snap = view->AddComponent<ScrollRectButtonController>();
+    snap->scrollRect = scroll;
+    view->AddComponent<ScrollRectChildScale>();
+
+    auto* map = panel->AddComponent<controll_Map>();
+    map->Mapmo = controllDaily::kDays - 1;  // every day of the week can be looked at
+    map->onPicked = [snap](int d) { snap->setMidChild(d, snap->dragMaximumTime); };
+    for (int i = 0; i < controllDaily::kDays; ++i) {
+        Box at = kDaily.dot;
+        at.x = (i - 3) * kDaily.dotPitch;
+        at.y = kDaily.dotsY;
+        Image* face = MakeImage("Dot " + std::to_string(i + 1), root, at, kDaily.dotColor);
+        auto* dot = face->gameObject()->AddComponent<Button>();
+        dot->targetGraphic = face;
+        dot->Bind("contollSelect", i, [map, i] { map->contollSelect(i); });
+    }
+
+    MakeSprite("Reward Coin", root, kDaily.rewardCoin, "Coin", palette::kGold);
+    daily->txtcoin = MakeText("txtcoin", root, kDaily.reward, "", kDaily.rewardStyle);
+    daily->txtcoin->alignment = TextAnchor::MiddleLeft;
+    Button* video = MakeButton("Claim x2", root, kDaily.video, "01Green Video ButtonBIG", palette::kAmber);
+    MakeText("Label", video->transform(), kDaily.videoLabel, "CLAIM X2", kDaily.videoLabelStyle);
+    video->Bind("clickDailyClaim", [daily] { daily->clickDailyClaim(); });
+    Button* plain = MakeButton("Claim", root, kDaily.plain, "Yellow Button", palette::kGold);
+    MakeText("Label", plain->transform(), kDaily.plainLabel, "CLAIM", kDaily.plainLabelStyle);
+    plain->Bind("clickDaily", 0, [daily] { daily->clickDaily(0); });
+    daily->claimButtons = {video, plain};
+    daily->sda = MakeText("sda", root, kDaily.balance, "", kDaily.balanceStyle);
+    daily->objrun = BuildCoinFly(scene, daily->txtcoin->transform());
+    close->Bind("ClosePanel", [daily] { daily->ClosePanel(); });
+    (void)popup;
+    panel->SetActive(false);
+}
+
+}  // namespace pellux::scenes
