@@ -80,13 +80,13 @@ void ScrollRectButtonController::setMidChild(int _id, float duration) {
     Transform* c = content();
     if (!c) return;
     const int n = c->childCount();
+    // A list no longer than its two clamped ends has no item it may centre.
+    if (n == 0 || n <= 2 * clampIndex) return;
     int id = std::min(std::max(0, _id), n);
     if (id < clampIndex)
         id = clampIndex;
     else if (n - id - 1 < clampIndex)
         id = n - 1 - clampIndex;
-    // Fewer items than the clamped ends leave no item to centre.
-    if (id < 0 || id >= n) return;
     scrollRect->StopMovement();
     stopTweens();
     float dx = (getCenterPosition() - getMidPosition(*c->GetChild(id))).x;

@@ -91,8 +91,9 @@ void BuildDayCard(controllDaily* daily, Transform* content, int i) {
 }
 
 // The particle coin fly of the doubled claim: a burst where the reward shows, its particles
-// turned into coins that fly to the counter.
-CODERUN* BuildCoinFly(const MainSceneParts& scene, Transform* from) {
+// turned into coins that fly to the counter. It lives outside the panel, which closes as the
+// coins start.
+CODERUN* BuildCoinFly(const MainSceneParts& scene) {
     GameObject* layer = MakeRect("Daily Coin Fly", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
     auto* canvas = layer->AddComponent<Canvas>();
     canvas->overrideSorting = true;
@@ -113,7 +114,7 @@ CODERUN* BuildCoinFly(const MainSceneParts& scene, Transform* from) {
         coin->gameObject()->AddComponent<ObjectPoolMoveToPos>();
         coin->gameObject()->SetActive(false);
     }
-    auto* fly = from->gameObject()->AddComponent<CODERUN>();
+    auto* fly = MakeRect("objrun", &layer->transform(), kDaily.reward)->AddComponent<CODERUN>();
     fly->gdgdg = scene.game->objall[0];
     fly->gdgdg1 = burst;
     fly->gdgdg2 = holder;
@@ -182,7 +183,7 @@ void BuildDailyPanel(const MainSceneParts& scene) {
     plain->Bind("clickDaily", 0, [daily] { daily->clickDaily(0); });
     daily->claimButtons = {video, plain};
     daily->sda = MakeText("sda", root, kDaily.balance, "", kDaily.balanceStyle);
-    daily->objrun = BuildCoinFly(scene, daily->txtcoin->transform());
+    daily->objrun = BuildCoinFly(scene);
     close->Bind("ClosePanel", [daily] { daily->ClosePanel(); });
     (void)popup;
     panel->SetActive(false);
