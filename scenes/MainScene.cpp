@@ -17,6 +17,7 @@ void BuildMainScene() {
     BuildBottomBar(scene);
     BuildBlockTemplates(scene);
     BuildMergeFeedback(scene);
+    BuildDailyCalendar(scene);
     BuildStartOverlay(scene);
     BuildEndPanel(scene);
     BuildNativeAdPanel(scene);

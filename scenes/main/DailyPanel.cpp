@@ -122,6 +122,11 @@ CODERUN* BuildCoinFly(const MainSceneParts& scene) {
 }
 }  // namespace
 
+void BuildDailyCalendar(MainSceneParts& scene) {
+    // On an object that starts active: it decides as the scene is created.
+    scene.daily = MakeRect("controllDaily", scene.canvas, 0, 0, 0, 0)->AddComponent<controllDaily>();
+}
+
 void BuildDailyPanel(const MainSceneParts& scene) {
     GameObject* panel = MakeRect("OBJ_Daily", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
     auto* layer = panel->AddComponent<Canvas>();
@@ -135,9 +140,8 @@ void BuildDailyPanel(const MainSceneParts& scene) {
     MakeText("Subtitle", root, kDaily.subtitle, "Come back every day for more coins!", kDaily.subtitleStyle);
     Button* close = MakeButton("Close", root, kDaily.close, "X Button", palette::kRed);
 
-    // The calendar decides as the scene is created, so it sits on an object that starts active;
-    // it wakes after everything below is wired.
-    auto* daily = MakeRect("controllDaily", scene.canvas, 0, 0, 0, 0)->AddComponent<controllDaily>();
+    // The calendar wakes after everything below is wired.
+    controllDaily* daily = scene.daily;
     daily->OBJ_Daily = panel;
     daily->taptap = scene.game->objTaptap;
     if (GameObject* icon = scene.game->objall[0]; icon && icon->transform().parent())

@@ -13,6 +13,7 @@
 #include "scenes/SceneKit.h"
 
 class controll_game;
+class controllDaily;
 class click_main;
 class run_obj;
 
@@ -68,6 +69,7 @@ struct MainSceneParts {
     controll_game* game = nullptr;
     click_main* menu = nullptr;
     std::shared_ptr<PanelSwitch> panels = std::make_shared<PanelSwitch>();
+    controllDaily* daily = nullptr;  // the daily calendar, made before the start overlay
 };
 
 // What the carriers' builder hands the board's builder.
@@ -109,6 +111,9 @@ void BuildThemePanel(const MainSceneParts& scene);
 void BuildShopPanel(const MainSceneParts& scene);
 void BuildRatePanel(const MainSceneParts& scene);  // the rate panel and the help offer open over the others
 void BuildHelpPanel(const MainSceneParts& scene);
+// The calendar decides as it wakes, before the start overlay wakes (it hides that overlay); its
+// panel is built last, over everything.
+void BuildDailyCalendar(MainSceneParts& scene);
 void BuildDailyPanel(const MainSceneParts& scene);  // opens itself when a day's reward is due
 
 }  // namespace pellux::scenes

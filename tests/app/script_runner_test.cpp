@@ -86,8 +86,12 @@ dump-prefs
 }
 
 TEST(ScriptRunner, DumpObjectFollowsThePanelPoppingIn) {
-    auto r = RunScript("frames 4\ndump-object Panel\nframes 30\ndump-object Panel\ndump-object Pause Button\n",
-                       "object");
+    // The start overlay pops in as it comes back from under the day's reward.
+    auto r = RunScript(
+        "frames 4\nclick ClosePanel\nframes 4\ndump-object Panel\nframes 30\ndump-object Panel\ndump-object "
+        "Pause "
+        "Button\n",
+        "object");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 3u);
     EXPECT_EQ(r.dumps[0]["name"], "Panel");

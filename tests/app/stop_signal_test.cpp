@@ -52,7 +52,8 @@ TEST(StopSignal, EveryModeEndsAsAClosedWindowAndSavesTheBoard) {
     fs::remove_all(root);
     fs::create_directories(root);
     const fs::path script = root / "long.script";
-    std::ofstream(script) << "frames 30\nclick taptap\nwait 86400\n";
+    // A fresh data directory: the day's reward opens first.
+    std::ofstream(script) << "frames 30\nclick ClosePanel\nframes 1\nclick taptap\nwait 86400\n";
     for (const Case& c : {Case{"script", {"--script", script.string()}, SIGTERM},
                           Case{"autoplay", {"--autoplay", "--games", "100000"}, SIGINT},
                           Case{"headless", {"--frames", "5000000"}, SIGTERM}}) {
