@@ -133,6 +133,9 @@ class GameFixture : public ::testing::Test {
     }
     // The start tap, then until play has begun.
     void StartPlay() {
+        // A replay's new scene may open the day's reward again (a test's own data dir has no day).
+        if (controllDaily* daily = controllDaily::instance.get(); closeDaily_ && daily && daily->panelOpen())
+            daily->ClosePanel();
         auto buttons = engine::Button::FindBound("taptap");
         ASSERT_FALSE(buttons.empty());
         engine::Input::Get().QueueClick(buttons.front());
