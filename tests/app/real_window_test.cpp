@@ -127,6 +127,9 @@ TEST_F(RealWindow, ClicksStartAndShootSigtermSavesTheBoardARelaunchContinuesIt) 
     ASSERT_FALSE(window.empty()) << "the game's window did not appear";
     std::this_thread::sleep_for(std::chrono::seconds(1));  // the play scene after the loading one
 
+    // A first launch opens the day's reward first: its close, top right of the panel.
+    X("mousemove --window " + window + " 480 210 click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     X("mousemove --window " + window + " 270 450 click 1");  // the overlay: play starts
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     for (int c : {0, 1, 2, 3, 4, 2}) {  // column centres of the 540-wide window
