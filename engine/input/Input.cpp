@@ -150,14 +150,29 @@ bool Input::GetMouseButton(int button) { return button == 0 && Get().mouseHeld_;
 bool Input::GetMouseButtonDown(int button) { return button == 0 && Get().mouseDownThisFrame_; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && Get().mouseUpThisFrame_; }
 
+namespace {
+KeyCode Offset(KeyCode first, int i) {
+    return static_cast<KeyCode>(static_cast<int>(first) + i);
+}
+}  // namespace
+
 KeyCode Input::KeyFromName(const std::string& name) {
     std::string n;
     for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // "a" to "z", "0" to "9", "f1" to "f12", and the words below.
+    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return Offset(KeyCode::A, n[0] - 'a');
+    if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') return Offset(KeyCode::Alpha0, n[0] - '0');
+    if (n.size() >= 2 && n.size() <= 3 && n[0] == 'f' && std::isdigit(static_cast<unsigned char>(n[1])) &&
+        (n.size() == 2 || std::isdigit(static_cast<unsigned char>(n[2])))) {
+        const int f = std::stoi(n.substr(1));
+        return f >= 1 && f <= 12 ? Offset(KeyCode::F1, f - 1) : KeyCode::None;
+    }
     static const std::pair<const char*, KeyCode> kNames[] = {
-        {"a", KeyCode::A},          {"c", KeyCode::C},         {"q", KeyCode::Q},           {"r", KeyCode::R},
-        {"s", KeyCode::S},          {"t", KeyCode::T},         {"p", KeyCode::P},           {"escape", KeyCode::Escape},
-        {"esc", KeyCode::Escape},   {"space", KeyCode::Space}, {"return", KeyCode::Return}, {"enter", KeyCode::Return},
-        {"back", KeyCode::Back},
+        {"escape", KeyCode::Escape},    {"esc", KeyCode::Escape},          {"space", KeyCode::Space},
+        {"return", KeyCode::Return},    {"enter", KeyCode::Return},        {"back", KeyCode::Back},
+        {"tab", KeyCode::Tab},          {"backspace", KeyCode::Backspace}, {"delete", KeyCode::Delete},
+        {"up", KeyCode::UpArrow},       {"down", KeyCode::DownArrow},      {"left", KeyCode::LeftArrow},
+        {"right", KeyCode::RightArrow},
     };
     for (auto& [s, k] : kNames)
         if (n == s) return k;
@@ -165,18 +180,28 @@ KeyCode Input::KeyFromName(const std::string& name) {
 }
 
 KeyCode Input::KeyFromSdl(int sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return Offset(KeyCode::A, sym - SDLK_a);
+    if (sym >= SDLK_0 && sym <= SDLK_9) return Offset(KeyCode::Alpha0, sym - SDLK_0);
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return Offset(KeyCode::F1, sym - SDLK_F1);
     switch (sym) {
-        case SDLK_a: return KeyCode::A;
-        case SDLK_c: return KeyCode::C;
-        case SDLK_q: return KeyCode::Q;
-        case SDLK_r: return KeyCode::R;
-        case SDLK_s: return KeyCode::S;
-        case SDLK_t: return KeyCode::T;
-        case SDLK_p: return KeyCode::P;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
         case SDLK_ESCAPE: return KeyCode::Escape;
         case SDLK_SPACE: return KeyCode::Space;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
         case SDLK_AC_BACK: return KeyCode::Back;
         default: return KeyCode::None;
     }

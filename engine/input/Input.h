@@ -26,7 +26,18 @@ class Graphic;
 class GameObject;
 struct PointerEventData;
 
-enum class KeyCode { None, A, C, Q, R, S, T, Escape, Space, Return, Back, P };
+// The keys a game can read: letters, the digit row, function keys, arrows and the common others.
+// Back is the phone's back button (Escape on a desktop is its own key).
+// clang-format off
+enum class KeyCode {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    UpArrow, DownArrow, LeftArrow, RightArrow,
+    Escape, Space, Return, Tab, Backspace, Delete, Back,
+};
+// clang-format on
 
 class Input : public EngineSystem {
 public:

@@ -260,6 +260,37 @@ TEST_F(UiInputTest, KeyDownLastsOneFrameAndHeldKeysLastUntilUp) {
     EXPECT_EQ(Input::KeyFromName("F13"), KeyCode::None);
 }
 
+// A script's key word and the window's key reach the same code, across each run of the enum.
+TEST(KeyNames, ScriptWordsAndWindowKeysAgree) {
+    struct Case {
+        const char* word;
+        int sdl;
+        KeyCode key;
+    };
+    const Case cases[] = {
+        {"a", SDLK_a, KeyCode::A},
+        {"Z", SDLK_z, KeyCode::Z},
+        {"m", SDLK_m, KeyCode::M},
+        {"0", SDLK_0, KeyCode::Alpha0},
+        {"9", SDLK_9, KeyCode::Alpha9},
+        {"F1", SDLK_F1, KeyCode::F1},
+        {"f12", SDLK_F12, KeyCode::F12},
+        {"up", SDLK_UP, KeyCode::UpArrow},
+        {"right", SDLK_RIGHT, KeyCode::RightArrow},
+        {"tab", SDLK_TAB, KeyCode::Tab},
+        {"backspace", SDLK_BACKSPACE, KeyCode::Backspace},
+        {"enter", SDLK_KP_ENTER, KeyCode::Return},
+        {"back", SDLK_AC_BACK, KeyCode::Back},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Input::KeyFromName(c.word), c.key) << c.word;
+        EXPECT_EQ(Input::KeyFromSdl(c.sdl), c.key) << c.word;
+    }
+    for (const char* bad : {"F0", "ff1", "aa", "", "f1x"})
+        EXPECT_EQ(Input::KeyFromName(bad), KeyCode::None) << bad;
+    EXPECT_EQ(Input::KeyFromSdl(SDLK_F13), KeyCode::None);
+}
+
 TEST_F(UiInputTest, PointerHeldStateSeesAPressEvenWhenUpCameInTheSameFrame) {
     Input::Get().QueuePointerDown({5, 6, 0});
     Input::Get().QueuePointerUp({5, 6, 0});
