@@ -64,6 +64,7 @@ bool Host::Start(const Options& opts) {
     sdlUp_ = true;
 
     controll_game::developerKeys = opts.developer;
+    engine::Paths::SetAppName("pellux");
     if (!opts.dataDir.empty()) engine::Paths::SetDataDir(opts.dataDir);
     if (!opts.now.empty()) engine::LocalClock::SetStart(engine::DateTime::ParseIso(opts.now));
     engine::PlayerPrefs::Open(engine::PlayerPrefs::DefaultFile());

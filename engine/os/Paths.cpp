@@ -16,11 +16,10 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kAppDir = "pellux";
-
 struct State {
     std::mutex mutex;
     std::optional<fs::path> dataDir;
+    std::string appName;
     std::set<fs::path> reported;  // directories whose failure was already logged
 };
 
@@ -38,13 +37,22 @@ std::optional<fs::path> XdgVar(const char* name) {
     return p;
 }
 
+// The folder under the XDG directories. Caller holds the mutex.
+std::string AppDir() {
+    if (!S().appName.empty()) return S().appName;
+    // Unnamed: the program's own file name, so two programs never share a store by accident.
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return !ec && !exe.filename().empty() ? exe.filename().string() : std::string("app");
+}
+
 fs::path Home() {
     if (const char* h = std::getenv("HOME"); h && *h) return h;
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
     // No home at all (a bare service account): keep the data somewhere rather than nowhere.
     std::error_code ec;
     fs::path tmp = fs::temp_directory_path(ec);
-    return (ec ? fs::path("/tmp") : tmp) / ("pellux-home-" + std::to_string(getuid()));
+    return (ec ? fs::path("/tmp") : tmp) / (AppDir() + "-home-" + std::to_string(getuid()));
 }
 
 // Caller holds the mutex.
@@ -68,9 +76,9 @@ fs::path Paths::persistentDataPath() {
     if (S().dataDir)
         dir = *S().dataDir;
     else if (auto xdg = XdgVar("XDG_DATA_HOME"))
-        dir = *xdg / kAppDir;
+        dir = *xdg / AppDir();
     else
-        dir = Home() / ".local" / "share" / kAppDir;
+        dir = Home() / ".local" / "share" / AppDir();
     return Ensure(dir, "data");
 }
 
@@ -80,10 +88,15 @@ fs::path Paths::temporaryCachePath() {
     if (S().dataDir)
         dir = *S().dataDir / "cache";
     else if (auto xdg = XdgVar("XDG_CACHE_HOME"))
-        dir = *xdg / kAppDir;
+        dir = *xdg / AppDir();
     else
-        dir = Home() / ".cache" / kAppDir;
+        dir = Home() / ".cache" / AppDir();
     return Ensure(dir, "cache");
+}
+
+void Paths::SetAppName(const std::string& name) {
+    std::lock_guard lock(S().mutex);
+    S().appName = name;
 }
 
 void Paths::SetDataDir(const fs::path& dir) {

@@ -54,7 +54,7 @@ public:
 // Lays children out from the top down, one row per child, every frame before rendering.
 class VerticalLayoutGroup : public Component {
 public:
-    float spacing = 172;    // distance between rows, local units
+    float spacing = 0;      // distance between rows, local units: the scene sets it
     float paddingTop = 0;   // first row's offset below the origin
     bool WantsUpdate() const override { return false; }
     void Apply();

@@ -31,6 +31,7 @@ class PathsTest : public testing::Test {
             saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
         }
         Paths::Reset();
+        Paths::SetAppName("pellux");
         Log::Clear();
     }
     void TearDown() override {
