@@ -3,18 +3,62 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/net/WebRequests.h"
 
 namespace engine {
 
 void VideoPlayer::SetSource(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+    const bool again = wantPlay_;
     Stop();
+    if (fetch_) WebRequests::Cancel(fetch_);
+    fetch_ = 0;
+    url_.clear();
+    fetchedUrl_.clear();
     source_ = std::move(bytes);
-    if (wantPlay_) Play();
+    if (again) Play();
+}
+
+void VideoPlayer::SetUrl(const std::string& address) {
+    if (address == url_) return;
+    const bool again = wantPlay_;
+    Stop();
+    if (fetch_) WebRequests::Cancel(fetch_);
+    fetch_ = 0;
+    url_ = address;
+    if (again) Play();
 }
 
 void VideoPlayer::Play() {
     wantPlay_ = true;
-    if (!source_) return;
+    if (!url_.empty() && fetchedUrl_ != url_) {
+        source_.reset();
+        if (!fetch_) Fetch();
+        return;  // plays when the bytes are in
+    }
+    if (!source_ || !isActiveAndEnabled()) return;
+    StartDecoder();
+}
+
+void VideoPlayer::Fetch() {
+    Ref<VideoPlayer> self(this);
+    const std::string address = url_;
+    fetch_ = WebRequests::Get(address, RequestKind::Video, [self, address](const WebResponse& r) {
+        VideoPlayer* p = self.get();
+        if (!p || p->url_ != address) return;
+        p->fetch_ = 0;
+        if (!r.ok) {
+            Log::Warning("VideoPlayer on '" + p->gameObject()->name +
+                         "': cannot fetch the video: " + r.error);
+            p->wantPlay_ = false;
+            return;
+        }
+        p->fetchedUrl_ = address;
+        p->source_ = std::make_shared<const std::vector<uint8_t>>(r.body.begin(), r.body.end());
+        if (p->wantPlay_) p->Play();
+    });
+}
+
+void VideoPlayer::StartDecoder() {
     decoder_.reset();
     VideoDecoder::Options o;
     o.loop = isLooping;
@@ -32,6 +76,23 @@ void VideoPlayer::Stop() {
     wantPlay_ = false;
     playing_ = false;
     decoder_.reset();
+}
+
+void VideoPlayer::OnEnable() {
+    if (wantPlay_) Play();
+}
+
+void VideoPlayer::OnDisable() {
+    // Nothing decodes while hidden; the wish to play stays.
+    const bool again = wantPlay_;
+    Stop();
+    wantPlay_ = again;
+}
+
+void VideoPlayer::OnDestroy() {
+    Stop();
+    if (fetch_) WebRequests::Cancel(fetch_);
+    fetch_ = 0;
 }
 
 void VideoPlayer::Attach() {

@@ -2,6 +2,9 @@
 // Plays a video into a RawImage, muted: the decoding runs on a worker (VideoDecoder) and the
 // frame loop only takes the frame that is due and hands it to the picture, which the renderer
 // uploads. The clock is game time; a frame that comes too late is skipped, never waited for.
+// A video given by address is fetched whole by the engine's web requests (the decoder reads
+// only those bytes); one given as bytes plays at once. While the player's object is inactive
+// nothing decodes; a player that was playing starts again from the beginning when it is enabled.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +26,11 @@ class VideoPlayer : public Component {
 
     // The video to play, already in memory (downloaded by the web layer or read from a file).
     void SetSource(std::shared_ptr<const std::vector<uint8_t>> bytes);
+    // The video's address; fetched on the next Play. An empty address plays nothing.
+    void SetUrl(const std::string& address);
+    const std::string& url() const { return url_; }
+    // A download of the address is on its way.
+    bool isFetching() const { return fetch_ != 0; }
     // Starts from the beginning of the source; without one it only remembers to play.
     void Play();
     void Stop();
@@ -35,12 +43,18 @@ class VideoPlayer : public Component {
     const VideoDecoder* decoder() const { return decoder_.get(); }
 
     void Update() override;
-    void OnDisable() override { Stop(); }
-    void OnDestroy() override { Stop(); }
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     std::string TypeName() const override { return "VideoPlayer"; }
 
   private:
     void Attach();
+    void StartDecoder();
+    void Fetch();
+    std::string url_;
+    std::string fetchedUrl_;  // the address source_ came from
+    uint64_t fetch_ = 0;
     std::shared_ptr<const std::vector<uint8_t>> source_;
     std::unique_ptr<VideoDecoder> decoder_;
     std::shared_ptr<VideoTexture> picture_ = std::make_shared<VideoTexture>();
