@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "promotion/CommunityController.h"
+#include "promotion/CrossPromotionController.h"
 #include "promotion/FacebookController.h"
 #include "services/AdmobController.h"
 #include "services/AdsController.h"
@@ -22,6 +23,7 @@ void BuildServicesObjects() {
     services->AddComponent<Pellux::Services::ServiceController>();
     services->AddComponent<Pellux::Services::AdsController>();
     services->AddComponent<Pellux::Services::PushServiceController>();
+    services->AddComponent<Pellux::CrossPromotion::CrossPromotionController>();
     auto* networks = engine::GameObject::Create("AdsNetworks", &services->transform());
     networks->AddComponent<Pellux::AdsNetwork::AdmobController>();
     networks->AddComponent<Pellux::AdsNetwork::ApplovinController>();

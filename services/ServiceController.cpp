@@ -9,6 +9,7 @@
 #include "engine/render/Resources.h"
 #include "platform/services/Analytics.h"
 #include "promotion/CommunityController.h"
+#include "promotion/CrossPromotionController.h"
 #include "promotion/FacebookController.h"
 #include "services/AdsController.h"
 #include "services/ServicesSettings.h"
@@ -263,6 +264,11 @@ void ServiceController::SetUpAds(const FileData& model) {
     else
         engine::Log::Warning(
             "ServiceController: no AdsController, so the ad part of the record goes nowhere");
+    if (auto* promo = CrossPromotion::CrossPromotionController::instance.get())
+        promo->SetUrl(model.iconUrl, model.bannerUrl, model.videoUrl, model.videoUrlEndGame, model.androidApp,
+                      model.iosApp, model.startShowVideo, model.endgameShowVideo, model.menuShowIcon,
+                      model.endgameShowIcon, model.settingShowBanner, model.endgameShowBanner,
+                      model.enableCrossPromotion);
     levelAllowADS = model.LevelAllowADS;
     ++appliedCount;
 }
