@@ -1,7 +1,9 @@
 #include "app/PromoProbe.h"
 
 #include "engine/core/World.h"
+#include "promotion/CrossPromotionController.h"
 #include "promotion/UINativeAds.h"
+#include "promotion/controll_QCCheo.h"
 
 namespace pellux::app::probe {
 
@@ -10,6 +12,31 @@ nlohmann::ordered_json NativeState() {
     if (panels.empty()) return nullptr;
     const UINativeAds* p = panels.front();
     return {{"loaded", p->success()}, {"showing", p->showing()}, {"fallback", p->fallback()}};
+}
+
+nlohmann::ordered_json PromoState() {
+    using nlohmann::ordered_json;
+    auto* c = Pellux::CrossPromotion::CrossPromotionController::instance.get();
+    controll_QCCheo* q = controll_QCCheo::instance.get();
+    auto size = [](const engine::SpriteRef& s) -> ordered_json {
+        if (!s) return nullptr;
+        return ordered_json::array({s->width(), s->height()});
+    };
+    auto shown = [](const engine::Image* img) {
+        return img && img->gameObject()->activeInHierarchy() && img->sprite != nullptr;
+    };
+    auto video = [](const engine::VideoPlayer* v) -> ordered_json {
+        return {{"playing", v && v->isPlaying()}, {"frames", v ? v->framesShown() : 0}};
+    };
+    ordered_json j;
+    j["enabled"] = c && c->EnableCrossPromotion;
+    j["icon"] = size(c ? c->appIcon : nullptr);
+    j["banner"] = size(c ? c->appBanner : nullptr);
+    j["iconShown"] = q && shown(q->showQuill[0]);
+    j["bannerShown"] = q && shown(q->showQuill[1]);
+    j["startVideo"] = video(q ? q->appvideo : nullptr);
+    j["endVideo"] = video(q ? q->appvideoEnd : nullptr);
+    return j;
 }
 
 }  // namespace pellux::app::probe

@@ -243,6 +243,7 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
         else
             state["banner"] = nullptr;
         state["native"] = probe::NativeState();
+        state["services"]["promo"] = probe::PromoState();
         out_ << DumpLine(state) << "\n" << std::flush;
         return 0;
     }

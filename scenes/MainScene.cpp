@@ -21,8 +21,10 @@ void BuildMainScene() {
     BuildStartOverlay(scene);
     BuildEndPanel(scene);
     BuildNativeAdPanel(scene);
+    BuildPromotion(scene);
     BuildPausePanel(scene);
     BuildSettingsPanel(scene);
+    BuildPromotionBanner(scene);
     BuildThemePanel(scene);
     BuildShopPanel(scene);
     BuildRatePanel(scene);

@@ -105,8 +105,10 @@ void BuildMergeFeedback(const MainSceneParts& scene);  // compliments and the fi
 void BuildStartOverlay(const MainSceneParts& scene);
 void BuildEndPanel(const MainSceneParts& scene);
 void BuildNativeAdPanel(const MainSceneParts& scene);  // after the end panel: its fallback lives there
+void BuildPromotion(const MainSceneParts& scene);      // after the native panel: the end video shares its card
 void BuildPausePanel(const MainSceneParts& scene);
 void BuildSettingsPanel(const MainSceneParts& scene);
+void BuildPromotionBanner(const MainSceneParts& scene);  // on the settings panel
 void BuildThemePanel(const MainSceneParts& scene);
 void BuildShopPanel(const MainSceneParts& scene);
 void BuildRatePanel(const MainSceneParts& scene);  // the rate panel and the help offer open over the others

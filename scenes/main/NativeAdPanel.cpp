@@ -34,10 +34,11 @@ struct NativeAdLayout {
     float slideSpeed = 1800;
     // The card that stands in when no ad comes, on the end panel.
     Box fallback{0, -690, 1000, 300};
-    Box fallbackTitle{0, 50, 900, 80};
-    TextStyle fallbackTitleStyle{54, palette::kGold, 4};
-    Box fallbackLine{0, -40, 900, 60};
-    TextStyle fallbackLineStyle{36, Color::white()};
+    // Its texts keep to the right: the promotion's end video may take the left.
+    Box fallbackTitle{200, 40, 540, 70};
+    TextStyle fallbackTitleStyle{46, palette::kGold, 4};
+    Box fallbackLine{200, -40, 540, 56};
+    TextStyle fallbackLineStyle{32, Color::white()};
 };
 constexpr NativeAdLayout kNative{};
 
