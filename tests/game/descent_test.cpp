@@ -3,6 +3,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
 #include "game/runcontinue.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GameFixture.h"
 
 using testsupport::GameFixture;
@@ -38,23 +39,35 @@ TEST_F(GameFixture, RestartedGameStartsAtTheStoredScoreSpeedThenDropsAtItsFirstS
     for (run_obj* carrier : game().objpanenUp) EXPECT_EQ(carrier->addspeed, 12);
 }
 
-TEST_F(GameFixture, FloorEndsTheGameAtSixHundredEighty) {
-    for (float y : {680.0f, 680.01f}) {
-        SetUp();
-        LoadGame();
-        StartPlay();
-        controll_game::checkViewQChelp = true;  // the help offer of this game is behind us
-        for (run_obj* carrier : game().objpanenUp) carrier->transform()->localPosition.y = y;
-        engine::Log::Clear();
-        Step();
-        EXPECT_EQ(game().checkEndGame, y == 680.0f) << y;
-        EXPECT_EQ(engine::Log::CountOf("end game"), y == 680.0f ? 1u : 0u)
-            << "the first carrier acts, the rest see it";
-        Step();
-        EXPECT_TRUE(game().checkEndGame) << "it went below on the way down";
-        EXPECT_TRUE(game().objEndGame->activeSelf());
-    }
+struct FloorCase {
+    const char* name;
+    float y;
+};
+void PrintTo(const FloorCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.y << ")";
 }
+class FloorTest : public GameFixture, public ::testing::WithParamInterface<FloorCase> {};
+
+TEST_P(FloorTest, EndsTheGameAtSixHundredEighty) {
+    const float y = GetParam().y;
+    LoadGame();
+    StartPlay();
+    controll_game::checkViewQChelp = true;  // the help offer of this game is behind us
+    for (run_obj* carrier : game().objpanenUp) carrier->transform()->localPosition.y = y;
+    engine::Log::Clear();
+    Step();
+    EXPECT_EQ(game().checkEndGame, y == 680.0f) << y;
+    EXPECT_EQ(engine::Log::CountOf("end game"), y == 680.0f ? 1u : 0u)
+        << "the first carrier acts, the rest see it";
+    Step();
+    EXPECT_TRUE(game().checkEndGame) << "it went below on the way down";
+    EXPECT_TRUE(game().objEndGame->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Descent, FloorTest,
+                         ::testing::Values(FloorCase{"on the floor", 680.0f},
+                                           FloorCase{"just above", 680.01f}),
+                         testsupport::NameOfCase());
 
 TEST_F(GameFixture, PushesStopAtTheStartHeightAndNudgesInOneFrameDoNotAddUp) {
     LoadGame();

@@ -4,6 +4,7 @@
 
 #include "engine/physics/Physics2D.h"
 #include "game/CameraShake.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GameFixture.h"
 #include "ui/Scrpit_Text.h"
 
@@ -178,45 +179,51 @@ TEST_F(GameFixture, FirstMergeHintShowsOncePerGameAcrossAContinuedGame) {
     EXPECT_FALSE(game().firtEat->activeSelf());
 }
 
-TEST_F(GameFixture, ABlockGoneBeforeTheMergeLandsStillLetsTheColumnsCloseUp) {
+struct GoneCase {
+    const char* name;
+    bool absorberGoes;
+    std::vector<std::vector<int>> after;
+};
+void PrintTo(const GoneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class BlockGoneTest : public GameFixture, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(BlockGoneTest, BeforeTheMergeLandsTheColumnsStillCloseUp) {
     // A 2 shot into column 1 absorbs the 2 beside it; one frame before the merge lands either the
     // absorbed block or the absorber goes by other means.
-    struct Case {
-        const char* name;
-        bool absorberGoes;
-        std::vector<std::vector<int>> after;
-    };
-    for (const Case& c : {Case{"absorbed block gone", false, {{8, 16}, {8, 4}}},
-                          Case{"absorber gone", true, {{8, 16}, {8}}}}) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        PlayBoard({{8, 2, 16}, {8}});
-        game().rd = 0;  // 2
-        Tap(1);
-        button_flow* side = game().ColumnBlocks(0).at(1);
-        ASSERT_EQ(side->id, 2);
-        ASSERT_TRUE(StepUntil([this] { return game().isChecking; }, 2));
-        ASSERT_TRUE(side->destroyable);
-        if (c.absorberGoes) {
-            button_flow* shot = game().ColumnBlocks(1).at(1);
-            std::erase_if(game().list_all, [shot](const auto& r) { return r.get() == shot; });
-            shot->DestroyObFollow();
-            engine::Destroy(shot->gameObject());
-        } else {
-            engine::Destroy(side->gameObject());
-        }
-        Step();
-        ASSERT_TRUE(StepUntil([this] { return !game().checkClick && Settled(); }, 6)) << Board();
-        EXPECT_EQ(Board(), BoardOf(c.after));
-        for (const auto& ref : game().list_all)
-            EXPECT_NE(ref.get(), nullptr) << "gone blocks leave the board";
-        for (int col = 0; col < 5; ++col) {
-            std::vector<button_flow*> blocks = game().ColumnBlocks(col);
-            EXPECT_EQ(game().hang[col], static_cast<int>(blocks.size())) << col;
-            for (size_t r = 0; r < blocks.size(); ++r) {
-                EXPECT_EQ(blocks[r]->hang, static_cast<int>(r)) << col;
-                EXPECT_EQ(blocks[r]->objFlow->transform().GetSiblingIndex(), static_cast<int>(r)) << col;
-            }
+    const GoneCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    PlayBoard({{8, 2, 16}, {8}});
+    game().rd = 0;  // 2
+    Tap(1);
+    button_flow* side = game().ColumnBlocks(0).at(1);
+    ASSERT_EQ(side->id, 2);
+    ASSERT_TRUE(StepUntil([this] { return game().isChecking; }, 2));
+    ASSERT_TRUE(side->destroyable);
+    if (c.absorberGoes) {
+        button_flow* shot = game().ColumnBlocks(1).at(1);
+        std::erase_if(game().list_all, [shot](const auto& r) { return r.get() == shot; });
+        shot->DestroyObFollow();
+        engine::Destroy(shot->gameObject());
+    } else {
+        engine::Destroy(side->gameObject());
+    }
+    Step();
+    ASSERT_TRUE(StepUntil([this] { return !game().checkClick && Settled(); }, 6)) << Board();
+    EXPECT_EQ(Board(), BoardOf(c.after));
+    for (const auto& ref : game().list_all) EXPECT_NE(ref.get(), nullptr) << "gone blocks leave the board";
+    for (int col = 0; col < 5; ++col) {
+        std::vector<button_flow*> blocks = game().ColumnBlocks(col);
+        EXPECT_EQ(game().hang[col], static_cast<int>(blocks.size())) << col;
+        for (size_t r = 0; r < blocks.size(); ++r) {
+            EXPECT_EQ(blocks[r]->hang, static_cast<int>(r)) << col;
+            EXPECT_EQ(blocks[r]->objFlow->transform().GetSiblingIndex(), static_cast<int>(r)) << col;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Merge, BlockGoneTest,
+                         ::testing::Values(GoneCase{"absorbed block gone", false, {{8, 16}, {8, 4}}},
+                                           GoneCase{"absorber gone", true, {{8, 16}, {8}}}),
+                         testsupport::NameOfCase());

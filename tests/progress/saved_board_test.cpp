@@ -17,6 +17,7 @@
 #include "progress/BoardSize.h"
 #include "progress/backsave.h"
 #include "progress/controll_sound.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GameFixture.h"
 
 using testsupport::GameFixture;
@@ -160,56 +161,83 @@ TEST_F(GameFixture, RebuiltBlocksTakeTheRowsOfTheirSlots) {
     EXPECT_EQ(game().hang, (std::array<int, 5>{0, 3, 0, 2, 0}));
 }
 
-TEST_F(GameFixture, UnreadableSavedBoardStartsANewGame) {
-    struct Case {
-        const char* box;
-        int count;
-    };
-    const std::string nineInAColumn = newSAve{Columns({{2, 4, 2, 4, 2, 4, 2, 4, 2}})}.ToJson();
-    for (Case c :
-         {Case{"{oops", 1}, Case{R"({"classFlow":[{"IDbox":12,"Hangbox":0,"Cotbox":0,"Goldbox":false}]})", 1},
-          Case{nineInAColumn.c_str(), 9},
-          Case{R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":5,"Goldbox":false}]})", 1}}) {
-        SetUp();
-        engine::PlayerPrefs::SetInt("endgame_new", 1);
-        engine::PlayerPrefs::SetInt("Save_Score", 256);
-        engine::PlayerPrefs::SetString("Save_Box", c.box);
-        engine::PlayerPrefs::SetInt("Save_BoxAll", c.count);
-        LoadGame();
-        bool logged = false;
-        for (const auto& line : engine::Log::Lines())
-            logged = logged || line.rfind("LoadBox: the saved board", 0) == 0;
-        EXPECT_TRUE(logged) << c.box;
-        EXPECT_EQ(engine::PlayerPrefs::GetString(controll_game::kRejectedBoardKey), c.box)
-            << "the player's board is kept for a look";
-        EXPECT_TRUE(game().list_all.empty());
-        EXPECT_EQ(game().score, 0);
-        EXPECT_EQ(engine::PlayerPrefs::GetString("Save_Box"), R"({"classFlow":[]})");
-        EXPECT_EQ(engine::PlayerPrefs::GetInt("endgame_new"), 1);
-        StartPlay();
-        Shoot(2, 4);
-        EXPECT_EQ(Board(), BoardOf({{}, {}, {4}}));
-    }
+struct UnreadableCase {
+    const char* name;
+    std::string box;
+    int count;
+};
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.box;
+}
+class UnreadableBoardTest : public GameFixture, public ::testing::WithParamInterface<UnreadableCase> {
+  public:
+    using GameFixture::Columns;
+};
+
+TEST_P(UnreadableBoardTest, StartsANewGame) {
+    const UnreadableCase& c = GetParam();
+    engine::PlayerPrefs::SetInt("endgame_new", 1);
+    engine::PlayerPrefs::SetInt("Save_Score", 256);
+    engine::PlayerPrefs::SetString("Save_Box", c.box);
+    engine::PlayerPrefs::SetInt("Save_BoxAll", c.count);
+    LoadGame();
+    bool logged = false;
+    for (const auto& line : engine::Log::Lines())
+        logged = logged || line.rfind("LoadBox: the saved board", 0) == 0;
+    EXPECT_TRUE(logged) << c.box;
+    EXPECT_EQ(engine::PlayerPrefs::GetString(controll_game::kRejectedBoardKey), c.box)
+        << "the player's board is kept for a look";
+    EXPECT_TRUE(game().list_all.empty());
+    EXPECT_EQ(game().score, 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Save_Box"), R"({"classFlow":[]})");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("endgame_new"), 1);
+    StartPlay();
+    Shoot(2, 4);
+    EXPECT_EQ(Board(), BoardOf({{}, {}, {4}}));
 }
 
-TEST_F(GameFixture, SaveCutShortBetweenItsKeysRebuildsTheBoardAsSaved) {
-    // A process killed inside saveBox leaves the board and its count apart; the board is one value.
-    for (int count : {1, 5}) {
-        SetUp();
-        StoreBoard(Columns({{8, 4}, {}, {2}}), 0);
-        engine::PlayerPrefs::SetInt("Save_BoxAll", count);
-        engine::PlayerPrefs::SetInt("Save_Score", 8);
-        LoadGame();
-        EXPECT_TRUE(controll_game::gameould);
-        ASSERT_TRUE(StepUntil([this] { return Settled(); }, 3));
-        EXPECT_EQ(Board(), BoardOf({{8, 4}, {}, {2}})) << count;
-        EXPECT_EQ(game().score, 8);
-        bool logged = false;
-        for (const auto& line : engine::Log::Lines())
-            logged = logged || line.rfind("LoadBox: \"Save_BoxAll\" says " + std::to_string(count), 0) == 0;
-        EXPECT_TRUE(logged) << count;
-    }
+INSTANTIATE_TEST_SUITE_P(
+    SavedBoard, UnreadableBoardTest,
+    ::testing::Values(
+        UnreadableCase{"not json", "{oops", 1},
+        UnreadableCase{"not a block value",
+                       R"({"classFlow":[{"IDbox":12,"Hangbox":0,"Cotbox":0,"Goldbox":false}]})", 1},
+        UnreadableCase{"nine in a column",
+                       newSAve{UnreadableBoardTest::Columns({{2, 4, 2, 4, 2, 4, 2, 4, 2}})}.ToJson(), 9},
+        UnreadableCase{"column outside the board",
+                       R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":5,"Goldbox":false}]})", 1}),
+    testsupport::NameOfCase());
+
+struct CutShortCase {
+    const char* name;
+    int count;
+};
+void PrintTo(const CutShortCase& c, std::ostream* os) {
+    *os << c.count;
 }
+class SaveCutShortTest : public GameFixture, public ::testing::WithParamInterface<CutShortCase> {};
+
+TEST_P(SaveCutShortTest, BetweenItsKeysRebuildsTheBoardAsSaved) {
+    // A process killed inside saveBox leaves the board and its count apart; the board is one value.
+    const int count = GetParam().count;
+    StoreBoard(Columns({{8, 4}, {}, {2}}), 0);
+    engine::PlayerPrefs::SetInt("Save_BoxAll", count);
+    engine::PlayerPrefs::SetInt("Save_Score", 8);
+    LoadGame();
+    EXPECT_TRUE(controll_game::gameould);
+    ASSERT_TRUE(StepUntil([this] { return Settled(); }, 3));
+    EXPECT_EQ(Board(), BoardOf({{8, 4}, {}, {2}})) << count;
+    EXPECT_EQ(game().score, 8);
+    bool logged = false;
+    for (const auto& line : engine::Log::Lines())
+        logged = logged || line.rfind("LoadBox: \"Save_BoxAll\" says " + std::to_string(count), 0) == 0;
+    EXPECT_TRUE(logged) << count;
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedBoard, SaveCutShortTest,
+                         ::testing::Values(CutShortCase{"count below the board", 1},
+                                           CutShortCase{"count above the board", 5}),
+                         testsupport::NameOfCase());
 
 namespace {
 // The store's journal: how often it restarted after a checkpoint, and the commits it holds since.
@@ -296,57 +324,76 @@ TEST_F(GameFixture, WritesThatBelongTogetherReachTheFileInOneCommit) {
 
 // A stored height that no board can have: a board that never sinks and a game that never ends, or
 // one that ends on the first frame and loses the saved game.
-TEST_F(GameFixture, AStoredHeightNoBoardCanHaveStartsAtTheStartHeight) {
-    struct Case {
-        const char* name;
-        std::function<void()> store;
-    };
-    auto height = [](float h) { return [h] { engine::PlayerPrefs::SetFloat("Save_floatPosition", h); }; };
-    const Case cases[] = {
-        {"NaN", height(std::numeric_limits<float>::quiet_NaN())},
-        {"+inf", height(std::numeric_limits<float>::infinity())},
-        {"1e30", height(1e30f)},
-        {"negative", height(-5)},
-        {"the end line", height(run_obj::kEndHeight)},
-        {"missing", [] { engine::PlayerPrefs::DeleteKey("Save_floatPosition"); }},
-        {"a string", [] { engine::PlayerPrefs::SetString("Save_floatPosition", "900"); }},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        SCOPED_TRACE(c.name);
-        StoreBoard(Columns({{8}, {2}}), 0);
-        c.store();
-        LoadGame();
-        for (run_obj* carrier : game().objpanenUp)
-            EXPECT_EQ(carrier->transform()->localPosition.y, carrier->yyFist);
-        int lines = 0;
-        for (const auto& line : engine::Log::Lines())
-            lines += line.rfind("run_obj: the stored board height", 0) == 0;
-        EXPECT_EQ(lines, 1);
-        EXPECT_EQ(game().list_all.size(), 2u) << "the board itself is kept";
-        StartPlay();
-        Step(2);
-        EXPECT_FALSE(game().checkEndGame);
-        engine::World::Get().SetApplicationPause(true);
-        const float saved = engine::PlayerPrefs::GetFloat("Save_floatPosition");
-        EXPECT_TRUE(saved > run_obj::kEndHeight && saved <= game().objpanenUp[2]->yyFist) << saved;
-    }
+struct HeightCase {
+    const char* name;
+    std::function<void()> store;
+};
+void PrintTo(const HeightCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class StoredHeightTest : public GameFixture, public ::testing::WithParamInterface<HeightCase> {};
+std::function<void()> StoreHeight(float h) {
+    return [h] { engine::PlayerPrefs::SetFloat("Save_floatPosition", h); };
 }
 
-// Stored counts at the top of int: the end-of-game panel once showed "+-2".
-TEST_F(GameFixture, HugeStoredGoldCountShowsASaneEndOfGameClaim) {
-    for (int stored : {1 << 30, std::numeric_limits<int>::max(), -7}) {
-        SetUp();
-        StoreBoard(Columns({{8}}), 0);
-        engine::PlayerPrefs::SetInt("save_goldeat", stored);
-        LoadGame();
-        StartPlay();
-        for (run_obj* carrier : game().objpanenUp)
-            carrier->transform()->localPosition.y = run_obj::kEndHeight;
-        ASSERT_TRUE(StepUntil([this] { return game().checkEndGame; }, 2)) << stored;
-        Step(2);
-        EXPECT_GE(game().goldx, 0) << stored;
-        EXPECT_EQ(game().txt_Claim->text, "+" + std::to_string(int64_t{game().goldx} * 2)) << stored;
-        EXPECT_EQ(game().txt_Claim->text.find('-'), std::string::npos) << stored;
-    }
+TEST_P(StoredHeightTest, NoBoardCanHaveStartsAtTheStartHeight) {
+    const HeightCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    StoreBoard(Columns({{8}, {2}}), 0);
+    c.store();
+    LoadGame();
+    for (run_obj* carrier : game().objpanenUp)
+        EXPECT_EQ(carrier->transform()->localPosition.y, carrier->yyFist);
+    int lines = 0;
+    for (const auto& line : engine::Log::Lines())
+        lines += line.rfind("run_obj: the stored board height", 0) == 0;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(game().list_all.size(), 2u) << "the board itself is kept";
+    StartPlay();
+    Step(2);
+    EXPECT_FALSE(game().checkEndGame);
+    engine::World::Get().SetApplicationPause(true);
+    const float saved = engine::PlayerPrefs::GetFloat("Save_floatPosition");
+    EXPECT_TRUE(saved > run_obj::kEndHeight && saved <= game().objpanenUp[2]->yyFist) << saved;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedBoard, StoredHeightTest,
+    ::testing::Values(HeightCase{"NaN", StoreHeight(std::numeric_limits<float>::quiet_NaN())},
+                      HeightCase{"+inf", StoreHeight(std::numeric_limits<float>::infinity())},
+                      HeightCase{"1e30", StoreHeight(1e30f)}, HeightCase{"negative", StoreHeight(-5)},
+                      HeightCase{"the end line", StoreHeight(run_obj::kEndHeight)},
+                      HeightCase{"missing", [] { engine::PlayerPrefs::DeleteKey("Save_floatPosition"); }},
+                      HeightCase{"a string",
+                                 [] { engine::PlayerPrefs::SetString("Save_floatPosition", "900"); }}),
+    testsupport::NameOfCase());
+
+// Stored counts at the top of int: the end-of-game panel once showed "+-2".
+struct GoldCase {
+    const char* name;
+    int stored;
+};
+void PrintTo(const GoldCase& c, std::ostream* os) {
+    *os << c.stored;
+}
+class HugeGoldTest : public GameFixture, public ::testing::WithParamInterface<GoldCase> {};
+
+TEST_P(HugeGoldTest, StoredCountShowsASaneEndOfGameClaim) {
+    const int stored = GetParam().stored;
+    StoreBoard(Columns({{8}}), 0);
+    engine::PlayerPrefs::SetInt("save_goldeat", stored);
+    LoadGame();
+    StartPlay();
+    for (run_obj* carrier : game().objpanenUp) carrier->transform()->localPosition.y = run_obj::kEndHeight;
+    ASSERT_TRUE(StepUntil([this] { return game().checkEndGame; }, 2)) << stored;
+    Step(2);
+    EXPECT_GE(game().goldx, 0) << stored;
+    EXPECT_EQ(game().txt_Claim->text, "+" + std::to_string(int64_t{game().goldx} * 2)) << stored;
+    EXPECT_EQ(game().txt_Claim->text.find('-'), std::string::npos) << stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedBoard, HugeGoldTest,
+                         ::testing::Values(GoldCase{"two to the thirtieth", 1 << 30},
+                                           GoldCase{"int max", std::numeric_limits<int>::max()},
+                                           GoldCase{"negative", -7}),
+                         testsupport::NameOfCase());

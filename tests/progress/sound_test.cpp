@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "progress/click_main.h"
 #include "progress/controll_sound.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/GameFixture.h"
 
 using engine::PlayerPrefs;
@@ -70,59 +71,71 @@ TEST_F(GameFixture, FirstRunHasSoundAndMusicOnAndTheSwitchesOutliveARelaunch) {
 
 // Each action plays its effect at its loudness. Only the effect under test keeps its clip; a
 // request for any other effect finds none and says so in the log, which only `quiet` may do.
-TEST_F(GameFixture, EachActionPlaysItsEffect) {
-    struct Case {
-        const char* what;
-        EffectName effect;
-        float volume;
-        std::set<EffectName> quiet;
-        bool beforePlay;
-        std::function<void()> act;
-    };
-    using E = EffectName;
-    const Case cases[] = {
-        {"start tap", E::button_click, 0.5f, {}, true, [this] { Click("taptap"); }},
-        {"shot", E::click_box, 1, {}, false, [this] { Tap(3); }},
-        {"merge", E::eat_box, 1, {E::click_box}, false, [this] { Shoot(0, 8); }},
-        {"pause", E::button_click, 0.5f, {}, false, [this] { Click("Pausegame"); }},
-        {"continue", E::button_click, 0.5f, {}, false, [this] { Click("Playgame"); }},
-        {"settings buttons",
-         E::button_click,
-         0.5f,
-         {},
-         false,
-         [this] {
-             Click("soundclickCode");
-             Click("clickVibratio");
-             Click("click_settingMain", 0);
-         }},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        if (c.beforePlay) {
-            LoadGame();
-        } else {
-            PlayBoard({{8}});
-            game().objPause->SetActive(true);
-            game().objSetting->SetActive(true);
-        }
-        for (int i = 0; i < kEffectCount; ++i)
-            if (static_cast<E>(i) != c.effect) Sound().lstSound[i].lstClip.clear();
-        engine::Log::Clear();
-        Effects().Stop();
-        Effects().volume = 0.25f;
-        c.act();
-        for (const auto& line : engine::Log::Lines()) {
-            bool allowed = false;
-            for (E q : c.quiet)
-                allowed = allowed ||
-                          line == std::string("controll_sound: no clip for the effect ") + EffectNameText(q);
-            EXPECT_TRUE(allowed || line.rfind("controll_sound: no clip", 0) != 0) << c.what << ": " << line;
-        }
-        EXPECT_FLOAT_EQ(Effects().volume, c.volume) << c.what;
-        EXPECT_GE(Effects().activeOneShots(), 1) << c.what;
-    }
+using E = EffectName;
+class EffectTest;
+struct EffectCase {
+    const char* name;
+    EffectName effect;
+    float volume;
+    std::set<EffectName> quiet;
+    bool beforePlay;
+    std::function<void(EffectTest&)> act;
+};
+void PrintTo(const EffectCase& c, std::ostream* os) {
+    *os << c.name;
 }
+class EffectTest : public GameFixture, public ::testing::WithParamInterface<EffectCase> {
+  public:
+    using GameFixture::Click;
+    using GameFixture::Shoot;
+    using GameFixture::Tap;
+};
+
+TEST_P(EffectTest, EachActionPlaysItsEffect) {
+    const EffectCase& c = GetParam();
+    if (c.beforePlay) {
+        LoadGame();
+    } else {
+        PlayBoard({{8}});
+        game().objPause->SetActive(true);
+        game().objSetting->SetActive(true);
+    }
+    for (int i = 0; i < kEffectCount; ++i)
+        if (static_cast<E>(i) != c.effect) Sound().lstSound[i].lstClip.clear();
+    engine::Log::Clear();
+    Effects().Stop();
+    Effects().volume = 0.25f;
+    c.act(*this);
+    for (const auto& line : engine::Log::Lines()) {
+        bool allowed = false;
+        for (E q : c.quiet)
+            allowed =
+                allowed || line == std::string("controll_sound: no clip for the effect ") + EffectNameText(q);
+        EXPECT_TRUE(allowed || line.rfind("controll_sound: no clip", 0) != 0) << c.name << ": " << line;
+    }
+    EXPECT_FLOAT_EQ(Effects().volume, c.volume) << c.name;
+    EXPECT_GE(Effects().activeOneShots(), 1) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sound, EffectTest,
+    ::testing::Values(
+        EffectCase{"start tap", E::button_click, 0.5f, {}, true, [](EffectTest& t) { t.Click("taptap"); }},
+        EffectCase{"shot", E::click_box, 1, {}, false, [](EffectTest& t) { t.Tap(3); }},
+        EffectCase{"merge", E::eat_box, 1, {E::click_box}, false, [](EffectTest& t) { t.Shoot(0, 8); }},
+        EffectCase{"pause", E::button_click, 0.5f, {}, false, [](EffectTest& t) { t.Click("Pausegame"); }},
+        EffectCase{"continue", E::button_click, 0.5f, {}, false, [](EffectTest& t) { t.Click("Playgame"); }},
+        EffectCase{"settings buttons",
+                   E::button_click,
+                   0.5f,
+                   {},
+                   false,
+                   [](EffectTest& t) {
+                       t.Click("soundclickCode");
+                       t.Click("clickVibratio");
+                       t.Click("click_settingMain", 0);
+                   }}),
+    testsupport::NameOfCase());
 
 TEST_F(GameFixture, SoundOffPlaysNothingWhilePlayGoesOn) {
     PlayerPrefs::SetString("is_saved", "true");
