@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,10 @@ bool Host::Start(const Options& opts) {
     if (!opts.dataDir.empty()) engine::Paths::SetDataDir(opts.dataDir);
     if (!opts.now.empty()) engine::LocalClock::SetStart(engine::DateTime::ParseIso(opts.now));
     engine::PlayerPrefs::Open(engine::PlayerPrefs::DefaultFile());
+    // Said where a player starting the game from a terminal sees it, whatever the log settings.
+    if (engine::PlayerPrefs::IsReadOnly())
+        std::fprintf(stderr, "pellux: %s cannot be written (see the log); NOTHING WILL BE SAVED this run\n",
+                     engine::PlayerPrefs::DefaultFile().c_str());
     engine::Resources::SetRoot(AssetsDir());
     ApplyServicesOptions(opts);
     engine::Camera::SetReferenceResolution(static_cast<int>(scenes::kCanvasWidth),

@@ -7,9 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/os/LocalClock.h"
 #include "engine/os/Paths.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "progress/controllDaily.h"
 
-std::filesystem::path SaveLoad::DayFilePath() { return engine::Paths::persistentDataPath() / "save_Day.txt"; }
+std::filesystem::path SaveLoad::DayFilePath() {
+    return engine::Paths::persistentDataPath() / "save_Day.txt";
+}
 
 namespace {
 std::filesystem::path TmpPath() {
@@ -21,6 +24,11 @@ std::filesystem::path TmpPath() {
 
 // Written beside and renamed over, so a killed process never leaves half a date behind.
 bool SaveLoad::prepareDay(const engine::DateTime& when, std::string& why) {
+    if (engine::PlayerPrefs::IsReadOnly()) {
+        // The store is another copy's or cannot be written: this run leaves the data alone.
+        why = "the store cannot be written this run, so the day file is left as it is";
+        return false;
+    }
     std::ofstream out(TmpPath(), std::ios::binary | std::ios::trunc);
     out << when.ToDeviceText();
     if (out.flush()) return true;
@@ -53,13 +61,22 @@ void SaveLoad::loadDay() {
     }
     std::ifstream in(path, std::ios::binary);
     std::string line;
-    if (!std::getline(in, line) || line.empty()) return;
+    if (!std::getline(in, line)) {
+        // We write the file whole, so an empty one was damaged (a full disk, a crash of the system).
+        engine::Log::Error("SaveLoad: the day file " + path.string() +
+                           " is empty; starting the calendar afresh");
+        saveDay();
+        return;
+    }
+    // Copied through another system, the line may end in CR LF.
+    if (line.ends_with('\r')) line.pop_back();
+    if (line.empty()) return;
     std::string head = line.substr(0, line.find(','));
     auto when = engine::DateTime::ParseDeviceText(head);
     if (!when) {
         // Treated as a first launch for the day file: a fresh date is written.
-        engine::Log::Error("SaveLoad: the day file " + path.string() + " holds no date (\"" + head.substr(0, 64) +
-                           "\"); starting the calendar afresh");
+        engine::Log::Error("SaveLoad: the day file " + path.string() + " holds no date (\"" +
+                           head.substr(0, 64) + "\"); starting the calendar afresh");
         saveDay();
         return;
     }

@@ -10,7 +10,9 @@ namespace {
 std::optional<DateTime> pinnedStart;
 double pinnedAt = 0;
 
-bool Leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool Leap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int DaysIn(int y, int m) {
     static const int d[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && Leap(y) ? 29 : d[m - 1];
@@ -41,11 +43,13 @@ DateTime ToCivil(long long days, long long secs) {
 }  // namespace
 
 bool DateTime::Valid(int y, int mo, int d, int h, int mi, int s) {
-    return y >= 1 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= DaysIn(y, mo) && h >= 0 && h < 24 && mi >= 0 &&
-           mi < 60 && s >= 0 && s < 60;
+    return y >= 1 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= DaysIn(y, mo) && h >= 0 && h < 24 &&
+           mi >= 0 && mi < 60 && s >= 0 && s < 60;
 }
 
-long long DateTime::DayNumber() const { return FromCivil(year, month, day); }
+long long DateTime::DayNumber() const {
+    return FromCivil(year, month, day);
+}
 
 DateTime DateTime::AddSeconds(long long s) const {
     long long total = DayNumber() * 86400 + hour * 3600 + minute * 60 + second + s;
@@ -56,8 +60,8 @@ DateTime DateTime::AddSeconds(long long s) const {
 std::optional<DateTime> DateTime::ParseIso(const std::string& t) {
     DateTime d;
     char tail = 0;
-    if (std::sscanf(t.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second,
-                    &tail) != 6)
+    if (std::sscanf(t.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute,
+                    &d.second, &tail) != 6)
         return std::nullopt;
     if (!Valid(d.year, d.month, d.day, d.hour, d.minute, d.second)) return std::nullopt;
     return d;
@@ -77,22 +81,43 @@ std::string DateTime::ToDeviceText() const {
     return buf;
 }
 
+namespace {
+// 1 to `most` decimal digits at t[i], no sign and no blank: a number too long for its field is
+// refused rather than wrapped into range.
+bool Digits(const std::string& t, std::size_t& i, int most, int& out) {
+    int n = 0;
+    out = 0;
+    while (i < t.size() && n < most && t[i] >= '0' && t[i] <= '9') {
+        out = out * 10 + (t[i++] - '0');
+        ++n;
+    }
+    return n > 0 && !(i < t.size() && t[i] >= '0' && t[i] <= '9');
+}
+bool Literal(const std::string& t, std::size_t& i, char c) {
+    if (i >= t.size() || t[i] != c) return false;
+    ++i;
+    return true;
+}
+}  // namespace
+
 std::optional<DateTime> DateTime::ParseDeviceText(const std::string& t) {
     DateTime d;
     int h12 = 0;
-    char ampm[3] = {0, 0, 0};
-    char tail = 0;
-    if (std::sscanf(t.c_str(), "%d/%d/%d %d:%d:%d %2[AP]M%c", &d.month, &d.day, &d.year, &h12, &d.minute, &d.second,
-                    ampm, &tail) != 7)
-        return std::nullopt;
+    std::size_t i = 0;
+    bool ok = Digits(t, i, 2, d.month) && Literal(t, i, '/') && Digits(t, i, 2, d.day) &&
+              Literal(t, i, '/') && Digits(t, i, 4, d.year) && Literal(t, i, ' ') && Digits(t, i, 2, h12) &&
+              Literal(t, i, ':') && Digits(t, i, 2, d.minute) && Literal(t, i, ':') &&
+              Digits(t, i, 2, d.second) && Literal(t, i, ' ');
+    if (!ok || t.size() != i + 2 || (t[i] != 'A' && t[i] != 'P') || t[i + 1] != 'M') return std::nullopt;
     if (h12 < 1 || h12 > 12) return std::nullopt;
-    d.hour = h12 % 12 + (ampm[0] == 'P' ? 12 : 0);
+    d.hour = h12 % 12 + (t[i] == 'P' ? 12 : 0);
     if (!Valid(d.year, d.month, d.day, d.hour, d.minute, d.second)) return std::nullopt;
     return d;
 }
 
 DateTime LocalClock::Now() {
-    if (pinnedStart) return pinnedStart->AddSeconds(static_cast<long long>(Time::realtimeSinceStartup - pinnedAt));
+    if (pinnedStart)
+        return pinnedStart->AddSeconds(static_cast<long long>(Time::realtimeSinceStartup - pinnedAt));
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);

@@ -1,11 +1,17 @@
 #include "engine/storage/PlayerPrefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -41,8 +47,11 @@ struct Store {
     // A write failed: the file may differ from the cache until Save rewrites it.
     bool outOfSync = false;
     int batchDepth = 0;
-    bool batchOpen = false;   // the outermost batch began a transaction
+    bool batchOpen = false;  // the outermost batch began a transaction
     bool saveAfterBatch = false;
+    // The file's values were read but nothing may be written to it this run.
+    bool readOnly = false;
+    int lockFd = -1;  // holds the store's lock file while this process owns the store
 
     void CloseDb() {
         for (sqlite3_stmt** s : {&put, &del, &delAll}) {
@@ -56,7 +65,14 @@ struct Store {
         batchOpen = false;
         saveAfterBatch = false;
     }
-    ~Store() { CloseDb(); }
+    void Unlock() {
+        if (lockFd >= 0) close(lockFd);  // closing releases the lock
+        lockFd = -1;
+    }
+    ~Store() {
+        CloseDb();
+        Unlock();
+    }
 };
 
 Store& S() {
@@ -147,6 +163,11 @@ int LoadRows(sqlite3* db, std::unordered_map<std::string, Value>& out) {
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::string key = ColumnString(st, 0);
+        // A key stored as a BLOB (or a number) would shadow the text key of the same bytes.
+        if (sqlite3_column_type(st, 0) != SQLITE_TEXT) {
+            Log::Warning("PlayerPrefs: skipped an entry whose key is not text (\"" + OneLine(key) + "\")");
+            continue;
+        }
         int type = sqlite3_column_int(st, 1);
         int storage = sqlite3_column_type(st, 2);
         if (type == static_cast<int>(Kind::Int) && storage == SQLITE_INTEGER) {
@@ -228,6 +249,19 @@ std::optional<Failure> TryOpen(const fs::path& file) {
                      mode + "); writes stay durable but slower");
     if ((rc = Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, "synchronous");
     if ((rc = Exec(db, kSchema)) != SQLITE_OK) return fail(rc, "table");
+    // Opening and reading prove nothing about writing (a journal owned by another user, a full
+    // disk): write the header's user version back as it is, in a transaction of its own.
+    std::string version = PragmaText(db, "PRAGMA user_version", rc);
+    if (rc == SQLITE_OK) rc = Exec(db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK)
+        rc = Exec(db, ("PRAGMA user_version = " + std::to_string(std::atoi(version.c_str()))).c_str());
+    if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        Failure f{OpenResult::Unavailable, std::string("cannot write: ") + sqlite3_errmsg(db)};
+        Exec(db, "ROLLBACK");
+        sqlite3_close_v2(db);
+        return f;
+    }
 
     std::unordered_map<std::string, Value> rows;
     if ((rc = LoadRows(db, rows)) != SQLITE_OK) return fail(rc, "table");
@@ -255,6 +289,53 @@ std::optional<Failure> TryOpen(const fs::path& file) {
     s.cache = std::move(rows);
     s.outOfSync = false;
     return std::nullopt;
+}
+
+// Reads the file's values without writing anything, for a store this run may not write.
+bool ReadOnlyLoad(const fs::path& file, std::unordered_map<std::string, Value>& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    // A journal this process cannot create or share needs the file read as it stands.
+    for (const char* suffix : {"", "?immutable=1"}) {
+        std::string uri = "file:";
+        for (char c : file.string()) {
+            if (c == '?' || c == '#' || c == '%') {
+                char buf[4];
+                std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+                uri += buf;
+            } else {
+                uri += c;
+            }
+        }
+        uri += suffix;
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::unordered_map<std::string, Value> rows;
+        if (rc == SQLITE_OK) rc = LoadRows(db, rows);
+        sqlite3_close_v2(db);
+        if (rc == SQLITE_OK) {
+            out = std::move(rows);
+            return true;
+        }
+    }
+    return false;
+}
+
+enum class LockResult { Owned, HeldElsewhere, NoLockFile };
+
+// One process owns a store at a time: each copy keeps its own cache, so two would overwrite
+// each other's values. The lock dies with the process, however it ends.
+LockResult Lock(const fs::path& file) {
+    Store& s = S();
+    s.Unlock();
+    int fd = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return LockResult::NoLockFile;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return errno == EWOULDBLOCK ? LockResult::HeldElsewhere : LockResult::NoLockFile;
+    }
+    s.lockFd = fd;
+    return LockResult::Owned;
 }
 
 std::string Stamp() {
@@ -375,22 +456,39 @@ bool Resync() {
 bool PlayerPrefs::Open(const fs::path& file) {
     Close();
     const std::string name = file.filename().string();
-    auto failure = TryOpen(file);
-    if (!failure) return true;
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
-    if (failure->result == OpenResult::Damaged) {
-        std::string why;
-        fs::path aside = MoveAside(file, why);
-        if (aside.empty()) {
-            Log::Error("PlayerPrefs: damaged store " + name + " (" + failure->reason +
-                       ") could not be moved aside (" + why +
-                       "); keeping preferences in memory for this run");
-            return false;
-        }
-        Log::Error("PlayerPrefs: damaged store " + name + " moved aside to " + aside.filename().string() +
-                   "; starting a fresh store (" + failure->reason + ")");
+    std::optional<Failure> failure;
+    if (Lock(file) == LockResult::HeldElsewhere) {
+        // Neither moved aside nor written: the other copy is using it.
+        failure = Failure{OpenResult::Unavailable,
+                          "another copy of the game is using " +
+                              (file.has_parent_path() ? file.parent_path().string() : name)};
+    } else {
         failure = TryOpen(file);
         if (!failure) return true;
+        if (failure->result == OpenResult::Damaged) {
+            std::string why;
+            fs::path aside = MoveAside(file, why);
+            if (aside.empty()) {
+                Log::Error("PlayerPrefs: damaged store " + name + " (" + failure->reason +
+                           ") could not be moved aside (" + why +
+                           "); keeping preferences in memory for this run");
+                return false;
+            }
+            Log::Error("PlayerPrefs: damaged store " + name + " moved aside to " + aside.filename().string() +
+                       "; starting a fresh store (" + failure->reason + ")");
+            failure = TryOpen(file);
+            if (!failure) return true;
+        }
+    }
+    // A store that can be read is the player's game: play it, and write nothing over it.
+    if (ReadOnlyLoad(file, S().cache)) {
+        S().readOnly = true;
+        Log::Error("PlayerPrefs: store " + file.string() + " cannot be written (" + failure->reason +
+                   "); playing from what it holds, NOTHING WILL BE SAVED this run");
+        return false;
     }
     Log::Error("PlayerPrefs: cannot open store " + file.string() + " (" + failure->reason +
                "); keeping preferences in memory for this run");
@@ -403,7 +501,9 @@ void PlayerPrefs::OpenInMemory() {
 
 void PlayerPrefs::Close() {
     S().CloseDb();
+    S().Unlock();
     S().cache.clear();
+    S().readOnly = false;
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int def) {
@@ -449,8 +549,8 @@ PlayerPrefs::Batch::Batch() {
     if (s.batchDepth++ > 0 || !s.db) return;
     s.batchOpen = Exec(s.db, "BEGIN IMMEDIATE") == SQLITE_OK;
     if (!s.batchOpen)
-        Log::Warning("PlayerPrefs: could not begin a batch in " + s.file.filename().string() + ": " + sqlite3_errmsg(s.db) +
-                     "; its writes go one by one");
+        Log::Warning("PlayerPrefs: could not begin a batch in " + s.file.filename().string() + ": " +
+                     sqlite3_errmsg(s.db) + "; its writes go one by one");
 }
 
 PlayerPrefs::Batch::~Batch() {
@@ -498,6 +598,10 @@ nlohmann::ordered_json PlayerPrefs::Dump() {
 
 bool PlayerPrefs::IsPersistent() {
     return S().db != nullptr;
+}
+
+bool PlayerPrefs::IsReadOnly() {
+    return S().readOnly;
 }
 
 fs::path PlayerPrefs::DefaultFile() {

@@ -11,8 +11,13 @@
 // "<file>.damaged-YYYYMMDD-HHMMSS" (with its -wal and -shm) and a fresh store is started, logging
 //   PlayerPrefs: damaged store prefs.sqlite moved aside to prefs.sqlite.damaged-20261222-210000;
 //   starting a fresh store (<why>)
-// and a file that cannot be used at all (no permission, a directory in the way, locked by another
-// process) leaves the store in memory for the run, with a logged line.
+// A file this run may not write (read-only, another owner, a full disk, a journal it cannot
+// share, or another copy of the game holding the store's lock file "<file>.lock") is read and
+// played, and nothing is written to it:
+//   PlayerPrefs: store <path> cannot be written (<why>); playing from what it holds, NOTHING WILL
+//   BE SAVED this run
+// A file that cannot be read either (a directory in the way, no permission) leaves the store in
+// memory for the run, with a logged line. Rows whose key is not text are skipped with a warning.
 //
 // Main thread only: nothing here is locked.
 #include <filesystem>
@@ -47,7 +52,7 @@ class PlayerPrefs {
     // belong together (a saved board and its count) never part in a killed process.
     // Batches nest; the outermost one commits. Save() inside a batch waits for its end.
     class Batch {
-    public:
+      public:
         Batch();
         ~Batch();
         Batch(const Batch&) = delete;
@@ -64,6 +69,8 @@ class PlayerPrefs {
 
     // True while values are kept in a file.
     static bool IsPersistent();
+    // True when the values came from a file that this run must not write (see above).
+    static bool IsReadOnly();
     // Paths::persistentDataPath() / "prefs.sqlite".
     static std::filesystem::path DefaultFile();
 };

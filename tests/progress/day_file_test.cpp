@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/os/LocalClock.h"
 #include "engine/os/Paths.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "progress/SaveLoad.h"
 #include "progress/controllDaily.h"
 
@@ -52,8 +56,9 @@ TEST(DateTimeTest, DeviceTextRoundTripsWithoutACommaAndDaysCount) {
     EXPECT_EQ((DateTime{2027, 1, 1}.DayNumber() - DateTime{2026, 12, 31}.DayNumber()), 1);
     EXPECT_EQ((DateTime{1, 1, 1}.DayNumber()), 0);
     EXPECT_EQ((DateTime{2026, 12, 31, 23, 59, 30}.AddSeconds(45)), (DateTime{2027, 1, 1, 0, 0, 15}));
-    for (const char* bad :
-         {"2/30/2026 1:00:00 PM", "13/1/2026 1:00:00 AM", "12/22/2026 13:00:00 PM", "yesterday", ""})
+    for (const char* bad : {"2/30/2026 1:00:00 PM", "13/1/2026 1:00:00 AM", "12/22/2026 13:00:00 PM",
+                            "yesterday", "", "12/4294967318/2026 1:00:00 PM", "4294967308/22/2026 1:00:00 PM",
+                            "12/22/2026 4294967297:00:00 PM", "12/22/2026 1:00:00 PMX"})
         EXPECT_FALSE(DateTime::ParseDeviceText(bad)) << bad;
     EXPECT_EQ(DateTime::ParseIso("2026-12-22T21:05:07"), (DateTime{2026, 12, 22, 21, 5, 7}));
     EXPECT_FALSE(DateTime::ParseIso("2026-12-22 21:05:07"));
@@ -88,4 +93,44 @@ TEST_F(DayFile, UnparsableFileLogsAndStartsAfresh) {
     bool logged = false;
     for (auto& l : engine::Log::Lines()) logged |= l.rfind("SaveLoad: the day file", 0) == 0;
     EXPECT_TRUE(logged);
+}
+
+// Files the reader once misread: an empty one was neither logged nor rewritten, a day that
+// overflows int wrapped into range, and a CR LF line end reset the calendar.
+TEST_F(DayFile, DamagedOrForeignLinesAreReadSoundly) {
+    struct Case {
+        const char* text;
+        bool read;  // the date is taken; else the calendar starts afresh with a logged line
+    };
+    for (const Case& c : {Case{"", false}, Case{"12/4294967318/2026 8:00:00 AM", false},
+                          Case{"12/20/2026 8:00:00 AM\r\n", true}, Case{"12/20/2026 8:00:00 AM\r", true}}) {
+        SetUp();
+        WriteDayFile(c.text);
+        SaveLoad().loadDay();
+        EXPECT_EQ(controllDaily::hasFile, c.read) << c.text;
+        bool logged = false;
+        for (auto& l : engine::Log::Lines()) logged |= l.rfind("SaveLoad: the day file", 0) == 0;
+        EXPECT_EQ(logged, !c.read) << c.text;
+        if (c.read) {
+            EXPECT_EQ(controllDaily::time_Day, (DateTime{2026, 12, 20, 8, 0, 0})) << c.text;
+            EXPECT_EQ(ReadDayFile(), c.text);
+        } else {
+            EXPECT_EQ(ReadDayFile(), "12/22/2026 9:05:07 PM") << c.text;
+        }
+    }
+}
+
+// A run that may not write the store (another copy owns it) leaves the day file alone too.
+TEST_F(DayFile, NotWrittenWhileTheStoreIsReadOnly) {
+    const auto store = dir / "prefs.sqlite";
+    ASSERT_TRUE(engine::PlayerPrefs::Open(store));
+    engine::PlayerPrefs::Close();
+    int other = ::open((store.string() + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(engine::PlayerPrefs::Open(store));
+    ASSERT_TRUE(engine::PlayerPrefs::IsReadOnly());
+    SaveLoad().loadDay();
+    EXPECT_FALSE(std::filesystem::exists(SaveLoad::DayFilePath()));
+    engine::PlayerPrefs::Close();
+    close(other);
 }

@@ -1,9 +1,11 @@
 #include "engine/storage/PlayerPrefs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -274,7 +276,9 @@ TEST_F(PlayerPrefsTest, ABatchReachesTheFileWholeOrNotAtAll) {
             PlayerPrefs::Open(file_);
             {
                 PlayerPrefs::Batch batch;
-                PlayerPrefs::SetString("Save_Box", R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":2,"Goldbox":false},{"IDbox":2,"Hangbox":1,"Cotbox":2,"Goldbox":false}]})");
+                PlayerPrefs::SetString(
+                    "Save_Box",
+                    R"({"classFlow":[{"IDbox":8,"Hangbox":0,"Cotbox":2,"Goldbox":false},{"IDbox":2,"Hangbox":1,"Cotbox":2,"Goldbox":false}]})");
                 PlayerPrefs::Save();  // waits for the batch
                 PlayerPrefs::SetInt("Save_BoxAll", 2);
                 if (!commit) report('k');
@@ -403,6 +407,108 @@ TEST_F(PlayerPrefsTest, WriteBlockedByAnotherWriterIsStoredBySave) {
     PlayerPrefs::Save();
     Reopen();
     EXPECT_EQ(PlayerPrefs::GetInt("CoinGame"), 2);
+}
+
+// A store this run may not write: its values are played, a line says nothing is saved, and the
+// file keeps the player's game however the run writes.
+TEST_F(PlayerPrefsTest, StoreThisRunMayNotWriteIsPlayedAndLeftAlone) {
+    const bool root = geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    struct Case {
+        const char* name;
+        bool needsRoot;
+        std::function<void(const fs::path& dir, const fs::path& file)> prepare;
+        bool otherUser;  // the run is made as another user
+    };
+    const Case cases[] = {
+        {"another copy holds the lock", false, [](const fs::path&, const fs::path&) {}, false},
+        {"a read-only file", false,
+         [](const fs::path&, const fs::path& file) {
+             fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         true},
+        {"a journal owned by another user", true,
+         [](const fs::path& dir, const fs::path& file) {
+             // The run's user owns the store and its folder, but not the journal files left beside it.
+             ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
+             ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+             for (const char* suffix : {"-wal", "-shm"}) std::ofstream(file.string() + suffix);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root) continue;  // only root can hand a file to another user
+        const fs::path dir = dir_ / c.name;
+        const fs::path file = dir / "prefs.sqlite";
+        fs::create_directories(dir);
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        PlayerPrefs::SetInt("Save_highScore", 8192);
+        PlayerPrefs::SetString("Save_Box", "the player's board");
+        PlayerPrefs::Close();
+        const std::string before = ReadFile(file);
+        c.prepare(dir, file);
+        int lockFd = -1;
+        if (std::string(c.name) == "another copy holds the lock") {
+            lockFd = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+            ASSERT_EQ(flock(lockFd, LOCK_EX | LOCK_NB), 0);
+        }
+
+        // 0 when the run behaved; else the number of the first check that failed.
+        auto run = [&file]() -> int {
+            Log::Clear();
+            if (PlayerPrefs::Open(file)) return 1;
+            if (!PlayerPrefs::IsReadOnly() || PlayerPrefs::IsPersistent()) return 2;
+            if (PlayerPrefs::GetInt("Save_highScore") != 8192) return 3;
+            if (PlayerPrefs::GetString("Save_Box") != "the player's board") return 4;
+            if (LinesStartingWith("PlayerPrefs: store " + file.string() + " cannot be written (").size() != 1)
+                return 5;
+            PlayerPrefs::SetInt("Save_highScore", 4096);
+            PlayerPrefs::SetString("Save_Box", "");
+            PlayerPrefs::Save();
+            if (PlayerPrefs::GetInt("Save_highScore") != 4096) return 6;  // the run itself goes on
+            PlayerPrefs::DeleteAll();
+            PlayerPrefs::Close();
+            return 0;
+        };
+        int result = -1;
+        if (c.otherUser && root) {
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) _exit(setgid(kNobody) == 0 && setuid(kNobody) == 0 ? run() : 99);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result = WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+        } else {
+            result = run();
+        }
+        EXPECT_EQ(result, 0);
+        if (lockFd >= 0) close(lockFd);
+
+        EXPECT_EQ(ReadFile(file), before) << "nothing was written over the store";
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        for (const char* suffix : {"-wal", "-shm"}) fs::remove(file.string() + suffix);
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        EXPECT_EQ(PlayerPrefs::GetInt("Save_highScore"), 8192);
+        EXPECT_EQ(PlayerPrefs::GetString("Save_Box"), "the player's board");
+        PlayerPrefs::Close();
+    }
+}
+
+// A BLOB key beside the text key of the same bytes once hid the real value on every launch.
+TEST_F(PlayerPrefsTest, RowsWhoseKeyIsNotTextAreSkipped) {
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    PlayerPrefs::SetInt("Save_highScore", 8192);
+    PlayerPrefs::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES(CAST('Save_highScore' AS BLOB), 0, 2)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    EXPECT_EQ(PlayerPrefs::GetInt("Save_highScore"), 8192);
+    EXPECT_EQ(LinesStartingWith("PlayerPrefs: skipped an entry whose key is not text").size(), 1u);
 }
 
 TEST_F(PlayerPrefsTest, DefaultFileIsInTheDataDirectory) {
