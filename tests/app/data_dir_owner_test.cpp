@@ -39,7 +39,7 @@ TEST(DataDirOwner, ASecondCopySavesNothingAndLosesNothing) {
     engine::PlayerPrefs::SetInt("Save_highScore", 8192);
     engine::PlayerPrefs::Close();
 
-    std::ofstream(root / "first.script") << "pref CoinGame int 77\nframes 30\nclick taptap\nwait 86400\n";
+    std::ofstream(root / "first.script") << "pref CoinGame int 77\nframes 30\nwait 86400\n";
     std::ofstream(root / "second.script")
         << "pref Save_highScore int 4096\npref CoinGame int 5\nframes 30\ndump-prefs\n";
     ChildProcess first(
