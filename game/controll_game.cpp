@@ -40,6 +40,7 @@ controll_game::controll_game() {
     ENGINE_METHOD(dellPush_Booster);
     ENGINE_METHOD(abcv);
     ENGINE_METHOD(maxscore);
+    ENGINE_METHOD(offEffPup);
     RegisterMethod("LoadBox", std::function<void()>([this] { LoadBox(); }));
 }
 
@@ -414,12 +415,12 @@ std::vector<std::pair<std::string, GameObject*>> controll_game::Panels() const {
         {"objTaptap", objTaptap},     {"firtEat", firtEat.get()}, {"txtcompliment", txtcompliment},
         {"objEndGame", objEndGame},   {"objPause", objPause},     {"objSetting", objSetting},
         {"objTheme", objTheme},       {"objShop", objShop},       {"objrate", objrate},
-        {"showBoxHelp", showBoxHelp},
+        {"showBoxHelp", showBoxHelp}, {"puupobj", puupobj},       {"objPup", objPup},
     };
 }
 
 bool controll_game::PausingPanelOpen() const {
-    for (GameObject* panel : {objPause, objSetting, objTheme, objShop, objrate, showBoxHelp})
+    for (GameObject* panel : {objPause, objSetting, objTheme, objShop, objrate, showBoxHelp, objPup})
         if (panel && panel->activeInHierarchy()) return true;
     return false;
 }

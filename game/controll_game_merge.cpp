@@ -285,7 +285,8 @@ engine::IEnumerator controll_game::ExamineMerge(button_flow* modelPtr) {
     co_await engine::WaitForSeconds(0.05);
 
     controll_sound::Play2D(EffectName::eat_box, 0, 1);
-    // The milestone rewards come with the rewards.
+    m = model.get();
+    if (Alive(m)) MilestoneCheck(m->id);
     isChecking = false;
     m = model.get();
     if (Alive(m)) {

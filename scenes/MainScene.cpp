@@ -25,6 +25,7 @@ void BuildMainScene() {
     BuildPausePanel(scene);
     BuildSettingsPanel(scene);
     BuildPromotionBanner(scene);
+    BuildMilestonePanel(scene);
     BuildThemePanel(scene);
     BuildShopPanel(scene);
     BuildRatePanel(scene);

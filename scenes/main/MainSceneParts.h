@@ -109,6 +109,7 @@ void BuildPromotion(const MainSceneParts& scene);      // after the native panel
 void BuildPausePanel(const MainSceneParts& scene);
 void BuildSettingsPanel(const MainSceneParts& scene);
 void BuildPromotionBanner(const MainSceneParts& scene);  // on the settings panel
+void BuildMilestonePanel(const MainSceneParts& scene);
 void BuildThemePanel(const MainSceneParts& scene);
 void BuildShopPanel(const MainSceneParts& scene);
 void BuildRatePanel(const MainSceneParts& scene);  // the rate panel and the help offer open over the others

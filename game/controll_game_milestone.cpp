@@ -1,0 +1,174 @@
+// Milestone rewards: the first 2048, 4096, ... 524288 of an installation opens a panel that pays
+// coins plainly or doubled by a rewarded video.
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Text.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/controll_game.h"
+#include "progress/controll_sound.h"
+#include "services/BridgeController.h"
+
+using engine::GameObject;
+using engine::PlayerPrefs;
+
+namespace {
+void SetActive(GameObject* obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+void ShowNumber(GameObject* obj, int64_t value) {
+    if (!obj) return;
+    if (auto* text = obj->GetComponentInChildren<engine::Text>(true)) text->text = std::to_string(value);
+}
+}  // namespace
+
+bool& controll_game::MilestoneFlag(int a) {
+    static bool none = false;
+    switch (a) {
+        case 0:
+            return check2048;
+        case 1:
+            return check4096;
+        case 2:
+            return check8192;
+        case 3:
+            return check16384;
+        case 4:
+            return check32768;
+        case 5:
+            return check65536;
+        case 6:
+            return check131072;
+        case 7:
+            return check262144;
+        case 8:
+            return check524288;
+    }
+    none = false;
+    return none;
+}
+
+std::string controll_game::MilestoneKey(int a) const {
+    return a >= 0 && a < static_cast<int>(numPuupString.size()) ? "Save_check" + numPuupString[a]
+                                                                : std::string();
+}
+
+bool controll_game::MilestonePanelOpen() const {
+    return puupOpen >= 0;
+}
+
+void controll_game::MilestoneCheck(int value) {
+    const int a = hamnguoc(value) - 11;
+    if (a < 0 || a > 8 || (1 << (a + 11)) != value || MilestoneFlag(a)) return;
+    if (a == 0) check2048 = true;
+    if (PlayerPrefs::GetInt(MilestoneKey(a)) == 1) return;
+    for (int i = 0; i <= a; ++i) MilestoneFlag(i) = true;
+    // The key is written with the reward's coins (or when the panel is closed without them), so
+    // a kill before the payment offers the milestone again instead of losing it. A second
+    // milestone of the same chain waits for this panel rather than taking its place.
+    if (MilestonePanelOpen())
+        puupWaiting.push_back(a);
+    else
+        PUUP(a, 0);
+    if (a == 0)
+        for (int i = 0; i < kThemeCount; ++i)
+            if (PlayerPrefs::GetInt("SaveThemetrue" + std::to_string(i)) == 1) {
+                loadShoptheme(i);
+                UIGame(i);
+            }
+}
+
+void controll_game::PUUP(int a, int) {
+    if (a < 0 || a > 8) return;
+    checkPause = true;
+    puupOpen = a;
+    puupPaid = false;
+    ++puupOpening;
+    SetActive(puupobj, true);
+    SetActive(objPup, true);
+    if (numPuup) numPuup->text = numPuupString[a];
+    // 2048 keeps the amount it finds: 0 at scene start, or that of a panel opened before.
+    if (a >= 1) coineff = 5 << (a - 1);
+    ShowNumber(objchidPup[5], int64_t{coineff} * 2);
+    ShowNumber(objchidPup[7], coineff);
+    if (effcoin) effcoin->text = std::to_string(coineff);
+    SetActive(objchidPup[0], true);
+    SetActive(objchidPup[4], true);
+    for (int i : {1, 2, 3}) SetActive(objchidPup[i], false);
+    SetActive(effpuup[0], a <= 1);
+    SetActive(effpuup[1], a >= 2);
+}
+
+void controll_game::buttonPuup3() {
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
+    // Closed without a claim: the player let this one go.
+    if (MilestonePanelOpen() && !puupPaid) PlayerPrefs::SetInt(MilestoneKey(puupOpen), 1);
+    CloseMilestonePanel();
+}
+
+void controll_game::CloseMilestonePanel() {
+    SetActive(objPup, false);
+    SetActive(puupobj, false);
+    puupOpen = -1;
+    if (!puupWaiting.empty()) {
+        const int next = puupWaiting.front();
+        puupWaiting.erase(puupWaiting.begin());
+        PUUP(next, 0);
+        return;
+    }
+    checkPause = PausingPanelOpen();
+}
+
+void controll_game::buttonPuup4(int a) {
+    controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
+    // One reward per opening: once claimed, both reward buttons do nothing.
+    if (!MilestonePanelOpen() || puupPaid) return;
+    if (a == 3) {
+        puupPaid = true;
+        SetActive(objcoineff[0], true);
+        coinX2VIdeoEndgamePup(1);
+        OfferRate();
+        return;
+    }
+    if (a != 2) return;
+    const int opening = puupOpening;
+    auto rewarded = [self = engine::Ref<controll_game>(this), opening] {
+        controll_game* g = self.get();
+        if (!g || g->puupOpening != opening || g->puupPaid) return;
+        g->puupPaid = true;
+        SetActive(g->objcoineff[0], true);
+        g->coinX2VIdeoEndgamePup(2);
+        g->OfferRate();
+        // The panel goes, and the board runs again unless another panel holds it.
+        g->CloseMilestonePanel();
+    };
+    if (!Pellux::Bridge::BridgeController::ShowRewardedAd(rewarded))
+        engine::Log::Info("controll_game: no rewarded video for the milestone; the panel stays");
+}
+
+void controll_game::coinX2VIdeoEndgamePup(int a) {
+    if (objcoineff[1]) FlyCoins(objcoineff[1]->transform().position(), 3, {-1, 1}, {-1, 1});
+    const int64_t coins = std::min<int64_t>(int64_t{a} * coineff, std::numeric_limits<int32_t>::max());
+    Scrpit_Coin::Flags flags;
+    if (MilestonePanelOpen()) flags.push_back({MilestoneKey(puupOpen), 1});
+    StartCoroutine(addeffct1111CoinShop(1, static_cast<int>(coins), flags));
+    Invoke("offEffPup", 1.6);
+}
+
+void controll_game::offEffPup() {
+    SetActive(objcoineff[0], false);
+}
+
+engine::IEnumerator controll_game::offPuup(float seconds, int) {
+    co_await engine::WaitForSeconds(seconds);
+    checkPause = false;
+    SetActive(puupobj, false);
+}
+
+void controll_game::OfferRate() {
+    if (PlayerPrefs::GetInt("okrate") != 1) {
+        // FILL: showrate(2) once the rate panel is on main
+    }
+}
