@@ -370,8 +370,6 @@ class controll_game : public engine::Component, public engine::Singleton<control
     bool MilestonePanelOpen() const;
     // Hides the panel and shows a milestone that waited for it, if any.
     void CloseMilestonePanel();
-    // The rate prompt 2 s later, until the rate reward has been taken.
-    void OfferRate();
 
     // ---- developer keys ----
     void dellPush_Booster();
