@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Singleton.h"
 #include "engine/core/Object.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Template.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
@@ -370,6 +370,8 @@ class controll_game : public engine::Component, public engine::Singleton<control
     bool MilestonePanelOpen() const;
     // Hides the panel and shows a milestone that waited for it, if any.
     void CloseMilestonePanel();
+    // The rate panel 2 s after a claim, until the rate reward has been taken.
+    void OfferRate();
 
     // ---- developer keys ----
     void dellPush_Booster();

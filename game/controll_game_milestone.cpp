@@ -129,6 +129,7 @@ void controll_game::buttonPuup4(int a) {
         puupPaid = true;
         SetActive(objcoineff[0], true);
         coinX2VIdeoEndgamePup(1);
+        OfferRate();
         return;
     }
     if (a != 2) return;
@@ -139,6 +140,7 @@ void controll_game::buttonPuup4(int a) {
         g->puupPaid = true;
         SetActive(g->objcoineff[0], true);
         g->coinX2VIdeoEndgamePup(2);
+        g->OfferRate();
         // The panel goes, and the board runs again unless another panel holds it.
         g->CloseMilestonePanel();
     };
@@ -163,4 +165,8 @@ engine::IEnumerator controll_game::offPuup(float seconds, int) {
     co_await engine::WaitForSeconds(seconds);
     checkPause = false;
     SetActive(puupobj, false);
+}
+
+void controll_game::OfferRate() {
+    if (PlayerPrefs::GetInt("okrate") != 1) StartCoroutine(showrate(2));
 }

@@ -197,3 +197,19 @@ TEST_F(MilestoneTest, AHigherMilestoneSkipsTheLowerOnesForThisSceneOnly) {
     EXPECT_TRUE(PanelOpen());
     EXPECT_EQ(Value(), "4096");
 }
+
+TEST_F(MilestoneTest, AClaimOffersTheRatePanelTwoSecondsLaterUntilTheRateRewardIsTaken) {
+    for (int okrate : {0, 1}) {
+        SCOPED_TRACE(okrate);
+        PlayerPrefs::SetInt("okrate", okrate);
+        PlayerPrefs::DeleteKey("Save_check4096");
+        Relaunch();
+        StartPlay();
+        game().MilestoneCheck(4096);
+        ASSERT_TRUE(Click("buttonPuup4", 3));
+        Wait(1.9);
+        EXPECT_FALSE(game().objrate->activeInHierarchy());
+        Wait(0.2);
+        EXPECT_EQ(game().objrate->activeInHierarchy(), okrate != 1);
+    }
+}
