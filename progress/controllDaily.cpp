@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Graphic.h"
 #include "engine/render/Text.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
@@ -41,20 +42,16 @@ T* At(const std::vector<T*>& v, int i) {
 }  // namespace
 
 void controllDaily::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance()) return;
     ENGINE_METHOD(hhh);
     ENGINE_METHOD(ClosePanel);
     Mapmo = PlayerPrefs::GetInt("selectMap");
     show_Day();
 }
 
+// The wallet pays what the plain claim still owes when it goes; nothing is left to do here.
 void controllDaily::OnDestroy() {
-    // The wallet pays what the plain claim still owes when it goes; nothing is left to do here.
-    if (instance.get() == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void controllDaily::show_Day() {
@@ -166,7 +163,10 @@ void controllDaily::hhh() {
     Scrpit_Coin* wallet = Scrpit_Coin::instance.get();
     if (wallet && ticket_) wallet->Settle(ticket_);
     ticket_ = 0;
-    if (sda) sda->text = std::to_string(wallet ? wallet->coin : PlayerPrefs::GetInt("CoinGame"));
+    if (sda) {
+        sda->text = std::to_string(wallet ? wallet->coin : PlayerPrefs::GetInt("CoinGame"));
+        SetActive(sda->gameObject(), true);
+    }
     SetCounterOrder(kRestSortingOrder);
 }
 
@@ -186,8 +186,12 @@ void controllDaily::clickDailyClaim() {
 
 void controllDaily::AfterClaim() {
     claimed_ = true;
-    for (engine::Button* b : claimButtons)
-        if (b) b->interactable = false;
+    // Greyed, so the player sees there is nothing more to take today.
+    for (engine::Button* b : claimButtons) {
+        if (!b) continue;
+        b->interactable = false;
+        if (engine::Graphic::IsAlive(b->targetGraphic)) b->targetGraphic->color = kSpentTint;
+    }
     if (engine::Button* b = At(buttonclick, day_)) b->interactable = false;
     SetActive(At(objglow, day_), false);
     SetActive(At(obj_true, day_), true);

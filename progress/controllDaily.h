@@ -13,6 +13,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Singleton.h"
+#include "engine/math/Color.h"
 #include "engine/os/LocalClock.h"
 
 namespace engine {
@@ -21,10 +23,9 @@ class Text;
 }  // namespace engine
 class CODERUN;
 
-class controllDaily : public engine::Component {
+class controllDaily : public engine::Component, public engine::Singleton<controllDaily> {
   public:
     static constexpr int kDays = 7;
-    static inline engine::Ref<controllDaily> instance;
     static inline engine::DateTime time_Day{};  // the zero date until a read succeeds
     static inline bool hasFile = false;
 
@@ -49,6 +50,7 @@ class controllDaily : public engine::Component {
     static constexpr int kOpenSortingOrder = 82;
     static constexpr int kRestSortingOrder = 20;
     static constexpr float kPlainClaimDelay = 2;
+    static constexpr engine::Color kSpentTint = engine::Color(0.55f, 0.55f, 0.55f, 1);
 
     void Awake() override;
     void OnDestroy() override;

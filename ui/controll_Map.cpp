@@ -3,11 +3,7 @@
 #include "engine/core/GameObject.h"
 
 void controll_Map::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance()) return;
     selectmap();
 }
 

@@ -6,12 +6,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Singleton.h"
 #include "engine/render/Sprite.h"
 
-class controll_Map : public engine::Component {
+class controll_Map : public engine::Component, public engine::Singleton<controll_Map> {
   public:
-    static inline engine::Ref<controll_Map> instance;
-
     // ---- scene settings ----
     int idSelectmap = 0;                       // the last map picked
     std::vector<engine::SpriteRef> IMG_BUT;    // read by nothing
@@ -22,6 +21,7 @@ class controll_Map : public engine::Component {
     std::function<void(int)> onPicked;
 
     void Awake() override;
+    void OnDestroy() override { ReleaseInstance(); }
     bool WantsUpdate() const override { return false; }
 
     void selectmap();

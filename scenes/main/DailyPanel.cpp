@@ -9,6 +9,7 @@
 #include "progress/CODERUN.h"
 #include "progress/ObjectPoolMoveToPos.h"
 #include "progress/controllDaily.h"
+#include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
 #include "ui/ScrollRectButtonController.h"
 #include "ui/ScrollRectChildScale.h"
@@ -41,23 +42,31 @@ struct DailyPanelLayout {
     Box past{0, 0, 220, 280};
     Color pastDim = Color(0, 0, 0, 0.5f);
     Box tick{0, 10, 130, 130};
-    // The week's dots: a tap centres that day.
+    // Items shrink to scaleTo from endScale quarter-widths away: the neighbours stay readable.
+    float scaleTo = 0.6f;
+    float startScale = 0.3f;
+    float endScale = 2.2f;
+    // The week in small: a tap centres that day.
     float dotsY = -10;
-    float dotPitch = 70;
-    Box dot{0, 0, 44, 44};
-    Color dotColor = Color(1, 1, 1, 0.35f);
+    float dotPitch = 76;
+    Box dot{0, 0, 50, 64};
+    Box dotLabel{0, -4, 50, 40};
+    TextStyle dotStyle{28, palette::kGold, 2};
+    Vector3 ribbonFrom{0, 600, 0};  // the ribbon and title drop in from above
+    float ribbonSpeed = 2700;
     // Today's reward and the claims.
     Box rewardCoin{-110, -120, 110, 110};
     Box reward{60, -120, 260, 130};
     TextStyle rewardStyle{100, palette::kGold, 6};
-    Box video{0, -300, 480, 170};
+    Box video{0, -280, 480, 170};
     Box videoLabel{50, 8, 340, 100};
     TextStyle videoLabelStyle{52, Color::white(), 5};
-    Box plain{0, -450, 300, 120};
+    Box plain{0, -425, 300, 120};
     Box plainLabel{0, 4, 260, 90};
     TextStyle plainLabelStyle{48, Color::white(), 4};
-    Box balance{0, -545, 600, 56};
-    TextStyle balanceStyle{40, palette::kGold, 3};
+    Box balance{20, -515, 200, 50};  // the balance after a plain claim, beside a coin
+    TextStyle balanceStyle{38, palette::kGold, 3};
+    Box balanceCoin{-60, 0, 44, 44};
     int flyOrder = 25;  // the flying coins, over the counter they land on
     int flyCoins = 12;
     Box flyCoin{0, 0, 70, 70};
@@ -65,23 +74,25 @@ struct DailyPanelLayout {
 constexpr DailyPanelLayout kDaily{};
 
 // One day of the week in the list.
-void BuildDayCard(controllDaily* daily, Transform* content, int i) {
+void BuildDayCard(const MainSceneParts& scene, controllDaily* daily, Transform* content, int i) {
     GameObject* item = MakeRect("Day " + std::to_string(i + 1), content, (i - 3) * kDaily.cardPitch, 0,
                                 kDaily.card.w, kDaily.card.h);
     Transform* root = &item->transform();
-    Image* glow = MakeSprite("Glow", root, kDaily.glow, "Glow", palette::kGold);
+    Image* glow = Themed(scene, MakeSprite("Glow", root, kDaily.glow, "Glow", palette::kGold), "Glow");
     glow->gameObject()->SetActive(false);
-    Button* slot = MakeButton("Slot", root, kDaily.card, "Day Slot", palette::kPopUp);
+    Button* slot =
+        Themed(scene, MakeButton("Slot", root, kDaily.card, "Day Slot", palette::kPopUp), "Day Slot");
     slot->interactable = false;  // only today's card claims
     slot->pressedScale = 0.97f;
     slot->Bind("clickDaily", 0, [daily] { daily->clickDaily(0); });
     Text* number = MakeText("Number", root, kDaily.dayLabel, "DAY " + std::to_string(i + 1), kDaily.dayStyle);
-    MakeSprite("Coin", root, kDaily.coin, "Coin", palette::kGold);
+    Themed(scene, MakeSprite("Coin", root, kDaily.coin, "Coin", palette::kGold), "Coin");
     MakeText("Amount", root, kDaily.amount, std::to_string(daily->coinday[i]), kDaily.amountStyle);
     Image* past = MakeImage("Past", root, kDaily.past, kDaily.pastDim);
     past->raycastTarget = false;
     past->gameObject()->SetActive(false);
-    Image* tick = MakeSprite("Tick", root, kDaily.tick, "Check Mark", palette::kGold);
+    Image* tick =
+        Themed(scene, MakeSprite("Tick", root, kDaily.tick, "Check Mark", palette::kGold), "Check Mark");
     tick->gameObject()->SetActive(false);
     daily->objglow.push_back(glow->gameObject());
     daily->buttonclick.push_back(slot);
@@ -134,11 +145,19 @@ void BuildDailyPanel(const MainSceneParts& scene) {
     layer->sortingOrder = kDaily.sortingOrder;
     Transform* root = &panel->transform();
     MakeImage("Dim", root, 0, 0, kCanvasWidth, kCanvasHeight, palette::kDim);
-    Transform* popup = MakeSprite("Pop Up", root, kDaily.popup, "Pop Up", palette::kPopUp)->transform();
-    MakeSprite("Ribbon", root, kDaily.ribbon, "Ribbon", palette::kAmber);
-    MakeText("Title", root, kDaily.title, "DAILY REWARD", kDaily.titleStyle);
-    MakeText("Subtitle", root, kDaily.subtitle, "Come back every day for more coins!", kDaily.subtitleStyle);
-    Button* close = MakeButton("Close", root, kDaily.close, "X Button", palette::kRed);
+    // It opens once per scene at most, so it may pop in by scale.
+    Animate(Themed(scene, MakeSprite("Pop Up", root, kDaily.popup, "Pop Up", palette::kPopUp), "Pop Up")
+                ->gameObject(),
+            motion::kPopIn);
+    SlideIn(Themed(scene, MakeSprite("Ribbon", root, kDaily.ribbon, "Ribbon", palette::kAmber), "Ribbon")
+                ->gameObject(),
+            kDaily.ribbonFrom, kDaily.ribbonSpeed);
+    SlideIn(MakeText("Title", root, kDaily.title, "DAILY REWARD", kDaily.titleStyle)->gameObject(),
+            kDaily.ribbonFrom, kDaily.ribbonSpeed);
+    ThemedAccent(scene, MakeText("Subtitle", root, kDaily.subtitle, "Come back every day for more coins!",
+                                 kDaily.subtitleStyle));
+    Button* close =
+        Themed(scene, MakeButton("Close", root, kDaily.close, "X Button", palette::kRed), "X Button");
 
     // The calendar wakes after everything below is wired.
     controllDaily* daily = scene.daily;
@@ -153,7 +172,7 @@ void BuildDailyPanel(const MainSceneParts& scene) {
     view->AddComponent<RectMask2D>();
     GameObject* content = MakeRect("Days", &view->transform(), 0, 0, kDaily.cardPitch * controllDaily::kDays,
                                    kDaily.viewport.h);
-    for (int i = 0; i < controllDaily::kDays; ++i) BuildDayCard(daily, &content->transform(), i);
+    for (int i = 0; i < controllDaily::kDays; ++i) BuildDayCard(scene, daily, &content->transform(), i);
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->content = &content->transform();
     scroll->vertical = false;
@@ -161,35 +180,50 @@ void BuildDailyPanel(const MainSceneParts& scene) {
     view->AddComponent<ScrollRectDrag>();
     auto* snap = view->AddComponent<ScrollRectButtonController>();
     snap->scrollRect = scroll;
-    view->AddComponent<ScrollRectChildScale>();
+    auto* scale = view->AddComponent<ScrollRectChildScale>();
+    scale->scaleTo = kDaily.scaleTo;
+    scale->startScale = kDaily.startScale;
+    scale->endScale = kDaily.endScale;
 
-    auto* map = panel->AddComponent<controll_Map>();
+    // On a row of its own: a second map choice would take only its own object with it.
+    Transform* dots = &MakeRect("Week Dots", root, 0, 0, 0, 0)->transform();
+    auto* map = dots->gameObject()->AddComponent<controll_Map>();
     map->Mapmo = controllDaily::kDays - 1;  // every day of the week can be looked at
     map->onPicked = [snap](int d) { snap->setMidChild(d, snap->dragMaximumTime); };
     for (int i = 0; i < controllDaily::kDays; ++i) {
         Box at = kDaily.dot;
         at.x = (i - 3) * kDaily.dotPitch;
         at.y = kDaily.dotsY;
-        Image* face = MakeImage("Dot " + std::to_string(i + 1), root, at, kDaily.dotColor);
-        auto* dot = face->gameObject()->AddComponent<Button>();
-        dot->targetGraphic = face;
+        Button* dot =
+            Themed(scene, MakeButton("Dot " + std::to_string(i + 1), dots, at, "Day Slot", palette::kPopUp),
+                   "Day Slot");
+        MakeText("Number", dot->transform(), kDaily.dotLabel, std::to_string(i + 1), kDaily.dotStyle);
         dot->Bind("contollSelect", i, [map, i] { map->contollSelect(i); });
     }
 
-    MakeSprite("Reward Coin", root, kDaily.rewardCoin, "Coin", palette::kGold);
+    Themed(scene, MakeSprite("Reward Coin", root, kDaily.rewardCoin, "Coin", palette::kGold), "Coin");
     daily->txtcoin = MakeText("txtcoin", root, kDaily.reward, "", kDaily.rewardStyle);
     daily->txtcoin->alignment = TextAnchor::MiddleLeft;
-    Button* video = MakeButton("Claim x2", root, kDaily.video, "01Green Video ButtonBIG", palette::kAmber);
+    Button* video =
+        Themed(scene, MakeButton("Claim x2", root, kDaily.video, "01Green Video ButtonBIG", palette::kAmber),
+               "01Green Video ButtonBIG");
+    Animate(video->gameObject(), motion::kPulse);
     MakeText("Label", video->transform(), kDaily.videoLabel, "CLAIM X2", kDaily.videoLabelStyle);
     video->Bind("clickDailyClaim", [daily] { daily->clickDailyClaim(); });
-    Button* plain = MakeButton("Claim", root, kDaily.plain, "Yellow Button", palette::kGold);
+    Button* plain = Themed(scene, MakeButton("Claim", root, kDaily.plain, "Yellow Button", palette::kGold),
+                           "Yellow Button");
     MakeText("Label", plain->transform(), kDaily.plainLabel, "CLAIM", kDaily.plainLabelStyle);
     plain->Bind("clickDaily", 0, [daily] { daily->clickDaily(0); });
     daily->claimButtons = {video, plain};
     daily->sda = MakeText("sda", root, kDaily.balance, "", kDaily.balanceStyle);
+    daily->sda->alignment = TextAnchor::MiddleLeft;
+    Themed(scene, MakeSprite("Coin", daily->sda->transform(), kDaily.balanceCoin, "Coin", palette::kGold),
+           "Coin")
+        ->transform()
+        ->localPosition.x = -kDaily.balance.w / 2 - kDaily.balanceCoin.w / 2 - 6;
+    daily->sda->gameObject()->SetActive(false);  // shown with the balance once the coins are in
     daily->objrun = BuildCoinFly(scene);
     close->Bind("ClosePanel", [daily] { daily->ClosePanel(); });
-    (void)popup;
     panel->SetActive(false);
 }
 

@@ -210,6 +210,19 @@ TEST_F(DailyTest, MidnightInsideARunMakesTheNextPlaySceneANewDay) {
 
 // ---- mended faults ----
 
+// The old scene's objects are still there, going, while a replay's new scene wakes: the new map
+// choice must not take them for a second copy and destroy the new panel with itself.
+TEST_F(DailyTest, AReplayOnTheSameDateOpensAWholePanelAgain) {
+    LaunchAt(At(3, 1));
+    ASSERT_TRUE(Click("ClosePanel"));
+    engine::SceneManager::LoadScene(1);
+    Step(3);
+    EXPECT_NE(engine::GameObject::Find("OBJ_Daily"), nullptr);
+    EXPECT_NE(engine::GameObject::Find("Week Dots"), nullptr);
+    EXPECT_EQ(Offered(), 0);
+    EXPECT_TRUE(Click("contollSelect", 3));
+}
+
 TEST_F(DailyTest, SettingTheClockBackEarnsNothingAndLeavesTheFile) {
     LaunchAt(At(3, 5));
     ClaimPlain();
