@@ -4,7 +4,9 @@
 
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -40,7 +42,15 @@ Output RunProgram(const std::string& args, const std::string& tag) {
 }  // namespace
 
 TEST(BenchOptions, FirstPlayFrameStampsTheFrameAfterTheLoadingSceneAndQuits) {
+    // CLOCK_MONOTONIC is one clock for every process: the stamp lies within the run.
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+    };
+    const int64_t launched = now();
     Output o = RunProgram("--exit-after-first-play-frame", "first");
+    const int64_t ended = now();
     ASSERT_EQ(o.status, 0);
     ASSERT_EQ(o.lines.size(), 1u);
     std::smatch m;
@@ -48,7 +58,9 @@ TEST(BenchOptions, FirstPlayFrameStampsTheFrameAfterTheLoadingSceneAndQuits) {
         std::regex_match(o.lines[0], m, std::regex(R"(first play frame: frame (\d+) monotonic_ns=(\d+))")))
         << o.lines[0];
     EXPECT_GT(std::stoi(m[1]), 1) << "the loading scene draws first";
-    EXPECT_GT(std::stoll(m[2]), 0);
+    const int64_t stamp = std::stoll(m[2]);
+    EXPECT_GT(stamp, launched) << "stamped after the launch";
+    EXPECT_LT(stamp, ended) << "stamped before the run ended";
 }
 
 TEST(BenchOptions, FramesCapAnAutoplayRunThatStillEndsCleanly) {

@@ -1,14 +1,19 @@
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 using engine::Log;
 
 TEST(Log, KeepsExactLinesAndCopiesThemToTheFile) {
-    auto path = std::filesystem::temp_directory_path() / "pellux-log-test.txt";
+    // A folder of its own: two runs of the suite at once must not share the file.
+    std::string dir = (std::filesystem::temp_directory_path() / "pellux-log-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    auto path = std::filesystem::path(dir) / "log.txt";
     Log::Clear();
     ASSERT_TRUE(Log::SetFile(path.string()));
     Log::Info("chay vaod ay");
@@ -23,5 +28,5 @@ TEST(Log, KeepsExactLinesAndCopiesThemToTheFile) {
     EXPECT_EQ(a, "chay vaod ay");
     EXPECT_EQ(b, "Không có mạng");
     EXPECT_EQ(c, "chay vaod ay");
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(dir);
 }
