@@ -83,6 +83,7 @@ std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, Autop
     auto frame = [&] {
         host.Frame(kFrame);
         ++total;
+        if (limits.afterFrame) limits.afterFrame();
     };
     // A stop signal ends the run where it stands, as the frame cap does.
     auto capped = [&] {

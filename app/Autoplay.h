@@ -3,6 +3,7 @@
 // as a person: the start tap, pointer down and up on a column's tap area, replay after game over.
 // Each shot goes to the column where the next block merges at once, else to the lowest column.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct GameRecord {
 struct AutoplayLimits {
     int64_t maxFramesPerGame = 60LL * 60 * 60;  // an hour of game time
     int64_t maxTotalFrames = -1;                // < 0: no cap (benchmarks use it for fixed-length runs)
+    std::function<void()> afterFrame;           // called after every frame (--dump-frames)
 };
 
 // Plays `games` whole games; prints one JSON line per game to `out`.

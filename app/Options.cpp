@@ -28,6 +28,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--now", o.now, "local date and time the run starts at, YYYY-MM-DDTHH:MM:SS");
     cli.add_flag("--autoplay", o.autoplay, "let the built-in player play (with --headless)");
     cli.add_option("--games", o.games, "games to autoplay")->check(CLI::PositiveNumber);
+    cli.add_flag("--dump-frames", o.dumpFrames,
+                 "autoplay: print the game's state (a script's dump line) after every frame");
     cli.add_option("--width", o.width, "output width in pixels")->check(CLI::Range(90, 4320));
     cli.add_option("--height", o.height, "output height in pixels")->check(CLI::Range(160, 7680));
     cli.add_flag("--draw", o.draw, "headless: draw every frame offscreen, as a window would");

@@ -15,6 +15,7 @@ struct Options {
     std::string script;
     std::string now;  // YYYY-MM-DDTHH:MM:SS, the local time the run starts at
     bool autoplay = false;
+    bool dumpFrames = false;  // autoplay: the game's state after every frame
     int games = 1;
     int width = 540;
     int height = 960;

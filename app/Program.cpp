@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/Autoplay.h"
+#include "app/GameProbe.h"
 #include "app/Host.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
@@ -130,6 +131,9 @@ int RunProgram(int argc, char** argv) {
         // --frames makes a fixed-length run: stopping there mid-game is what was asked for.
         AutoplayLimits limits;
         if (opts.frames) limits.maxTotalFrames = *opts.frames;
+        // A run killed at a dumped frame can be played again to that frame from its seed.
+        if (opts.dumpFrames)
+            limits.afterFrame = [] { std::cout << probe::GameState().dump() << '\n' << std::flush; };
         auto games = Autoplay(host, opts.games, std::cout, limits);
         host.Quit();
         const bool ended = StopSignal() || (!games.empty() && (games.back().finished || opts.frames));

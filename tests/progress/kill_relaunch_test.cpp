@@ -5,7 +5,9 @@
 // Launches alternate, by a seeded draw, between a scripted player (random columns, the game's state
 // dumped every frame, so the test can kill it at a chosen frame or in the middle of a merge and then
 // see what the next launch rebuilt) and the built-in autoplayer (longer games with larger values,
-// killed after a random delay, which also lands at start-up, in the store's writes and in a rebuild).
+// also dumping every frame and killed at a drawn frame, early ones landing in the rebuild). Every
+// draw comes from one seed and every kill at a dumped frame, so a failing launch plays again the
+// same way: its trace names the program's seed and the frame it was killed at.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -23,7 +25,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -228,36 +229,40 @@ TEST(KillAndRelaunch, EveryLaunchContinuesAGameThatBelongsTogether) {
     fs::remove_all(root);
     fs::create_directories(data);
     std::mt19937 rng(20261222);
-    const auto started = Clock::now();
+    const auto started = Clock::now();  // for the summary line only: the budget is in launches
 
     int kills = 0, midMerge = 0, gamesOver = 0, launches = 0;
     int killsThisGame = 0, mostKillsInAGame = 0, bestScore = 0;
     size_t mostBlocks = 0;
     Stored before = ReadStore(data, root / "check");
 
-    while ((kills < 24 || midMerge < 3 || mostKillsInAGame < 10) && launches < 160 &&
-           Clock::now() - started < std::chrono::seconds(45)) {
+    while ((kills < 24 || midMerge < 3 || mostKillsInAGame < 10) && launches < 160) {
         ++launches;
         const fs::path log = root / ("launch" + std::to_string(launches) + ".log");
         const bool scripted = rng() % 2 == 0;
+        const std::string seed = std::to_string(rng() % 100000);
         std::vector<std::string> args{PELLUX_BIN, "--headless", "--data-dir", data.string(),
-                                      "--log",    log.string(), "--seed",     std::to_string(rng() % 100000)};
+                                      "--log",    log.string(), "--seed",     seed};
         if (scripted) {
             const fs::path script = root / "play.txt";
             std::ofstream(script) << Script(rng);
             args.insert(args.end(), {"--script", script.string()});
         } else {
-            args.insert(args.end(), {"--autoplay", "--games", "1000"});
+            args.insert(args.end(), {"--autoplay", "--games", "1000", "--dump-frames"});
         }
-        SCOPED_TRACE("launch " + std::to_string(launches) + (scripted ? " (script)" : " (autoplay)"));
-        Child child(args, root / "stderr.txt", scripted);
+        // Scripted: a frame of play, or the first merge after it. Autoplay: any frame of its
+        // first minute, most of them deep in a game.
+        const int64_t target =
+            scripted ? 12 + static_cast<int64_t>(rng() % 200) : 1 + static_cast<int64_t>(rng() % 3600);
+        const bool atMerge = scripted && rng() % 2 == 0;
+        SCOPED_TRACE("launch " + std::to_string(launches) + (scripted ? " (script" : " (autoplay") +
+                     ", seed " + seed + ", killed at frame " + std::to_string(target) +
+                     (atMerge ? " or the merge after" : "") + ")");
+        Child child(args, root / "stderr.txt", true);
 
         std::vector<json> dumps;
         bool killed = false;
         if (scripted) {
-            // Kill at a frame of play, or at the first merge after it.
-            const int64_t target = 12 + static_cast<int64_t>(rng() % 200);
-            const bool atMerge = rng() % 2 == 0;
             while (auto line = child.Line(5000)) {
                 dumps.push_back(json::parse(*line));
                 const json& d = dumps.back();
@@ -271,7 +276,11 @@ TEST(KillAndRelaunch, EveryLaunchContinuesAGameThatBelongsTogether) {
             for (const auto& line : rest) dumps.push_back(json::parse(line));
             if (!dumps.empty() && dumps.back()["okok"].get<bool>()) ++midMerge;
         } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 300000));
+            // Its dump lines start {"frame":N, its one line per finished game {"game":.
+            const std::string frameKey = "{\"frame\":";
+            while (auto line = child.Line(5000))
+                if (line->rfind(frameKey, 0) == 0 && std::stoll(line->substr(frameKey.size())) >= target)
+                    break;
             killed = child.Kill();
         }
         // Nothing ends a launch but the kill: no crash, no early exit.
