@@ -67,7 +67,8 @@ class WebRequests {
     static RequestLimits LimitsFor(RequestKind kind);
     // Tests: tighter limits so a hanging server ends quickly; an empty limits value restores.
     static void SetLimitsForTests(RequestKind kind, RequestLimits limits);
-    // Tests: trust this PEM certificate as well. Verification stays on.
+    // Tests: trust this PEM certificate (in place of the system's); empty goes back. Verification
+    // stays on.
     static void SetExtraCaFileForTests(const std::string& pemPath);
     // Cancels everything (tests, shutdown).
     static void CancelAll();

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -18,26 +19,29 @@ namespace testsupport {
 
 class LoopbackServer {
   public:
-    LoopbackServer() = default;
+    LoopbackServer() : server_(std::make_unique<httplib::Server>()) {}
+    // An https server with this certificate and key (PEM files).
+    LoopbackServer(const std::string& certPem, const std::string& keyPem)
+        : server_(std::make_unique<httplib::SSLServer>(certPem.c_str(), keyPem.c_str())), tls_(true) {}
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
     ~LoopbackServer() { Stop(); }
 
-    httplib::Server& http() { return server_; }
+    httplib::Server& http() { return *server_; }
     // Call after the routes are set.
     void Start() {
         // One request per connection, so stopping never waits for a client's idle keep-alive.
-        server_.set_keep_alive_max_count(1);
+        server_->set_keep_alive_max_count(1);
         // Bound and listening from here on: connections wait in the backlog until the thread accepts.
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
         // stop() before the loop runs would be lost and leave the thread listening for ever.
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void Stop() {
         released_ = true;
         if (thread_.joinable()) {
-            server_.stop();
+            server_->stop();
             thread_.join();
         }
     }
@@ -49,11 +53,14 @@ class LoopbackServer {
         return released_;
     }
     int port() const { return port_; }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string Base() const {
+        return (tls_ ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(port_);
+    }
     std::string Url(const std::string& path) const { return Base() + path; }
 
   private:
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;
+    bool tls_ = false;
     std::thread thread_;
     int port_ = 0;
     std::atomic<bool> released_{false};

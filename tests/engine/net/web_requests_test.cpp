@@ -3,6 +3,9 @@
 // and the per-frame forms alike.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/net/WebRequests.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/TestCertificate.h"
 #include "tests/support/WorldFixture.h"
 
 namespace testsupport {
@@ -173,6 +177,33 @@ TEST_F(WebRequestsTest, CancelledAndRefusedRequestsOnThePerFrameForm) {
     EXPECT_FALSE(refused->ok);
     Step(3);
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(WebRequestsTest, TlsIsVerifiedAndNeverDowngraded) {
+    auto dir = std::filesystem::temp_directory_path() / ("pellux-tls-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    TestCertificate cert;
+    ASSERT_TRUE(cert.Make(dir));
+    LoopbackServer tls(cert.cert.string(), cert.key.string());
+    tls.http().Get("/ok", [](const auto&, auto& res) { res.set_content("secure", "text/plain"); });
+    const std::string plain = server.Url("/ok");
+    tls.http().Get("/down", [plain](const auto&, auto& res) { res.set_redirect(plain); });
+    tls.Start();
+
+    WebResponse untrusted = WebRequests::Fetch(tls.Url("/ok"), RequestKind::Json);
+    EXPECT_FALSE(untrusted.ok);
+    EXPECT_EQ(untrusted.error.rfind("TLS failed", 0), 0u) << untrusted.error;
+
+    WebRequests::SetExtraCaFileForTests(cert.cert.string());
+    WebResponse trusted = WebRequests::Fetch(tls.Url("/ok"), RequestKind::Json);
+    EXPECT_TRUE(trusted.ok) << trusted.error;
+    EXPECT_EQ(trusted.body, "secure");
+    WebResponse down = GetAsync(tls.Url("/down"));
+    EXPECT_FALSE(down.ok);
+    EXPECT_NE(down.error.find("an https address may not lead to http"), std::string::npos) << down.error;
+    WebRequests::SetExtraCaFileForTests("");
+    tls.Stop();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
