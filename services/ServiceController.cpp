@@ -123,7 +123,9 @@ engine::IEnumerator ServiceController::GeolocationTask() {
                                                        OnGeolocationReply(r);
                                                        *handled = true;
                                                    });
-    co_await engine::WaitUntil([handled] { return *handled; });
+    // A named awaiter: GCC 12 mishandles a capturing lambda made inside the co_await expression.
+    engine::WaitAwaiter replied = engine::WaitUntil([handled] { return *handled; });
+    co_await replied;
 }
 
 void ServiceController::OnGeolocationReply(const engine::WebResponse& r) {
