@@ -18,6 +18,9 @@ struct MergeCase {
     std::vector<std::vector<int>> after;
     int score, absorbed, compliment;  // compliment: -1 none, 0 cool, 1 great, 2 perfect
 };
+void PrintTo(const MergeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const MergeCase kCases[] = {
     {"only the block above: moves up into its place", {{8}}, 0, 8, {{16}}, 16, 1, -1},

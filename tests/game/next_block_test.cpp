@@ -61,6 +61,9 @@ struct HelpfulCase {
     double helpfulShare;
     std::vector<int> helpfulValues;  // what a helpful pick may offer
 };
+void PrintTo(const HelpfulCase& c, std::ostream* os) {
+    *os << "score " << c.score << ", helpful share " << c.helpfulShare;
+}
 
 class HelpfulPick : public GameFixture, public ::testing::WithParamInterface<HelpfulCase> {};
 

@@ -50,6 +50,9 @@ void WriteWav(const fs::path& file, double seconds) {
 }
 
 enum class Mode { Dummy, NoDevice };
+void PrintTo(Mode m, std::ostream* os) {
+    *os << (m == Mode::Dummy ? "dummy driver" : "no device");
+}
 
 // Sets the audio driver for one test and puts back whatever the environment had.
 class DriverScope {

@@ -113,6 +113,9 @@ struct StopCase {
     std::function<void(GameObject* line, GameObject* block)> stop;
     bool lineHearsExit, blockHearsExit;
 };
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PhysicsStopTest : public PhysicsTest, public ::testing::WithParamInterface<StopCase> {};
 
@@ -167,6 +170,9 @@ struct ReentryCase {
     const char* name;
     std::function<void(Collider2D& self, Collider2D& other)> act;
 };
+void PrintTo(const ReentryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PhysicsReentryTest : public PhysicsTest, public ::testing::WithParamInterface<ReentryCase> {};
 

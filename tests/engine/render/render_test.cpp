@@ -144,6 +144,9 @@ struct OrderCase {
     const char *redLayer, *blueLayer;
     bool redWins;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RenderOrderTest : public RenderTest, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -203,6 +206,9 @@ struct FillCase {
     // Probes in the four quadrants of the image: top-left, top-right, bottom-left, bottom-right.
     bool tl, tr, bl, br;
 };
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RenderFillTest : public RenderTest, public ::testing::WithParamInterface<FillCase> {};
 

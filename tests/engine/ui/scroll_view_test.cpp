@@ -155,6 +155,9 @@ struct EdgeCase {
     float duringDrag;  // content x just before the release, +-1
     float settled;     // a second later
 };
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScrollEdgeTest : public ScrollViewTest, public ::testing::WithParamInterface<EdgeCase> {};
 

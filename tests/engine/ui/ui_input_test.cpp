@@ -128,6 +128,9 @@ struct BlockCase {
     bool groupBlocks;          // the cover's CanvasGroup blocksRaycasts
     bool clicked;
 };
+void PrintTo(const BlockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UiBlockTest : public UiInputTest, public ::testing::WithParamInterface<BlockCase> {};
 
