@@ -23,6 +23,7 @@
 #include "engine/render/Resources.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/controll_game.h"
 #include "platform/ads/AdInventory.h"
 #include "platform/ads/AdScreen.h"
@@ -80,6 +81,8 @@ bool Host::Start(const Options& opts) {
     engine::Random::InitState(
         opts.seed.value_or(static_cast<uint32_t>(opts.headless ? 1 : SDL_GetTicks64() ^ 0x9e3779b9u)));
 
+    // The stepped clock of headless runs shows the same video frames every time.
+    engine::VideoPlayer::SetLockstep(opts.headless);
     if (opts.headless) {
         if (!engine::Renderer::CreateOffscreen(opts.width, opts.height)) {
             engine::Log::Error("pellux: no offscreen renderer; running without pictures");

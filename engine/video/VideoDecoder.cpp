@@ -1,6 +1,7 @@
 #include "engine/video/VideoDecoder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 extern "C" {
@@ -137,6 +138,15 @@ std::unique_ptr<VideoFrame> VideoDecoder::TakeDue(double clock, int* dropped) {
     return due;
 }
 
+bool VideoDecoder::WaitForFrame(double seconds) const {
+    std::unique_lock lock(mutex_);
+    queuedCv_.wait_for(lock, std::chrono::duration<double>(seconds), [this] {
+        const State s = state_.load();
+        return !queue_.empty() || s == State::Failed || s == State::Ended;
+    });
+    return !queue_.empty();
+}
+
 void VideoDecoder::Recycle(std::unique_ptr<VideoFrame> frame) {
     if (!frame) return;
     std::lock_guard lock(mutex_);
@@ -157,8 +167,9 @@ void VideoDecoder::Fail(const std::string& why) {
     {
         std::lock_guard lock(mutex_);
         error_ = why;
+        state_ = State::Failed;
     }
-    state_ = State::Failed;
+    queuedCv_.notify_all();
 }
 
 bool VideoDecoder::WaitForRoom() {
@@ -292,6 +303,7 @@ void VideoDecoder::Run() {
                 std::lock_guard lock(mutex_);
                 queue_.push_back(std::move(out));
             }
+            queuedCv_.notify_all();
         }
     };
 
@@ -308,7 +320,11 @@ void VideoDecoder::Run() {
         if (!drain()) return;
         if (passFrames == 0) return Fail("the video holds no picture");
         if (!options_.loop) {
-            state_ = State::Ended;
+            {
+                std::lock_guard lock(mutex_);
+                state_ = State::Ended;
+            }
+            queuedCv_.notify_all();
             return;
         }
         if (av_seek_frame(s.format, stream, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time,

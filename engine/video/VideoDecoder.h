@@ -46,6 +46,9 @@ class VideoDecoder {
     // Main thread. The newest queued frame due at `clock` (older due ones are dropped and
     // counted in `dropped`); null when none is due yet.
     std::unique_ptr<VideoFrame> TakeDue(double clock, int* dropped = nullptr);
+    // Waits up to `seconds` for a frame to be queued; false when none came (the worker ended,
+    // failed or was slower). For runs on a stepped clock that must repeat to the frame.
+    bool WaitForFrame(double seconds) const;
     // Hands a frame's buffers back for the worker to fill again.
     void Recycle(std::unique_ptr<VideoFrame> frame);
 
@@ -71,6 +74,7 @@ class VideoDecoder {
     std::atomic<int64_t> decoded_{0};
     mutable std::mutex mutex_;
     std::condition_variable room_;
+    mutable std::condition_variable queuedCv_;
     std::deque<std::unique_ptr<VideoFrame>> queue_;
     std::vector<std::unique_ptr<VideoFrame>> free_;
     std::string error_;

@@ -106,6 +106,7 @@ void VideoPlayer::Update() {
         Stop();
         return;
     }
+    if (lockstep_ && decoder_->queued() == 0) decoder_->WaitForFrame(started_ ? 0.5 : 2.0);
     // The clock starts with the first frame, so a slow open does not eat the clip's start.
     if (started_)
         clock_ += Time::deltaTime;

@@ -42,6 +42,10 @@ class VideoPlayer : public Component {
     const std::shared_ptr<VideoTexture>& picture() const { return picture_; }
     const VideoDecoder* decoder() const { return decoder_.get(); }
 
+    // On a stepped clock (headless runs) the frame waits, briefly, for the frame that is due, so
+    // a run shows the same frames every time; a real clock never waits.
+    static void SetLockstep(bool on) { lockstep_ = on; }
+
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -52,6 +56,7 @@ class VideoPlayer : public Component {
     void Attach();
     void StartDecoder();
     void Fetch();
+    static inline bool lockstep_ = false;
     std::string url_;
     std::string fetchedUrl_;  // the address source_ came from
     uint64_t fetch_ = 0;

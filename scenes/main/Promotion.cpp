@@ -1,6 +1,7 @@
-// The cross-promotion of the play scene: the promoted app's icon in the top bar (it stays over
-// the end panel), its banner below the settings pop-up, the start video on the start overlay and
-// the end video on the end panel's card that stands in for a missing native ad.
+// The cross-promotion of the play scene: the promoted app's icon right of the board's top (it
+// stays over the end panel), its banner below the settings pop-up, the start video in a card of
+// its own that the player closes, and the end video on the end panel's card that stands in for a
+// missing native ad.
 #include "game/controll_game.h"
 #include "promotion/CrossPromotionController.h"
 #include "promotion/controll_QCCheo.h"
@@ -17,7 +18,8 @@ struct PromotionLayout {
     Box icon{488, 640, 192, 192};
     float iconScale = 0.5f;
     Box banner{0, -780, 760, 190};                // on the settings panel, below the pop-up
-    Box startVideo{0, -480, 480, 270};            // on the start overlay, below its card
+    Box startVideo{0, -470, 480, 270};            // on the canvas, over the board's lower part
+    Box startClose{262, 150, 84, 84};             // on the start video's corner
     Box startLabel{0, 166, 480, 50};              // above the start video
     TextStyle labelStyle{34, palette::kGold, 3};  // and above the end video
     Box endVideo{-270, 0, 400, 225};              // on the stand-in card
@@ -71,11 +73,14 @@ void BuildPromotion(const MainSceneParts& scene) {
     icon->gameObject()->SetActive(false);
     promo->showQuill[0] = icon;
 
-    Transform* overlay = &scene.game->objTaptap->transform();
-    promo->showvideo = MakeVideo("Promotion Video", overlay, kPromo.startVideo, promo->appvideo);
+    promo->showvideo = MakeVideo("Promotion Video", scene.canvas, kPromo.startVideo, promo->appvideo);
     ThemedTitle(scene, MakeText("Label", &promo->showvideo->transform(), kPromo.startLabel, "FROM OUR STUDIO",
                                 kPromo.labelStyle));
-    Animate(promo->showvideo, motion::kPopIn);
+    GameObject* startVideo = promo->showvideo;
+    Button* close =
+        MakeButton("Close", &startVideo->transform(), kPromo.startClose, "X Button", palette::kRed);
+    close->Bind("ClosePromotionVideo", [startVideo] { startVideo->SetActive(false); });
+    Animate(startVideo, motion::kPopIn);
 
     // The end video shares the card that shows when no native ad came.
     if (Transform* standIn = scene.game->objEndGame->transform().Find("NativeFallback")) {

@@ -1,0 +1,108 @@
+// A whole headless run against a server the test starts: the remote record switches the
+// promotion on and names an icon, a banner and a video; the run shows them and opens the
+// promoted app's store page on an icon tap.
+#include "tests/support/LoopbackServer.h"  // first: httplib must see no macro of the others
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Host.h"
+#include "app/ScriptRunner.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadAsset(const std::string& path) {
+    std::ifstream in(std::string(PELLUX_TEST_ASSETS_DIR) + "/" + path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(PromotionRun, ShowsTheIconAndBannerPlaysTheStartVideoAndOpensTheStorePage) {
+    testsupport::LoopbackServer server;
+    auto& s = server.http();
+    const std::string icon = ReadAsset("promo/promo_icon.png"), banner = ReadAsset("promo/promo_banner.png"),
+                      clip = ReadAsset("promo/promo_clip.mp4");
+    s.Get("/icon.png", [&](const auto&, auto& res) { res.set_content(icon, "image/png"); });
+    s.Get("/banner.png", [&](const auto&, auto& res) { res.set_content(banner, "image/png"); });
+    s.Get("/clip.mp4", [&](const auto&, auto& res) { res.set_content(clip, "video/mp4"); });
+    s.Get("/geolocation.json", [](const auto&, auto& res) {
+        res.set_content(R"({"countryCode": "VN", "status": "success"})", "application/json");
+    });
+    s.Get("/remote-config.json", [&](const auto&, auto& res) {
+        nlohmann::json record = nlohmann::json::parse(ReadAsset("jsonData.json"));
+        record["enableCrossPromotion"] = 1;
+        record["iconUrl"] = server.Url("/icon.png");
+        record["bannerUrl"] = server.Url("/banner.png");
+        record["videoUrl"] = server.Url("/clip.mp4");
+        record["videoUrlEndGame"] = server.Url("/clip.mp4");
+        record["androidApp"] = "com.example.otherpuzzle";
+        res.set_content(nlohmann::json{{"mobile_ads_android", record.dump()}}.dump(), "application/json");
+    });
+    server.Start();
+
+    const fs::path data = fs::temp_directory_path() / ("pellux-promo-run-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    pellux::app::Options o;
+    o.headless = true;
+    o.dataDir = data.string();
+    o.servicesUrl = server.Base();
+    pellux::app::Host host;
+    ASSERT_TRUE(host.Start(o));
+    std::ostringstream out, err;
+    pellux::app::ScriptRunner runner(host, out, err);
+    const int status = runner.Run(R"(frames 10
+net-wait 10
+wait 1.5
+net-wait 10
+wait 0.5
+dump
+wait 1
+dump
+click ClickPromotion
+frames 1
+dump
+click Pausegame
+frames 2
+click soundclickCode
+frames 30
+dump
+)");
+    host.Shutdown();
+    server.Stop();
+    fs::remove_all(data);
+    ASSERT_EQ(status, 0) << err.str();
+    std::vector<nlohmann::json> dumps;
+    std::istringstream lines(out.str());
+    for (std::string l; std::getline(lines, l);) dumps.push_back(nlohmann::json::parse(l));
+    ASSERT_EQ(dumps.size(), 4u);
+
+    const auto& first = dumps[0]["services"]["promo"];
+    EXPECT_EQ(first["enabled"], true);
+    EXPECT_EQ(first["icon"], nlohmann::json::parse("[192, 192]"));
+    EXPECT_EQ(first["banner"], nlohmann::json::parse("[640, 160]"));
+    EXPECT_EQ(first["iconShown"], true);
+    EXPECT_EQ(first["bannerShown"], false) << "the banner is on the settings panel";
+    EXPECT_EQ(first["startVideo"]["playing"], true);
+    const int frames = dumps[1]["services"]["promo"]["startVideo"]["frames"].get<int>();
+    EXPECT_GT(frames, first["startVideo"]["frames"].get<int>()) << "the start video's frames advance";
+    EXPECT_GT(frames, 5);
+
+    const auto& opened = dumps[2]["services"]["opened"];
+    EXPECT_NE(std::find(opened.begin(), opened.end(), "market://details?id=com.example.otherpuzzle"),
+              opened.end())
+        << opened.dump();
+    EXPECT_EQ(dumps[3]["services"]["promo"]["bannerShown"], true);
+}
+
+}  // namespace
