@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Resources.h"
+#include "promotion/CrossPromotionController.h"
 #include "tests/services/ServicesFixture.h"
 
 namespace testsupport {
@@ -68,10 +69,17 @@ TEST_F(ServiceControllerTest, RecordWithoutCountriesOrGlobalGivesEmptyListsButKe
     BuildServices();
     Step();
     bootstrap->countryCode = "VN";
-    bootstrap->SetUpAds(ParseFileData(R"({"remoteAds": 2, "timeIntersitialDefault": 20})"));
+    bootstrap->SetUpAds(ParseFileData(
+        R"({"remoteAds": 2, "timeIntersitialDefault": 20, "enableCrossPromotion": 1, "androidApp": "com.other.app",
+            "startShowVideo": 1})"));
     EXPECT_TRUE(ads->bannerAdsLit.empty() && ads->intersitialAds.empty() && ads->rewardedAds.empty());
     EXPECT_EQ(AdsController::RemoteAds(), 2);
     EXPECT_EQ(AdsController::TimeShowAdDefault(), 20);
+    auto* promo = Pellux::CrossPromotion::CrossPromotionController::instance.get();
+    ASSERT_NE(promo, nullptr);
+    EXPECT_TRUE(promo->EnableCrossPromotion) << "the promotion settings still arrive";
+    EXPECT_EQ(promo->AndroidAppPackage, "com.other.app");
+    EXPECT_EQ(Pellux::CrossPromotion::CrossPromotionController::EnableVideoOnStart(), 1);
     bootstrap->SetUpAds(ParseFileData(R"({"countries": [{"code": "VN", "banner": "FAN"}]})"));
     EXPECT_EQ(Names(ads->bannerAdsLit), std::vector<std::string>{fan->TypeName()});
     EXPECT_TRUE(ads->intersitialAds.empty()) << "without a global entry an empty value stays empty";
