@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,6 +154,43 @@ TEST_F(RealWindow, ClicksStartAndShootSigtermSavesTheBoardARelaunchContinuesIt) 
     EXPECT_NE(dump.compare(blocks, 11, "\"blocks\":[]"), 0)
         << "no block of the played board came back: " << dump;
     EXPECT_NE(dump.find("\"cot\":"), std::string::npos);
+}
+
+// A mouse drag on the day's reward scrolls its week and snaps another day into the middle, where
+// a tap then claims nothing; without the drag the same tap claims today's coins.
+TEST_F(RealWindow, AMouseDragSnapsTheDailyListAwayFromToday) {
+    const std::string data = (dir / "data").string();
+    auto coinsAfter = [&](bool drag) -> std::string {
+        pid_t game = Spawn({PELLUX_BIN, "--data-dir", data, "--log", (dir / "window.log").string()},
+                           {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+        if (game <= 0) return "no game";
+        const std::string found =
+            Shell("DISPLAY=" + display + " timeout 30 xdotool search --sync --name Pellux 2>/dev/null");
+        const std::string window = found.substr(0, found.find('\n'));
+        if (window.empty()) return "no window";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the panel in, the list snapped
+        const std::string at = "mousemove --window " + window + " ";
+        if (drag) {
+            // The list's middle is at (270, 375); a card is 130 pixels wide in this window.
+            std::string path = at + "270 375 mousedown 1";
+            for (int x = 250; x >= 110; x -= 20) path += " sleep 0.03 " + at + std::to_string(x) + " 375";
+            X(path + " sleep 0.03 mouseup 1");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        }
+        X(at + "270 375 click 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2800));  // a claim pays two seconds on
+        kill(game, SIGTERM);
+        if (WaitFor(game, std::chrono::seconds(20)) != 0) return "no clean end";
+        fs::path script = dir / "coins.txt";
+        std::ofstream(script) << "frames 2\ndump\n";
+        const std::string dump =
+            Shell("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(PELLUX_BIN) +
+                  " --headless --data-dir " + data + " --script " + script.string());
+        const size_t c = dump.find("\"coins\":");
+        return c == std::string::npos ? dump : dump.substr(c, dump.find(',', c) - c);
+    };
+    EXPECT_EQ(coinsAfter(true), "\"coins\":0") << "the tap landed on another day's card";
+    EXPECT_EQ(coinsAfter(false), "\"coins\":25") << "the same tap on today's card claims it";
 }
 
 }  // namespace

@@ -168,3 +168,39 @@ TEST(Program, HeadlessFramesWriteAScreenshotOfThePlayScene) {
     SDL_FreeSurface(s);
     EXPECT_TRUE(fs::exists(dir / "data" / "prefs.sqlite"));
 }
+
+// The daily panel through the script: a drag of more than one card snaps to the next card, a
+// short one back to the same; the dump shows the list and the day, which the drags never change.
+TEST(ScriptRunner, DragSnapsTheDailyListAndTheDumpFollowsIt) {
+    // The list's middle is at (270, 375) of the 540 x 960 output; its cards are 130 pixels apart.
+    auto r = RunScript(R"(frames 90
+dump
+drag 270 375 110 375 12
+wait 1.5
+dump
+drag 270 375 300 380 3
+wait 1.5
+click clickDaily 0
+wait 2.1
+dump
+click ClosePanel
+frames 1
+dump
+)",
+                       "drag");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 4u);
+    EXPECT_EQ(r.dumps[0]["list"]["centred"], 0);
+    EXPECT_EQ(r.dumps[0]["list"]["scales"][0], 1.0);
+    EXPECT_EQ(r.dumps[0]["daily"],
+              nlohmann::json::parse(R"({"day":0,"label":"X25","claimable":true,"ticked":[]})"));
+    EXPECT_EQ(r.dumps[1]["list"]["centred"], 1);
+    EXPECT_EQ(r.dumps[1]["list"]["scales"][1], 1.0);
+    EXPECT_LT(r.dumps[1]["list"]["scales"][0].get<double>(), 1.0);
+    EXPECT_EQ(r.dumps[2]["list"]["centred"], 1) << "a short drag snaps back";
+    EXPECT_EQ(r.dumps[2]["daily"],
+              nlohmann::json::parse(R"({"day":0,"label":"X25","claimable":false,"ticked":[0]})"));
+    EXPECT_EQ(r.dumps[2]["coins"], 25) << "the day decided, whatever the list shows";
+    EXPECT_TRUE(r.dumps[3]["daily"].is_null());
+    EXPECT_EQ(r.dumps[3]["panels"]["objTaptap"], true);
+}
