@@ -64,7 +64,7 @@ engine::PointerEvents* TapArea(int column) {
 }
 
 namespace {
-// The wallet, the boosters and the gold blocks.
+// The wallet, the boosters, the gold blocks and the milestone panel.
 void EconomyState(const controll_game* g, nlohmann::ordered_json& j) {
     Scrpit_Coin* wallet = Scrpit_Coin::instance.get();
     j["coinLabel"] = wallet ? wallet->shownNumber() : 0;
@@ -76,6 +76,13 @@ void EconomyState(const controll_game* g, nlohmann::ordered_json& j) {
         {"switch", booster(g ? g->SwitchPrice() : 50, g && balance >= g->SwitchPrice())},
         {"push", booster(g ? g->PushPrice() : 200, g && balance >= g->PushPrice() && !run_obj::checkbutton)}};
     j["checkbutton"] = run_obj::checkbutton;
+    if (g && g->MilestonePanelOpen())
+        j["milestone"] = {{"value", std::stoi(g->numPuupString[g->puupOpen])},
+                          {"plain", g->coineff},
+                          {"doubled", int64_t{g->coineff} * 2},
+                          {"paid", g->puupPaid}};
+    else
+        j["milestone"] = nullptr;
     const int hanging = g ? g->HangingGoldColumn() : -1;
     j["gold"] = {
         {"collected", g ? g->goldx : 0},

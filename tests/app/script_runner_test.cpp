@@ -12,37 +12,12 @@
 
 #include "app/Host.h"
 #include "app/ScriptRunner.h"
+#include "tests/support/ScriptRun.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-fs::path TempDir(const std::string& tag) {
-    auto dir = fs::temp_directory_path() / ("pellux-app-" + std::to_string(::getpid()) + "-" + tag);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-struct Run {
-    int status;
-    std::vector<nlohmann::json> dumps;
-    std::string err;
-};
-
-Run RunScript(const std::string& script, const std::string& tag) {
-    pellux::app::Options o;
-    o.headless = true;
-    o.dataDir = TempDir(tag).string();
-    pellux::app::Host host;
-    EXPECT_TRUE(host.Start(o));
-    std::ostringstream out, err;
-    pellux::app::ScriptRunner runner(host, out, err);
-    Run r{runner.Run(script), {}, err.str()};
-    host.Shutdown();
-    std::istringstream lines(out.str());
-    for (std::string l; std::getline(lines, l);) r.dumps.push_back(nlohmann::json::parse(l));
-    return r;
-}
+using testsupport::RunScript;
+using testsupport::TempDir;
 }  // namespace
 
 TEST(ScriptRunner, PlaysAShotAndDumpsTheBoard) {
