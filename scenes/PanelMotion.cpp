@@ -20,4 +20,11 @@ UIAnimation* SlideIn(engine::GameObject* obj, engine::Vector3 offset, float spee
     return a;
 }
 
+void SlideInChildren(engine::Transform* root, engine::Vector3 offset, float speed) {
+    for (engine::Transform* child : root->children())
+        // What starts hidden is shown (and often moved) by code later; it keeps its own motion.
+        if (child->gameObject()->name != "Dim" && child->gameObject()->activeSelf())
+            SlideIn(child->gameObject(), offset, speed);
+}
+
 }  // namespace pellux::scenes

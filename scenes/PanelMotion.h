@@ -34,5 +34,8 @@ constexpr Motion kSlide{UIAnim::move_to_local, 0.2f, 3200, 2};
 UIAnimation* Animate(engine::GameObject* obj, const Motion& m);
 // A slide in from `offset` (canvas units) away from the object's own place.
 UIAnimation* SlideIn(engine::GameObject* obj, engine::Vector3 offset, float speed = motion::kSlide.speedMove);
+// The same slide for every direct child but the dimming ones ("Dim") and those that start
+// hidden, for a panel whose pieces all hang from its root: they move in together.
+void SlideInChildren(engine::Transform* root, engine::Vector3 offset, float speed = motion::kSlide.speedMove);
 
 }  // namespace pellux::scenes

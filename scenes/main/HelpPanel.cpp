@@ -1,6 +1,7 @@
 // The help offer: the board pushed up for a video, or for the push booster's price in coins.
 #include "game/controll_game.h"
 #include "progress/click_main.h"
+#include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
 
 namespace pellux::scenes {
@@ -53,6 +54,7 @@ void BuildHelpPanel(const MainSceneParts& scene) {
     coins->Bind("BUTTON_ingame", 2, [game] { game->BUTTON_ingame(2); });
     close->Bind("ClosePanel", [menu, panel] { menu->ClosePanel(panel); });
     game->HelpUI = {popup, FaceOf(coins), FaceOf(video), FaceOf(close)};
+    SlideInChildren(root, {0, -900, 0}, 4000);  // the pop-up and its pieces rise together
     panel->SetActive(false);
     game->showBoxHelp = panel;
 }

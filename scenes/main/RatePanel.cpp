@@ -1,6 +1,7 @@
 // The rate panel: five stars, the rate button with its reward, and "later".
 #include "game/controll_game.h"
 #include "progress/click_main.h"
+#include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
 
 namespace pellux::scenes {
@@ -70,6 +71,7 @@ void BuildRatePanel(const MainSceneParts& scene) {
     game->tabRate = {popup, FaceOf(rate), FaceOf(later), thanks};
     game->txtRate = {question, offer, thanksLabel, rateLabel, rateReward, laterLabel};
     game->objContrrate = {thanks->gameObject(), coin->gameObject()};
+    SlideInChildren(root, {0, -900, 0}, 4000);  // the pop-up and its pieces rise together
     panel->SetActive(false);
     game->objrate = panel;
 }

@@ -2,6 +2,7 @@
 // way to the theme list.
 #include "game/controll_game.h"
 #include "progress/click_main.h"
+#include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
 
 namespace pellux::scenes {
@@ -88,6 +89,7 @@ void BuildShopPanel(const MainSceneParts& scene) {
     themes->Bind("OpenThemes", [menu] { menu->OpenThemes(); });
     themes->onClick.push_back([panels = scene.panels] { panels->Show("objTheme"); });
     close->Bind("ClosePanel", [menu, panel] { menu->ClosePanel(panel); });
+    SlideInChildren(root, {kCanvasWidth, 0, 0}, 5400);  // the page comes in from the right
     panel->SetActive(false);
     game->objShop = panel;
     scene.panels->Add(panel);

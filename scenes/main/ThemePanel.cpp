@@ -3,6 +3,7 @@
 
 #include "game/controll_game.h"
 #include "progress/click_main.h"
+#include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
 
 namespace pellux::scenes {
@@ -119,6 +120,7 @@ void BuildThemePanel(const MainSceneParts& scene) {
         game->themeok[n] = select->gameObject();
         game->themetrue[n] = inUse->gameObject();
     }
+    SlideInChildren(root, {kCanvasWidth, 0, 0}, 5400);  // the page comes in from the right
     panel->SetActive(false);
     game->objTheme = panel;
     scene.panels->Add(panel);
