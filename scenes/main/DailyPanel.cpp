@@ -85,9 +85,11 @@ void BuildDayCard(const MainSceneParts& scene, controllDaily* daily, Transform* 
     slot->interactable = false;  // only today's card claims
     slot->pressedScale = 0.97f;
     slot->Bind("clickDaily", 0, [daily] { daily->clickDaily(0); });
-    Text* number = MakeText("Number", root, kDaily.dayLabel, "DAY " + std::to_string(i + 1), kDaily.dayStyle);
+    Text* number = ThemedAccent(
+        scene, MakeText("Number", root, kDaily.dayLabel, "DAY " + std::to_string(i + 1), kDaily.dayStyle));
     Themed(scene, MakeSprite("Coin", root, kDaily.coin, "Coin", palette::kGold), "Coin");
-    MakeText("Amount", root, kDaily.amount, std::to_string(daily->coinday[i]), kDaily.amountStyle);
+    ThemedInk(scene,
+              MakeText("Amount", root, kDaily.amount, std::to_string(daily->coinday[i]), kDaily.amountStyle));
     Image* past = MakeImage("Past", root, kDaily.past, kDaily.pastDim);
     past->raycastTarget = false;
     past->gameObject()->SetActive(false);
@@ -202,20 +204,25 @@ void BuildDailyPanel(const MainSceneParts& scene) {
     }
 
     Themed(scene, MakeSprite("Reward Coin", root, kDaily.rewardCoin, "Coin", palette::kGold), "Coin");
-    daily->txtcoin = MakeText("txtcoin", root, kDaily.reward, "", kDaily.rewardStyle);
+    daily->txtcoin = ThemedTitle(scene, MakeText("txtcoin", root, kDaily.reward, "", kDaily.rewardStyle));
     daily->txtcoin->alignment = TextAnchor::MiddleLeft;
     Button* video =
         Themed(scene, MakeButton("Claim x2", root, kDaily.video, "01Green Video ButtonBIG", palette::kAmber),
                "01Green Video ButtonBIG");
     Animate(video->gameObject(), motion::kPulse);
-    MakeText("Label", video->transform(), kDaily.videoLabel, "CLAIM X2", kDaily.videoLabelStyle);
+    Text* videoLabel =
+        MakeText("Label", video->transform(), kDaily.videoLabel, "CLAIM X2", kDaily.videoLabelStyle);
     video->Bind("clickDailyClaim", [daily] { daily->clickDailyClaim(); });
     Button* plain = Themed(scene, MakeButton("Claim", root, kDaily.plain, "Yellow Button", palette::kGold),
                            "Yellow Button");
-    MakeText("Label", plain->transform(), kDaily.plainLabel, "CLAIM", kDaily.plainLabelStyle);
+    Text* plainLabel =
+        MakeText("Label", plain->transform(), kDaily.plainLabel, "CLAIM", kDaily.plainLabelStyle);
     plain->Bind("clickDaily", 0, [daily] { daily->clickDaily(0); });
     daily->claimButtons = {video, plain};
-    daily->sda = MakeText("sda", root, kDaily.balance, "", kDaily.balanceStyle);
+    // The theme skins the claims and colours their labels by their place in these lists.
+    scene.game->DailyUI = {FaceOf(video), FaceOf(plain)};
+    scene.game->numTxtDaily = {videoLabel, plainLabel};
+    daily->sda = ThemedAccent(scene, MakeText("sda", root, kDaily.balance, "", kDaily.balanceStyle));
     daily->sda->alignment = TextAnchor::MiddleLeft;
     Themed(scene, MakeSprite("Coin", daily->sda->transform(), kDaily.balanceCoin, "Coin", palette::kGold),
            "Coin")
