@@ -143,22 +143,26 @@ class controll_game : public engine::Component, public engine::Singleton<control
     std::array<std::string, kThemeCount> newcolorTxtDaily1{"#323232", "#903F15", "#C86629"};
     engine::GameObject* objTheme = nullptr;  // the theme list
     // The theme list: per theme its in-use mark, its select button and its entry's face.
-    std::vector<engine::GameObject*> themetrue;
-    std::vector<engine::GameObject*> themeok;
-    std::vector<engine::Image*> buttonThemeUI;
+    // Every reference a theme touches is a Ref: a panel of the scene may be gone when a theme is
+    // applied, and is then skipped.
+    std::vector<engine::Ref<engine::GameObject>> themetrue;
+    std::vector<engine::Ref<engine::GameObject>> themeok;
+    std::vector<engine::Ref<engine::Image>> buttonThemeUI;
     // Skinned images; an entry left null is not part of this scene and is skipped.
-    std::vector<engine::Image*> buttonUI, bgUI, DailyUI, buttonCoinUI, bottopThemeUI, bottopShopUI,
-        bottonShopUI, bottonShopBGUI, SettingUI, EndgameUI, PuupUI, HelpUI, tabRate, lineBlackUI;
-    engine::Image* bgbestUI = nullptr;
+    std::vector<engine::Ref<engine::Image>> buttonUI, bgUI, DailyUI, buttonCoinUI, bottopThemeUI,
+        bottopShopUI, bottonShopUI, bottonShopBGUI, SettingUI, EndgameUI, PuupUI, HelpUI, tabRate,
+        lineBlackUI;
+    engine::Ref<engine::Image> bgbestUI;
     // Labels coloured by the palettes.
-    std::vector<engine::Text*> numTxtPuup, txtRate, TxtShopUI, numTxtDaily, numTxtButtPuup, numTxtEndgame;
+    std::vector<engine::Ref<engine::Text>> numTxtPuup, txtRate, TxtShopUI, numTxtDaily, numTxtButtPuup,
+        numTxtEndgame;
     // Everything else a theme re-skins: images with the theme's sprite of that name, titles in the
     // score labels' colour, text on pop-ups in an ink that reads on the theme's paper, and accents
     // on pop-ups in the milestone labels' colour.
-    std::vector<std::pair<engine::Image*, std::string>> themeImages;
-    std::vector<engine::Text*> themeTitles;
-    std::vector<engine::Text*> themeInk;
-    std::vector<engine::Text*> themeAccent;
+    std::vector<std::pair<engine::Ref<engine::Image>, std::string>> themeImages;
+    std::vector<engine::Ref<engine::Text>> themeTitles;
+    std::vector<engine::Ref<engine::Text>> themeInk;
+    std::vector<engine::Ref<engine::Text>> themeAccent;
     std::array<std::string, kThemeCount> newcolorTxtPanel{"#FFFFFF", "#5A4E40", "#1D5C56"};
 
     // ---- board ----

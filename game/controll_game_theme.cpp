@@ -20,13 +20,13 @@ using engine::PlayerPrefs;
 namespace {
 
 template <typename T>
-T* At(const std::vector<T*>& list, size_t i) {
-    return i < list.size() ? list[i] : nullptr;
+T* At(const std::vector<engine::Ref<T>>& list, size_t i) {
+    return i < list.size() ? list[i].get() : nullptr;
 }
 
 template <typename T>
-T* Last(const std::vector<T*>& list) {
-    return list.empty() ? nullptr : list.back();
+T* Last(const std::vector<engine::Ref<T>>& list) {
+    return list.empty() ? nullptr : list.back().get();
 }
 
 // The outline every game label wears (scenes' Outlined).
@@ -71,7 +71,8 @@ void controll_game::UIGame(int a) {
     auto skin = [&](engine::Image* img, const std::string& name) {
         if (img) img->sprite = load(name);
     };
-    auto skinAt = [&](const std::vector<engine::Image*>& list, std::initializer_list<std::string> names) {
+    auto skinAt = [&](const std::vector<engine::Ref<engine::Image>>& list,
+                      std::initializer_list<std::string> names) {
         size_t i = 0;
         for (const std::string& name : names) skin(At(list, i++), name);
     };

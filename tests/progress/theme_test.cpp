@@ -26,9 +26,9 @@ std::vector<int> Keys(const std::string& family) {
     return out;
 }
 
-std::vector<bool> Active(const std::vector<engine::GameObject*>& objects) {
+std::vector<bool> Active(const std::vector<engine::Ref<engine::GameObject>>& objects) {
     std::vector<bool> out;
-    for (engine::GameObject* obj : objects) out.push_back(obj->activeSelf());
+    for (const auto& obj : objects) out.push_back(obj->activeSelf());
     return out;
 }
 
