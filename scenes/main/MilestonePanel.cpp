@@ -51,7 +51,7 @@ void BuildMilestonePanel(const MainSceneParts& scene) {
     Transform* root = &content->transform();
     Animate(content, motion::kPopIn);
 
-    std::vector<Image*>& skin = game->PuupUI;
+    std::vector<Ref<Image>>& skin = game->PuupUI;
     skin.assign(8, nullptr);
     skin[1] = MakeSprite("Pop up", root, kPuup.panel, "Pop up", palette::kPopUp);
     skin[0] = MakeSprite("Ribbon", root, kPuup.ribbon, "Ribbon", palette::kAmber);
