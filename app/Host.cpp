@@ -159,11 +159,13 @@ void Host::Present(bool sceneChanged) {
         R().Invalidate();
         R().OnRender();
     }
+    // What an ad covers or the window lost is presented whole; else only what the scene drew again.
+    const bool whole = exposed_ || covering || shown != adsShown_;
     adsShown_ = shown;
     exposed_ = false;
     R().Compose();
     ads.Draw(R().sdl(), R().width(), R().height());
-    R().Present();
+    R().Present(whole);
     ++framesPresented_;
 }
 

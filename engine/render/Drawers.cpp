@@ -357,8 +357,8 @@ void DrawParticles(Painter& p, const ParticleSystem& ps) {
 
 }  // namespace
 
-void DrawSlots(Painter& painter) {
-    for (const draworder::Slot& s : draworder::CollectSlots()) {
+void DrawSlots(Painter& painter, const std::vector<draworder::Slot>& slots) {
+    for (const draworder::Slot& s : slots) {
         switch (s.kind) {
             case draworder::Slot::Kind::Canvas:
                 DrawCanvas(painter, *static_cast<Canvas*>(s.comp));

@@ -2,6 +2,8 @@
 // How each kind of thing on screen is drawn: canvases with their images, raw images and texts,
 // sprite renderers, trails and particles. The painter decides whether that paints, only fetches
 // textures, or signs the frame.
+#include <vector>
+
 #include "engine/render/DrawOrder.h"
 
 namespace engine {
@@ -9,8 +11,8 @@ namespace engine {
 class Painter;
 class SpriteRenderer;
 
-// Every slot of the frame, back to front.
-void DrawSlots(Painter& painter);
+// The slots of a frame (draworder::CollectSlots), back to front.
+void DrawSlots(Painter& painter, const std::vector<draworder::Slot>& slots);
 // A SpriteRenderer's rectangle in its local units; false without a sprite.
 bool SpriteRect(const SpriteRenderer& s, draworder::LocalRect& rc);
 

@@ -74,7 +74,10 @@ Painter::Painter(SDL_Renderer* r, const View& v, Mode mode, SDL_Surface* direct)
                    direct->format->format == SDL_PIXELFORMAT_RGB888))
         direct_ = direct;
     if (signing()) {
-        MixFloat(v.cx), MixFloat(v.cy), MixFloat(v.ppu), MixFloat(v.w), MixFloat(v.h);
+        // Where the camera looks shows in every piece's pixels; its scale and the output size are
+        // the frame's, not its first piece's.
+        MixFloat(v.ppu), MixFloat(v.w), MixFloat(v.h);
+        piece_ = kSeed;
     }
 }
 
@@ -111,30 +114,59 @@ SDL_Texture* Painter::TextureOf(LiveTexture* t) {
 }
 
 bool Painter::SetClip(const draworder::ClipRect& c) {
-    if (!c.on && !clipOn_) return true;
-    SDL_Rect rc{0, 0, 0, 0};
+    SDL_Rect rc = limit_.value_or(SDL_Rect{0, 0, 0, 0});
     if (c.on) {
         SDL_FPoint a = v_.ToScreen({c.x0, c.y1, 0}), b = v_.ToScreen({c.x1, c.y0, 0});
-        rc.x = static_cast<int>(std::lround(a.x));
-        rc.y = static_cast<int>(std::lround(a.y));
-        rc.w = std::max(0, static_cast<int>(std::lround(b.x)) - rc.x);
-        rc.h = std::max(0, static_cast<int>(std::lround(b.y)) - rc.y);
-        if (rc.w == 0 || rc.h == 0) return false;
-        if (clipOn_ && SDL_RectEquals(&rc, &clip_)) return true;
+        SDL_Rect mask{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)), 0, 0};
+        mask.w = std::max(0, static_cast<int>(std::lround(b.x)) - mask.x);
+        mask.h = std::max(0, static_cast<int>(std::lround(b.y)) - mask.y);
+        if (mask.w == 0 || mask.h == 0) return false;
+        if (limit_ && !SDL_IntersectRect(&mask, &*limit_, &mask)) return false;
+        rc = mask;
     }
-    clipOn_ = c.on;
-    clip_ = rc;
-    if (signing()) {
-        Mix(0xc11bu);
-        Mix(static_cast<uint64_t>(c.on));
-        for (int v : {rc.x, rc.y, rc.w, rc.h}) Mix(static_cast<uint64_t>(static_cast<uint32_t>(v)));
-        return true;
-    }
-    if (mode_ == Mode::Dry) return true;
-    SDL_RenderFlush(r_);
-    SDL_RenderSetClipRect(r_, c.on ? &clip_ : nullptr);
+    const bool on = c.on || limit_.has_value();
+    if (on == clipOn_ && (!on || SDL_RectEquals(&rc, &clip_))) return true;
+    ApplyClip(on, rc);
     return true;
 }
+
+void Painter::Limit(const SDL_Rect& r) {
+    limit_ = r;
+    ApplyClip(true, r);
+}
+
+void Painter::ApplyClip(bool on, const SDL_Rect& rc) {
+    clipOn_ = on;
+    clip_ = rc;
+    if (mode_ != Mode::Draw) return;
+    SDL_RenderFlush(r_);
+    SDL_RenderSetClipRect(r_, on ? &clip_ : nullptr);
+}
+
+void Painter::EndPiece(SDL_Rect box) {
+    if (clipOn_) {
+        // What a mask hides is not part of the piece, and a moved mask changes it.
+        for (int v : {clip_.x, clip_.y, clip_.w, clip_.h}) Mix(static_cast<uint32_t>(v));
+        if (!SDL_IntersectRect(&box, &clip_, &box)) box = {0, 0, 0, 0};
+    }
+    if (marks_) marks_->push_back({piece_, box});
+    piece_ = kSeed;
+}
+
+namespace {
+// The pixels around points, with a pixel to spare for filtering and rounding.
+SDL_Rect BoxAround(const SDL_FPoint* p, int n, size_t stride = sizeof(SDL_FPoint)) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < n; ++i) {
+        auto* q = reinterpret_cast<const SDL_FPoint*>(reinterpret_cast<const char*>(p) + i * stride);
+        x0 = std::min(x0, q->x), y0 = std::min(y0, q->y), x1 = std::max(x1, q->x), y1 = std::max(y1, q->y);
+    }
+    x0 = std::clamp(x0, -1e6f, 1e6f), y0 = std::clamp(y0, -1e6f, 1e6f);
+    x1 = std::clamp(x1, -1e6f, 1e6f), y1 = std::clamp(y1, -1e6f, 1e6f);
+    const int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+    return {l, t, static_cast<int>(std::ceil(x1)) + 1 - l, static_cast<int>(std::ceil(y1)) + 1 - t};
+}
+}  // namespace
 
 void Painter::Quad(SDL_Texture* tex, const SDL_FPoint p[4], UV uv, SDL_Color col, bool snap,
                    BakedCopies* bake) {
@@ -153,18 +185,22 @@ void Painter::Quad(SDL_Texture* tex, const SDL_FPoint p[4], UV uv, SDL_Color col
     }
     if (signing()) {
         Mix(reinterpret_cast<uintptr_t>(tex));
+        SDL_Rect box;
         if (aligned && soft_) {
             // The software renderer lands an unturned quad on whole pixels: a move within a
             // pixel shows nothing, so it signs nothing.
-            for (int v : {static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
-                          static_cast<int>(dst.h)})
-                Mix(static_cast<uint32_t>(v));
+            const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+            const int w = std::max(static_cast<int>(dst.w), 1), h = std::max(static_cast<int>(dst.h), 1);
+            for (int v : {x, y, w, h}) Mix(static_cast<uint32_t>(v));
             Mix((p[1].x < p[0].x) | (p[0].y < p[3].y) << 1);
+            box = {x - 1, y - 1, w + 2, h + 2};
         } else {
             for (int i = 0; i < 4; ++i) MixPoint(p[i]);
+            box = BoxAround(p, 4);
         }
         MixFloat(uv.u0), MixFloat(uv.v0), MixFloat(uv.u1), MixFloat(uv.v1);
         MixColor(col);
+        EndPiece(box);
         return;
     }
     if (aligned) {
@@ -221,6 +257,7 @@ void Painter::Geometry(SDL_Texture* tex, const SDL_Vertex* vs, int n, const int*
             MixPoint(vs[i].tex_coord);
         }
         for (int i = 0; i < ni; ++i) Mix(static_cast<uint64_t>(idx[i]));
+        EndPiece(BoxAround(&vs[0].position, n, sizeof(SDL_Vertex)));
         return;
     }
     if (tex) {

@@ -7,7 +7,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -42,6 +44,12 @@ struct UV {
     bool whole() const { return u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1; }
 };
 
+// One signed piece of a frame (a quad, a triangle list, a text line) and the pixels it can touch.
+struct Mark {
+    uint64_t hash;
+    SDL_Rect box;
+};
+
 class Painter {
   public:
     enum class Mode { Draw, Dry, Sign };
@@ -69,9 +77,17 @@ class Painter {
     // Holds what follows inside a world rectangle (RectMask2D), or lets it draw anywhere. False
     // when the rectangle covers no pixel: SDL would take an empty clip for no clip at all.
     bool SetClip(const draworder::ClipRect& c);
+    // Drawing: nothing lands outside this rectangle of the output (a partial redraw).
+    void Limit(const SDL_Rect& r);
+    // Signing: every piece is also kept here, with its pixels, so a frame can be compared with
+    // the last one piece by piece.
+    void KeepMarks(std::vector<Mark>* out) { marks_ = out; }
 
     // Signing: what a drawer paints by other means (text rasterised from its string).
-    void Mix(uint64_t v) { hash_ = (hash_ ^ v) * 0x100000001b3ull; }
+    void Mix(uint64_t v) {
+        hash_ = (hash_ ^ v) * 0x100000001b3ull;
+        piece_ = (piece_ ^ v) * 0x100000001b3ull;
+    }
     void MixFloat(float f);
     void MixColor(SDL_Color c) {
         Mix(static_cast<uint64_t>(c.r) | c.g << 8 | c.b << 16 | static_cast<uint64_t>(c.a) << 24);
@@ -82,6 +98,9 @@ class Painter {
 
   private:
     void BlendFill(const SDL_FRect& f, SDL_Color col);
+    void ApplyClip(bool on, const SDL_Rect& rc);
+    // Signing: closes the piece mixed since the last one, touching `box`.
+    void EndPiece(SDL_Rect box);
 
     SDL_Renderer* r_;
     View v_;
@@ -90,7 +109,11 @@ class Painter {
     SDL_Surface* direct_ = nullptr;
     bool clipOn_ = false;
     SDL_Rect clip_{0, 0, 0, 0};
-    uint64_t hash_ = 0xcbf29ce484222325ull;
+    std::optional<SDL_Rect> limit_;
+    std::vector<Mark>* marks_ = nullptr;
+    static constexpr uint64_t kSeed = 0xcbf29ce484222325ull;
+    uint64_t hash_ = kSeed;
+    uint64_t piece_ = kSeed;
 };
 
 }  // namespace engine

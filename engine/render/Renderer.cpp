@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <unordered_map>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -144,11 +146,14 @@ void Renderer::Compose() {
     SDL_RenderCopy(r_, target_, nullptr, nullptr);
 }
 
-void Renderer::Present() {
+void Renderer::Present(bool whole) {
     if (!r_) return;
     if (window_) {
         SDL_RenderFlush(r_);
-        SDL_UpdateWindowSurface(window_);
+        if (whole || dirty_.empty())
+            SDL_UpdateWindowSurface(window_);
+        else
+            SDL_UpdateWindowSurfaceRects(window_, dirty_.data(), static_cast<int>(dirty_.size()));
     } else if (!surface_) {
         SDL_RenderPresent(r_);
     }
@@ -169,7 +174,7 @@ void Renderer::OnInput() {
     if (!renderEnabled || !r_ || !MakeView(Camera::main(), width_, height_, v)) return;
     Painter dry(r_, v, Painter::Mode::Dry);
     Sprite::SetDecodeAhead(true);
-    DrawSlots(dry);
+    DrawSlots(dry, draworder::CollectSlots());
     Sprite::SetDecodeAhead(false);
 }
 
@@ -178,31 +183,133 @@ void Renderer::OnRender() {
     View seen;
     float sw = 0, sh = 0;
     Camera::ScreenSize(sw, sh);
-    if (MakeView(Camera::main(), static_cast<int>(sw), static_cast<int>(sh), seen)) visibility_.Update(seen);
+    // One walk of the scene for the frame: visibility, signing and drawing share it, unless a
+    // visibility report changed the scene.
+    std::vector<draworder::Slot> slots = draworder::CollectSlots();
+    if (MakeView(Camera::main(), static_cast<int>(sw), static_cast<int>(sh), seen) &&
+        visibility_.Update(seen, slots))
+        slots = draworder::CollectSlots();
     if (!renderEnabled || !r_) return;
-    const uint64_t signature = SignFrame();
+    std::vector<Mark> marks;
+    const uint64_t signature = SignFrame(slots, &marks);
     if (drawnSignature_ == signature) {
         ++framesUnchanged_;
         return;
     }
-    DrawFrame();
+    const bool parts = drawnSignature_ && drawsInPlace() && FindChanges(marks);
+    if (parts) {
+        DrawParts(slots);
+    } else {
+        dirty_.clear();
+        DrawFrame(slots);
+        drawnPixels_ = static_cast<int64_t>(width_) * height_;
+    }
     drawnSignature_ = signature;
+    drawnMarks_ = std::move(marks);
     frameChanged_ = true;
     ++framesRendered_;
     TextRaster::Get().EndFrame(Time::frameCount);
 }
 
-uint64_t Renderer::SignFrame() {
+namespace {
+uint64_t MarkKey(const Mark& m) {
+    uint64_t k = m.hash;
+    for (int v : {m.box.x, m.box.y, m.box.w, m.box.h}) k = (k ^ static_cast<uint32_t>(v)) * 0x100000001b3ull;
+    return k;
+}
+
+bool Touch(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+}  // namespace
+
+bool Renderer::FindChanges(const std::vector<Mark>& now) {
+    Camera* cam = Camera::main();
+    View v;
+    if (!MakeView(cam, width_, height_, v)) return false;
+    Painter base(r_, v, Painter::Mode::Sign);
+    base.MixColor(ToSdl(cam->backgroundColor));
+    const bool sameBase = base.signature() == drawnBase_;
+    drawnBase_ = base.signature();
+    if (!sameBase) return false;
+    // Pieces that left or came, each with the pixels it covered or covers. The same pieces in
+    // another order (a changed overlap) are drawn whole: they may cover each other differently.
+    std::unordered_map<uint64_t, int> count;
+    for (const Mark& m : drawnMarks_) ++count[MarkKey(m)];
+    for (const Mark& m : now) --count[MarkKey(m)];
+    std::vector<SDL_Rect> rects;
+    const SDL_Rect all{0, 0, width_, height_};
+    auto add = [&](const Mark& m) {
+        SDL_Rect r;
+        if (m.box.w > 0 && m.box.h > 0 && SDL_IntersectRect(&m.box, &all, &r)) rects.push_back(r);
+    };
+    for (const Mark& m : drawnMarks_)
+        if (count[MarkKey(m)] > 0) add(m);
+    for (const Mark& m : now)
+        if (count[MarkKey(m)] < 0) add(m);
+    if (rects.empty()) return false;
+    // Rectangles that touch become one, until none do.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                if (Touch(rects[i], rects[j])) {
+                    SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+                    rects.erase(rects.begin() + static_cast<long>(j));
+                    merged = true;
+                    break;
+                }
+    }
+    int64_t area = 0;
+    for (const SDL_Rect& r : rects) area += static_cast<int64_t>(r.w) * r.h;
+    if (rects.size() > 16 || area * 2 > static_cast<int64_t>(width_) * height_) return false;
+    dirty_ = std::move(rects);
+    drawnPixels_ = area;
+    return true;
+}
+
+void Renderer::DrawParts(const std::vector<draworder::Slot>& slots) {
+    Camera* cam = Camera::main();
+    View v;
+    MakeView(cam, width_, height_, v);
+    const SDL_Color bg = ToSdl(cam->backgroundColor);
+    drawCalls_ = 0;
+    for (const SDL_Rect& part : dirty_) {
+        for (int pass = 0; pass < 2; ++pass) {
+            Sprite::SetDecodeAhead(pass == 0);
+            Painter painter(r_, v, Painter::Mode::Draw, surface_);
+            painter.Limit(part);
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+            SDL_RenderFillRect(r_, &part);
+            DrawSlots(painter, slots);
+            drawCalls_ += painter.drawCalls;
+            Sprite::SetDecodeAhead(false);
+            SDL_RenderFlush(r_);
+            SDL_RenderSetClipRect(r_, nullptr);
+            if (Sprite::DecodesPending() == 0) break;
+            Sprite::UploadPending(r_);
+        }
+    }
+}
+
+bool Renderer::ShowsTheSceneAsItIs() {
+    if (!r_ || !drawnSignature_) return false;
+    return SignFrame(draworder::CollectSlots(), nullptr) == *drawnSignature_;
+}
+
+uint64_t Renderer::SignFrame(const std::vector<draworder::Slot>& slots, std::vector<Mark>* marks) {
     Camera* cam = Camera::main();
     View v;
     if (!MakeView(cam, width_, height_, v)) return 0;
     Painter signer(r_, v, Painter::Mode::Sign);
     signer.MixColor(ToSdl(cam->backgroundColor));
-    DrawSlots(signer);
+    signer.KeepMarks(marks);
+    DrawSlots(signer, slots);
     return signer.signature();
 }
 
-void Renderer::DrawFrame() {
+void Renderer::DrawFrame(const std::vector<draworder::Slot>& slots) {
     if (target_) SDL_SetRenderTarget(r_, target_);
     // The first pass has the sprites it meets still undecoded decoded side by side on worker
     // threads; when there were any, the frame is drawn again with them in.
@@ -216,7 +323,7 @@ void Renderer::DrawFrame() {
         SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
         SDL_RenderClear(r_);
         Painter painter(r_, v, Painter::Mode::Draw, target_ ? nullptr : surface_);
-        if (haveView) DrawSlots(painter);
+        if (haveView) DrawSlots(painter, slots);
         drawCalls_ = painter.drawCalls;
         Sprite::SetDecodeAhead(false);
         if (Sprite::DecodesPending() == 0) break;

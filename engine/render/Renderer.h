@@ -12,11 +12,16 @@
 // first signed (a hash of everything the drawers would paint: positions, colours, sprites and
 // their pixels' revision, texts), which costs a small part of drawing it. A still screen then
 // costs almost nothing, and anything that moves, fades, plays or counts down is drawn as before.
+// Drawing in place (software: offscreen or into a window's pixels), only the pixels of the pieces
+// that changed are drawn again and presented: a flying block costs its own few rectangles.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/DrawOrder.h"
+#include "engine/render/Painter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Visibility.h"
 
@@ -57,8 +62,9 @@ class Renderer : public EngineSystem {
     // Window renderers: the last drawn frame onto the window's back buffer, for overlays and
     // Present. Nothing to do offscreen.
     void Compose();
-    // Shows the frame on a window renderer; nothing to do offscreen.
-    void Present();
+    // Shows the frame on a window renderer (only what changed, unless `whole`); nothing to do
+    // offscreen.
+    void Present(bool whole = false);
 
     void OnInput() override;
     void OnRender() override;
@@ -72,8 +78,13 @@ class Renderer : public EngineSystem {
 
     // The next OnRender draws even when nothing changed (the output was lost or overdrawn).
     void Invalidate() { drawnSignature_.reset(); }
-    // Whether the last OnRender drew a new frame.
+    // Whether the last frame drawn is what the scene looks like now (nothing changed since).
+    bool ShowsTheSceneAsItIs();
+    // Whether the last OnRender drew a new frame, and whether only parts of it.
     bool frameChanged() const { return frameChanged_; }
+    bool lastFramePartial() const { return !dirty_.empty(); }
+    // Pixels drawn again by the last frame drawn (the whole output when it was drawn whole).
+    int64_t lastDrawnPixels() const { return drawnPixels_; }
 
     // Frames drawn so far, frames left out as unchanged, and draw calls of the last frame drawn
     // (for tests and benchmarks).
@@ -82,8 +93,12 @@ class Renderer : public EngineSystem {
     int lastDrawCalls() const { return drawCalls_; }
 
   private:
-    void DrawFrame();
-    uint64_t SignFrame();
+    void DrawFrame(const std::vector<draworder::Slot>& slots);
+    void DrawParts(const std::vector<draworder::Slot>& slots);
+    uint64_t SignFrame(const std::vector<draworder::Slot>& slots, std::vector<Mark>* marks);
+    // The rectangles that differ between the last drawn frame's pieces and these; false when the
+    // frame is to be drawn whole.
+    bool FindChanges(const std::vector<Mark>& now);
     bool CreateTarget();
 
     SDL_Renderer* r_ = nullptr;
@@ -97,6 +112,10 @@ class Renderer : public EngineSystem {
     int preparedScene_ = 0;  // the scene whose sprites OnInput had decoding already
     int drawCalls_ = 0;
     std::optional<uint64_t> drawnSignature_;
+    uint64_t drawnBase_ = 0;  // the view and background of the last drawn frame
+    std::vector<Mark> drawnMarks_;
+    std::vector<SDL_Rect> dirty_;  // the parts the last frame drew again; empty: all of it
+    int64_t drawnPixels_ = 0;
     bool frameChanged_ = false;
     Visibility visibility_;
 };

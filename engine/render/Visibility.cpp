@@ -29,10 +29,10 @@ void WorldBounds(const Transform& t, draworder::LocalRect rc, float& x0, float& 
 
 }  // namespace
 
-void Visibility::Update(const View& v) {
+bool Visibility::Update(const View& v, const std::vector<draworder::Slot>& slots) {
     std::unordered_map<int64_t, bool> seen;
     std::vector<std::pair<Ref<GameObject>, bool>> changes;
-    for (const draworder::Slot& s : draworder::CollectSlots()) {
+    for (const draworder::Slot& s : slots) {
         draworder::LocalRect rc;
         if (s.kind == draworder::Slot::Kind::Sprite) {
             if (!SpriteRect(*static_cast<SpriteRenderer*>(s.comp), rc)) continue;
@@ -54,6 +54,7 @@ void Visibility::Update(const View& v) {
         seen[id] = now;
     }
     seen_ = std::move(seen);
+    if (changes.empty()) return false;
     for (auto& [obj, visible] : changes) {
         if (!obj) continue;
         std::vector<Ref<Component>> cs;
@@ -66,6 +67,7 @@ void Visibility::Update(const View& v) {
                 c->OnBecameInvisible();
         }
     }
+    return true;
 }
 
 }  // namespace engine

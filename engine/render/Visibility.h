@@ -3,6 +3,9 @@
 // view, compared with the frame before.
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawOrder.h"
 
 namespace engine {
 
@@ -12,7 +15,7 @@ class Visibility {
   public:
     // Reports the changes since the last call; a renderer seen for the first time reports only
     // when it is visible.
-    void Update(const View& v);
+    bool Update(const View& v, const std::vector<draworder::Slot>& slots);
     void Clear() { seen_.clear(); }
 
   private:

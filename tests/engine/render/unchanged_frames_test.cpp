@@ -171,3 +171,65 @@ TEST_F(UnchangedFrames, ParticlesAreDrawnEveryFrameWhileAlive) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Surface* Capture() {
+    return Renderer::Get().CaptureSurface();
+}
+
+// Pixels whose colour differs by more than a scaled copy's rounding (a baked copy and a direct
+// scaled draw of one sprite may differ by a level or two at its edges); the alpha byte of the
+// output is nobody's business.
+int64_t DifferentPixels(SDL_Surface* a, SDL_Surface* b) {
+    int64_t n = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            const Uint32 p = static_cast<Uint32*>(a->pixels)[y * a->pitch / 4 + x];
+            const Uint32 q = static_cast<Uint32*>(b->pixels)[y * b->pitch / 4 + x];
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff)) >
+                    3) {
+                    ++n;
+                    break;
+                }
+        }
+    return n;
+}
+
+// Moves that redraw only their parts leave exactly the pixels a whole redraw makes: things moving
+// over and under each other, turning, fading, a text changing, a mask sliding, one going away.
+TEST_F(UnchangedFrames, APartialRedrawLeavesThePixelsOfAWholeOne) {
+    Transform* canvas = s.image->transform()->parent();
+    auto* maskObj = GameObject::Create("mask", canvas);
+    maskObj->transform().sizeDelta = {500, 300};
+    maskObj->transform().localPosition = {-200, -600, 0};
+    maskObj->AddComponent<RectMask2D>();
+    auto* masked = Add<Image>(&maskObj->transform(), 0, 0);
+    masked->color = Color(0.9f, 0.8f, 0.1f, 1);
+    auto* turning = Add<Image>(canvas, 200, 600);
+    turning->color = Color(0.1f, 0.3f, 0.9f, 0.7f);
+    int partial = 0;
+    for (int f = 0; f < 40; ++f) {
+        s.image->transform()->localPosition = {-300.f + f * 17.f, 300.f - f * 9.f, 0};
+        turning->transform()->localRotationZ = f * 7.f;
+        s.plain->color.a = 1 - f / 50.f;
+        s.text->text = std::to_string(f / 4);
+        maskObj->transform().localPosition.x = -200.f + f * 5.f;
+        masked->transform()->localPosition.y = f * 11.f - 150;
+        if (f == 30) turning->gameObject()->SetActive(false);
+        Step(1);
+        partial += Renderer::Get().lastFramePartial();
+        SDL_Surface* drawn = Capture();
+        Renderer::Get().Invalidate();
+        Renderer::Get().OnRender();
+        SDL_Surface* whole = Capture();
+        ASSERT_TRUE(drawn && whole);
+        EXPECT_EQ(DifferentPixels(drawn, whole), 0) << "frame " << f;
+        SDL_FreeSurface(drawn);
+        SDL_FreeSurface(whole);
+    }
+    EXPECT_GT(partial, 20) << "most of these frames change only parts of the screen";
+}
+
+}  // namespace
