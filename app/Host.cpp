@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/net/WebRequests.h"
 #include "engine/os/LocalClock.h"
 #include "engine/os/Paths.h"
 #include "engine/render/Camera.h"
@@ -135,6 +136,9 @@ void Host::Frame(double seconds) {
     if (!ads.IsCoveringGame()) {
         engine::World::Get().Frame(seconds);
         sceneChanged = R().frameChanged();
+    } else {
+        // Downloads go on under the ad; their completions wait for the game's next frame.
+        engine::WebRequests::Advance();
     }
     const int64_t presentedBefore = framesPresented_;
     if (drawEveryFrame_) Present(sceneChanged);

@@ -426,6 +426,9 @@ void WebRequests::CancelAll() {
 void WebRequests::Poll() {
     Client::Get().Poll();
 }
+void WebRequests::Advance() {
+    Client::Get().Advance();
+}
 int WebRequests::InFlight() {
     return Client::Get().Running() + blockingInFlight.load();
 }

@@ -49,6 +49,9 @@ class WebRequests {
     static void Cancel(Id id);
     // Advances the transfers and calls the completions that are ready (the frame does this once).
     static void Poll();
+    // Advances the transfers only; their completions wait for the next Poll (a frame that the
+    // game skips, under a full-screen ad, still moves the downloads on).
+    static void Advance();
     // Requests running now: asynchronous ones not finished yet and blocking ones.
     static int InFlight();
     // Runs the transfers in real time, without calling completions, until none is in flight or
