@@ -8,6 +8,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "promotion/FacebookController.h"
 #include "tests/services/ServicesFixture.h"
 
 namespace testsupport {
@@ -163,6 +164,33 @@ TEST_F(BridgeTest, ShareWritesTheFrameAtItsEndAndHandsItToTheSheet) {
     }
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
     engine::World::Get().RemoveSystem(&renderer);
+}
+
+}  // namespace
+}  // namespace testsupport
+
+namespace testsupport {
+namespace {
+
+TEST_F(BridgeTest, SocialNetworkInitialisesOnceAndAnswersCancelledOnTheNextFrame) {
+    BuildServices();
+    auto* fb = bootstrap->Facebook();
+    ASSERT_NE(fb, nullptr);
+    EXPECT_TRUE(platform::social::IsInitialized());
+    EXPECT_EQ(platform::social::ActivationsThisRun(), 0);
+    fb->Login();
+    fb->Share();
+    EXPECT_FALSE(engine::Log::Contains("Canceled Login")) << "the answer comes a frame later";
+    Step();
+    EXPECT_TRUE(engine::Log::Contains("Canceled Login"));
+    EXPECT_TRUE(engine::Log::Contains("Share link Error: "));
+    fb->OnShare({.cancelled = false, .error = "", .postId = "post-7"});
+    fb->OnShare({.cancelled = false, .error = "", .postId = ""});
+    EXPECT_TRUE(engine::Log::Contains("post-7"));
+    EXPECT_TRUE(engine::Log::Contains("Share succeed"));
+    // A second one (a copy brought in later) finds the SDK up and sends the activation event.
+    engine::GameObject::Create("again")->AddComponent<Pellux::Services::FacebookController>();
+    EXPECT_EQ(platform::social::ActivationsThisRun(), 1);
 }
 
 }  // namespace
