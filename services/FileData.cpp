@@ -26,7 +26,13 @@ const json* Member(const json& obj, const char* key) {
 void Read(const json& obj, const char* key, int& out, const char* what) {
     const json* v = Member(obj, key);
     if (!v) return;
-    if (v->is_number_integer()) {
+    if (v->is_number_unsigned()) {
+        if (v->get<unsigned long long>() <=
+            static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
+            out = static_cast<int>(v->get<unsigned long long>());
+            return;
+        }
+    } else if (v->is_number_integer()) {
         auto n = v->get<long long>();
         if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
             out = static_cast<int>(n);

@@ -95,6 +95,8 @@ TEST_F(ServiceControllerTest, RecordsOfTheWrongShapeAreRefusedWithAReason) {
         {"[1, 2]", "not an object"},
         {R"({"timeIntersitialDefault": "45"})", "\"timeIntersitialDefault\" is not an integer"},
         {R"({"timeIntersitialDefault": 4.5})", "\"timeIntersitialDefault\" is not an integer"},
+        {R"({"firstTime": 18446744073709551615})", "\"firstTime\" is not an integer"},
+        {R"({"firstTime": -2147483649})", "\"firstTime\" is not an integer"},
         {R"({"countries": {"code": "VN"}})", "\"countries\" is not an array"},
         {R"({"countries": [{"code": 84}]})", "\"code\" is not a string"},
     };
