@@ -28,7 +28,9 @@ AdInventory& AdInventory::Get() {
     return *inventory;
 }
 
-AdInventory::AdInventory() { worker_ = std::thread([this] { WorkerLoop(); }); }
+AdInventory::AdInventory() {
+    worker_ = std::thread([this] { WorkerLoop(); });
+}
 
 AdInventory::~AdInventory() {
     {
@@ -41,7 +43,9 @@ AdInventory::~AdInventory() {
 
 // ---- settings --------------------------------------------------------------------------------
 
-bool AdInventory::LoadSettings() { return LoadSettings(engine::Paths::persistentDataPath() / "ads.json"); }
+bool AdInventory::LoadSettings() {
+    return LoadSettings(engine::Paths::persistentDataPath() / "ads.json");
+}
 
 bool AdInventory::LoadSettings(const std::filesystem::path& file) {
     std::error_code ec;
@@ -49,20 +53,40 @@ bool AdInventory::LoadSettings(const std::filesystem::path& file) {
         engine::Log::Info("AdInventory: no " + file.string() + "; every network fills every format");
         return true;
     }
-    std::ifstream in(file);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        engine::Log::Error("AdInventory: " + file.string() + " is not valid JSON; keeping the defaults");
-        return false;
-    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
     std::string error;
-    if (!ApplySettings(doc, &error)) {
-        engine::Log::Error("AdInventory: " + file.string() + ": " + error);
+    if (!ApplySettingsText(text, &error)) {
+        engine::Log::Error("AdInventory: " + file.string() + ": " + error + "; keeping the defaults");
         return false;
     }
     engine::Log::Info("AdInventory: settings read from " + file.string());
     return true;
 }
+
+bool AdInventory::ApplySettingsText(std::string_view text, std::string* error) {
+    // The parser would stop at a NUL and take what came before it for the whole file.
+    if (text.find('\0') != std::string_view::npos) {
+        if (error) *error = "holds a NUL byte, so it is not a JSON text";
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        if (error) *error = "not valid JSON";
+        return false;
+    }
+    return ApplySettings(doc, error);
+}
+
+namespace {
+// A load or a video longer than this is a typo that would leave the game waiting for ever.
+constexpr double kMaxSeconds = 600;
+bool Seconds(const nlohmann::json& v, bool zeroAllowed) {
+    if (!v.is_number()) return false;
+    const double s = v.get<double>();
+    return (zeroAllowed ? s >= 0 : s > 0) && s <= kMaxSeconds;
+}
+}  // namespace
 
 bool AdInventory::ApplySettings(const nlohmann::json& doc, std::string* error) {
     auto fail = [&](const std::string& why) {
@@ -71,13 +95,15 @@ bool AdInventory::ApplySettings(const nlohmann::json& doc, std::string* error) {
     };
     if (!doc.is_object()) return fail("the settings must be a JSON object");
     if (doc.contains("latency")) {
-        if (!doc["latency"].is_number() || doc["latency"].get<double>() < 0)
-            return fail("\"latency\" must be a number of seconds, 0 or more");
+        if (!Seconds(doc["latency"], true))
+            return fail("\"latency\" must be a number of seconds from 0 to 600, not " +
+                        doc["latency"].dump());
         SetLatencyAll(doc["latency"].get<double>());
     }
     if (doc.contains("rewardedSeconds")) {
-        if (!doc["rewardedSeconds"].is_number() || doc["rewardedSeconds"].get<double>() <= 0)
-            return fail("\"rewardedSeconds\" must be a positive number");
+        if (!Seconds(doc["rewardedSeconds"], false))
+            return fail("\"rewardedSeconds\" must be a number of seconds above 0 and up to 600, not " +
+                        doc["rewardedSeconds"].dump());
         rewardedSeconds_ = doc["rewardedSeconds"].get<double>();
     }
     if (!doc.contains("networks")) return true;
@@ -92,15 +118,17 @@ bool AdInventory::ApplySettings(const nlohmann::json& doc, std::string* error) {
             const nlohmann::json* modeValue = &value;
             if (value.is_object()) {
                 if (value.contains("latency")) {
-                    if (!value["latency"].is_number() || value["latency"].get<double>() < 0)
-                        return fail("latency of " + network + " " + formatName + " must be 0 or more");
+                    if (!Seconds(value["latency"], true))
+                        return fail("latency of " + network + " " + formatName +
+                                    " must be from 0 to 600 seconds, not " + value["latency"].dump());
                     SetLatency(network, *format, value["latency"].get<double>());
                 }
                 modeValue = value.contains("mode") ? &value["mode"] : nullptr;
             }
             if (!modeValue) continue;
             auto mode = modeValue->is_string() ? ParseMode(modeValue->get<std::string>()) : std::nullopt;
-            if (!mode) return fail("mode of " + network + " " + formatName + " must be fill, nofill or fail-show");
+            if (!mode)
+                return fail("mode of " + network + " " + formatName + " must be fill, nofill or fail-show");
             SetMode(network, *format, *mode);
         }
     }
@@ -123,8 +151,8 @@ bool AdInventory::SetMode(std::string_view network, std::string_view format, std
     auto f = ParseFormat(format);
     auto m = ParseMode(mode);
     if (!IsNetworkToken(network) || !f || !m) {
-        engine::Log::Error("AdInventory: cannot set \"" + std::string(network) + " " + std::string(format) + " " +
-                           std::string(mode) +
+        engine::Log::Error("AdInventory: cannot set \"" + std::string(network) + " " + std::string(format) +
+                           " " + std::string(mode) +
                            "\" (networks ADMOB, APPLOVIN, FAN, VIREO; formats banner, inter, reward, native; "
                            "modes fill, nofill, fail-show)");
         return false;
@@ -133,7 +161,9 @@ bool AdInventory::SetMode(std::string_view network, std::string_view format, std
     return true;
 }
 
-Mode AdInventory::GetMode(std::string_view network, Format format) const { return SettingFor(network, format).mode; }
+Mode AdInventory::GetMode(std::string_view network, Format format) const {
+    return SettingFor(network, format).mode;
+}
 
 void AdInventory::SetLatency(std::string_view network, Format format, double seconds) {
     Setting s = SettingFor(network, format);
@@ -164,7 +194,8 @@ std::filesystem::path AdInventory::creativeDir() const {
 
 // ---- loads and events ------------------------------------------------------------------------
 
-void AdInventory::RequestLoad(std::string_view network, Format format, std::function<void(const Outcome&)> done) {
+void AdInventory::RequestLoad(std::string_view network, Format format,
+                              std::function<void(const Outcome&)> done) {
     ++requests_[{std::string(network), format}];
     const Setting s = SettingFor(network, format);
     Post(s.latency, Thread::Main, [mode = s.mode, done = std::move(done)] {
@@ -236,7 +267,8 @@ void AdInventory::OnInput() {
         auto best = mainJobs_.end();
         for (auto it = mainJobs_.begin(); it != mainJobs_.end(); ++it) {
             if (it->due > now || it->seq >= postedBefore) continue;
-            if (best == mainJobs_.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq))
+            if (best == mainJobs_.end() || it->due < best->due ||
+                (it->due == best->due && it->seq < best->seq))
                 best = it;
         }
         if (best == mainJobs_.end()) break;
@@ -264,7 +296,8 @@ void AdInventory::WorkerLoop() {
         auto best = workerJobs_.end();
         for (auto it = workerJobs_.begin(); it != workerJobs_.end(); ++it) {
             if (it->due > publishedClock_ + kClockSlack) continue;
-            if (best == workerJobs_.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq))
+            if (best == workerJobs_.end() || it->due < best->due ||
+                (it->due == best->due && it->seq < best->seq))
                 best = it;
         }
         if (best == workerJobs_.end()) {

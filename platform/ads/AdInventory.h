@@ -35,7 +35,7 @@
 namespace platform::ads {
 
 class AdInventory : public engine::EngineSystem {
-public:
+  public:
     static AdInventory& Get();
     ~AdInventory() override;
 
@@ -49,6 +49,8 @@ public:
     // False (with the reason in *error) when the document has a value it cannot use; the values
     // before the bad one are kept.
     bool ApplySettings(const nlohmann::json& doc, std::string* error = nullptr);
+    // The text of a settings file: one JSON document and nothing after it; seconds from 0 to 600.
+    bool ApplySettingsText(std::string_view text, std::string* error = nullptr);
     // Every network fills every format after the default latency.
     void ResetSettings();
 
@@ -92,7 +94,7 @@ public:
     // Drops pending events, clears the screen and the counters, restores the default settings.
     void OnWorldReset() override;
 
-private:
+  private:
     AdInventory();
     struct Key {
         std::string network;

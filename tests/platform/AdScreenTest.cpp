@@ -21,13 +21,13 @@ using platform::ads::Format;
 using platform::ads::Mode;
 
 class PauseProbe : public engine::Component {
-public:
+  public:
     std::vector<bool> reports;
     void OnApplicationPause(bool paused) override { reports.push_back(paused); }
 };
 
 class AdScreenTest : public WorldTest {
-protected:
+  protected:
     struct Outcome {
         bool rewarded = false;
         int closes = 0;
@@ -59,12 +59,17 @@ TEST_F(AdScreenTest, SettingsComeFromJsonAndBadValuesAreRefused) {
     EXPECT_EQ(inv.GetLatency("FAN", Format::Banner), 0.25);
     EXPECT_EQ(inv.rewardedSeconds(), 6);
 
-    for (const char* bad : {R"([])", R"({"latency": -1})", R"({"networks": {"OTHER": {}}})",
-                            R"({"networks": {"FAN": {"video": "fill"}}})", R"({"networks": {"FAN": {"inter": "full"}}})"}) {
+    for (const char* bad :
+         {R"([])", R"({"latency": -1})", R"({"networks": {"OTHER": {}}})",
+          R"({"networks": {"FAN": {"video": "fill"}}})", R"({"networks": {"FAN": {"inter": "full"}}})",
+          // a load or a video that never ends
+          R"({"latency": 1e308})", R"({"rewardedSeconds": 1e308})",
+          R"({"networks": {"FAN": {"inter": {"latency": 601}}}})"}) {
         error.clear();
         EXPECT_FALSE(inv.ApplySettings(nlohmann::json::parse(bad), &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
+    EXPECT_EQ(inv.GetLatency("FAN", Format::Banner), 0.25) << "a refused latency is not applied";
     EXPECT_TRUE(inv.SetMode("VIREO", "reward", "nofill"));
     EXPECT_EQ(inv.GetMode("VIREO", Format::Reward), Mode::NoFill);
     EXPECT_FALSE(inv.SetMode("VIREO", "reward", "sometimes"));
@@ -76,6 +81,8 @@ TEST_F(AdScreenTest, SettingsComeFromJsonAndBadValuesAreRefused) {
     EXPECT_EQ(inv.GetMode("FAN", Format::Banner), Mode::NoFill);
     std::ofstream(dir / "broken.json") << "{";
     EXPECT_FALSE(inv.LoadSettings(dir / "broken.json"));
+    std::ofstream(dir / "nul.json", std::ios::binary) << std::string("{}\0{\"latency\": 1e308}", 21);
+    EXPECT_FALSE(inv.LoadSettings(dir / "nul.json")) << "junk after a NUL byte";
     EXPECT_TRUE(inv.LoadSettings(dir / "absent.json")) << "no file: the defaults";
     std::filesystem::remove_all(dir);
 
