@@ -52,6 +52,23 @@ void SaveLoad::saveDay() {
         engine::Log::Error("SaveLoad: cannot write the day file " + DayFilePath().string() + ": " + why);
 }
 
+SaveLoad::DayText SaveLoad::ReadDayText(const std::string& content) {
+    DayText out;
+    if (content.empty()) return out;
+    std::string line = content.substr(0, content.find('\n'));
+    // Copied through another system, the line may end in CR LF.
+    if (line.ends_with('\r')) line.pop_back();
+    if (line.empty()) {
+        out.kind = DayText::Nothing;
+        return out;
+    }
+    out.head = line.substr(0, line.find(','));
+    auto when = engine::DateTime::ParseDeviceText(out.head);
+    out.kind = when ? DayText::Date : DayText::NoDate;
+    if (when) out.when = *when;
+    return out;
+}
+
 void SaveLoad::loadDay() {
     auto path = DayFilePath();
     std::error_code ec;
@@ -59,27 +76,30 @@ void SaveLoad::loadDay() {
         saveDay();
         return;
     }
+    // The first line is all that is read; a date is a few dozen bytes.
+    constexpr std::size_t kMaxRead = 4096;
     std::ifstream in(path, std::ios::binary);
-    std::string line;
-    if (!std::getline(in, line)) {
-        // We write the file whole, so an empty one was damaged (a full disk, a crash of the system).
-        engine::Log::Error("SaveLoad: the day file " + path.string() +
-                           " is empty; starting the calendar afresh");
-        saveDay();
-        return;
+    std::string content(kMaxRead, '\0');
+    in.read(content.data(), static_cast<std::streamsize>(kMaxRead));
+    content.resize(static_cast<std::size_t>(in.gcount()));
+    const DayText text = ReadDayText(content);
+    switch (text.kind) {
+        case DayText::Date:
+            controllDaily::time_Day = text.when;
+            controllDaily::hasFile = true;
+            return;
+        case DayText::Nothing:
+            return;
+        case DayText::Empty:
+            // We write the file whole, so an empty one was damaged (a full disk, a crash of the system).
+            engine::Log::Error("SaveLoad: the day file " + path.string() +
+                               " is empty; starting the calendar afresh");
+            break;
+        case DayText::NoDate:
+            // Treated as a first launch for the day file: a fresh date is written.
+            engine::Log::Error("SaveLoad: the day file " + path.string() + " holds no date (\"" +
+                               text.head.substr(0, 64) + "\"); starting the calendar afresh");
+            break;
     }
-    // Copied through another system, the line may end in CR LF.
-    if (line.ends_with('\r')) line.pop_back();
-    if (line.empty()) return;
-    std::string head = line.substr(0, line.find(','));
-    auto when = engine::DateTime::ParseDeviceText(head);
-    if (!when) {
-        // Treated as a first launch for the day file: a fresh date is written.
-        engine::Log::Error("SaveLoad: the day file " + path.string() + " holds no date (\"" +
-                           head.substr(0, 64) + "\"); starting the calendar afresh");
-        saveDay();
-        return;
-    }
-    controllDaily::time_Day = *when;
-    controllDaily::hasFile = true;
+    saveDay();
 }

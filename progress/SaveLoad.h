@@ -7,7 +7,7 @@
 #include "engine/os/LocalClock.h"
 
 class SaveLoad {
-public:
+  public:
     void saveDay();
     void loadDay();
     static std::filesystem::path DayFilePath();
@@ -17,4 +17,14 @@ public:
     // directory, a full disk), then renamed over it. Neither logs.
     bool prepareDay(const engine::DateTime& when, std::string& why);
     bool commitDay(std::string& why);
+
+    // What the text of a day file says: a date, nothing to read (an empty first line), a file
+    // with no line at all, or a first line that holds no date (`head` is its text before the
+    // first comma). A CR before the line end is not part of the line.
+    struct DayText {
+        enum Kind { Date, Nothing, Empty, NoDate } kind = Empty;
+        engine::DateTime when;
+        std::string head;
+    };
+    static DayText ReadDayText(const std::string& content);
 };

@@ -23,19 +23,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/os/Paths.h"
+#include "engine/storage/PrefsRows.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
 
-// The type column; the value column has no declared type so SQLite never converts what it holds.
-enum class Kind : int { Int = 0, Float = 1, String = 2 };
-using Value = std::variant<int, float, std::string>;
+using prefs_rows::Kind;
+using prefs_rows::Value;
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
-    "WITHOUT ROWID";
+using prefs_rows::kSchema;
 
 struct Store {
     sqlite3* db = nullptr;
@@ -149,49 +147,6 @@ std::string PragmaText(sqlite3* db, const char* sql, int& rc, const char* param 
     return out;
 }
 
-std::string ColumnString(sqlite3_stmt* st, int col) {
-    auto* p = static_cast<const char*>(sqlite3_column_blob(st, col));
-    int n = sqlite3_column_bytes(st, col);
-    return p ? std::string(p, static_cast<std::size_t>(n)) : std::string();
-}
-
-// Reads every row into `out`. Rows that do not decode are skipped with a warning rather than
-// costing the player every other value.
-int LoadRows(sqlite3* db, std::unordered_map<std::string, Value>& out) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        std::string key = ColumnString(st, 0);
-        // A key stored as a BLOB (or a number) would shadow the text key of the same bytes.
-        if (sqlite3_column_type(st, 0) != SQLITE_TEXT) {
-            Log::Warning("PlayerPrefs: skipped an entry whose key is not text (\"" + OneLine(key) + "\")");
-            continue;
-        }
-        int type = sqlite3_column_int(st, 1);
-        int storage = sqlite3_column_type(st, 2);
-        if (type == static_cast<int>(Kind::Int) && storage == SQLITE_INTEGER) {
-            sqlite3_int64 v = sqlite3_column_int64(st, 2);
-            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-                out[key] = static_cast<int>(v);
-                continue;
-            }
-        } else if (type == static_cast<int>(Kind::Float) && storage == SQLITE_FLOAT) {
-            out[key] = static_cast<float>(sqlite3_column_double(st, 2));
-            continue;
-        } else if (type == static_cast<int>(Kind::Float) && storage == SQLITE_NULL) {
-            out[key] = std::numeric_limits<float>::quiet_NaN();  // SQLite stores NaN as NULL
-            continue;
-        } else if (type == static_cast<int>(Kind::String) && storage == SQLITE_TEXT) {
-            out[key] = ColumnString(st, 2);
-            continue;
-        }
-        Log::Warning("PlayerPrefs: skipped unreadable entry \"" + key + "\"");
-    }
-    sqlite3_finalize(st);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
 // On success the store holds the open database and the file's values.
 std::optional<Failure> TryOpen(const fs::path& file) {
     Store& s = S();
@@ -264,7 +219,7 @@ std::optional<Failure> TryOpen(const fs::path& file) {
     }
 
     std::unordered_map<std::string, Value> rows;
-    if ((rc = LoadRows(db, rows)) != SQLITE_OK) return fail(rc, "table");
+    if ((rc = prefs_rows::Load(db, rows)) != SQLITE_OK) return fail(rc, "table");
 
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
@@ -311,7 +266,7 @@ bool ReadOnlyLoad(const fs::path& file, std::unordered_map<std::string, Value>& 
         sqlite3* db = nullptr;
         int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         std::unordered_map<std::string, Value> rows;
-        if (rc == SQLITE_OK) rc = LoadRows(db, rows);
+        if (rc == SQLITE_OK) rc = prefs_rows::Load(db, rows);
         sqlite3_close_v2(db);
         if (rc == SQLITE_OK) {
             out = std::move(rows);

@@ -65,74 +65,24 @@ bool AdInventory::LoadSettings(const std::filesystem::path& file) {
 }
 
 bool AdInventory::ApplySettingsText(std::string_view text, std::string* error) {
-    // The parser would stop at a NUL and take what came before it for the whole file.
-    if (text.find('\0') != std::string_view::npos) {
-        if (error) *error = "holds a NUL byte, so it is not a JSON text";
-        return false;
-    }
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return false;
-    }
-    return ApplySettings(doc, error);
+    auto settings = AdSettings::FromText(text, error);
+    if (settings) Apply(*settings);
+    return settings.has_value();
 }
-
-namespace {
-// A load or a video longer than this is a typo that would leave the game waiting for ever.
-constexpr double kMaxSeconds = 600;
-bool Seconds(const nlohmann::json& v, bool zeroAllowed) {
-    if (!v.is_number()) return false;
-    const double s = v.get<double>();
-    return (zeroAllowed ? s >= 0 : s > 0) && s <= kMaxSeconds;
-}
-}  // namespace
 
 bool AdInventory::ApplySettings(const nlohmann::json& doc, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
-    if (!doc.is_object()) return fail("the settings must be a JSON object");
-    if (doc.contains("latency")) {
-        if (!Seconds(doc["latency"], true))
-            return fail("\"latency\" must be a number of seconds from 0 to 600, not " +
-                        doc["latency"].dump());
-        SetLatencyAll(doc["latency"].get<double>());
+    auto settings = AdSettings::FromJson(doc, error);
+    if (settings) Apply(*settings);
+    return settings.has_value();
+}
+
+void AdInventory::Apply(const AdSettings& settings) {
+    if (settings.latency) SetLatencyAll(*settings.latency);
+    if (settings.rewardedSeconds) rewardedSeconds_ = *settings.rewardedSeconds;
+    for (const AdSettings::Entry& e : settings.entries) {
+        if (e.latency) SetLatency(e.network, e.format, *e.latency);
+        if (e.mode) SetMode(e.network, e.format, *e.mode);
     }
-    if (doc.contains("rewardedSeconds")) {
-        if (!Seconds(doc["rewardedSeconds"], false))
-            return fail("\"rewardedSeconds\" must be a number of seconds above 0 and up to 600, not " +
-                        doc["rewardedSeconds"].dump());
-        rewardedSeconds_ = doc["rewardedSeconds"].get<double>();
-    }
-    if (!doc.contains("networks")) return true;
-    const auto& networks = doc["networks"];
-    if (!networks.is_object()) return fail("\"networks\" must be an object");
-    for (const auto& [network, formats] : networks.items()) {
-        if (!IsNetworkToken(network)) return fail("unknown network \"" + network + "\"");
-        if (!formats.is_object()) return fail("\"" + network + "\" must be an object");
-        for (const auto& [formatName, value] : formats.items()) {
-            auto format = ParseFormat(formatName);
-            if (!format) return fail("unknown format \"" + formatName + "\" for " + network);
-            const nlohmann::json* modeValue = &value;
-            if (value.is_object()) {
-                if (value.contains("latency")) {
-                    if (!Seconds(value["latency"], true))
-                        return fail("latency of " + network + " " + formatName +
-                                    " must be from 0 to 600 seconds, not " + value["latency"].dump());
-                    SetLatency(network, *format, value["latency"].get<double>());
-                }
-                modeValue = value.contains("mode") ? &value["mode"] : nullptr;
-            }
-            if (!modeValue) continue;
-            auto mode = modeValue->is_string() ? ParseMode(modeValue->get<std::string>()) : std::nullopt;
-            if (!mode)
-                return fail("mode of " + network + " " + formatName + " must be fill, nofill or fail-show");
-            SetMode(network, *format, *mode);
-        }
-    }
-    return true;
 }
 
 void AdInventory::ResetSettings() {

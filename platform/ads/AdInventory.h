@@ -11,10 +11,9 @@
 // (an ad closed while game frames stood still) race the next frame: callers that need them first
 // (scripts, tests) call WaitForPendingEvents before stepping.
 //
-// Settings: SetMode/SetLatency for tests and scripts, or a JSON file (ads.json in the data dir):
-//   { "latency": 0.8, "rewardedSeconds": 15,
-//     "networks": { "ADMOB": { "inter": "nofill", "reward": { "mode": "fill", "latency": 1.5 } } } }
-// Modes are "fill", "nofill" and "fail-show"; a mode applies to loads requested after it is set.
+// Settings: SetMode/SetLatency for tests and scripts, or a JSON file (ads.json in the data dir,
+// its form in AdSettings.h). Modes are "fill", "nofill" and "fail-show"; a mode applies to loads
+// requested after it is set.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -30,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
+#include "platform/ads/AdSettings.h"
 #include "platform/ads/AdTypes.h"
 
 namespace platform::ads {
@@ -46,10 +46,10 @@ class AdInventory : public engine::EngineSystem {
     // Paths::persistentDataPath()/"ads.json"; a missing file keeps the defaults.
     bool LoadSettings();
     bool LoadSettings(const std::filesystem::path& file);
-    // False (with the reason in *error) when the document has a value it cannot use; the values
-    // before the bad one are kept.
+    // False (with the reason in *error) when the document has a value it cannot use; then
+    // nothing of it is applied.
     bool ApplySettings(const nlohmann::json& doc, std::string* error = nullptr);
-    // The text of a settings file: one JSON document and nothing after it; seconds from 0 to 600.
+    // The same from the text of a settings file.
     bool ApplySettingsText(std::string_view text, std::string* error = nullptr);
     // Every network fills every format after the default latency.
     void ResetSettings();
@@ -113,6 +113,7 @@ class AdInventory : public engine::EngineSystem {
         std::function<void()> fn;
     };
     Setting SettingFor(std::string_view network, Format format) const;
+    void Apply(const AdSettings& settings);
     void PublishClock();
     void WorkerLoop();
     bool WorkerIdleLocked() const;

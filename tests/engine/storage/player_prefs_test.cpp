@@ -495,20 +495,27 @@ TEST_F(PlayerPrefsTest, StoreThisRunMayNotWriteIsPlayedAndLeftAlone) {
     }
 }
 
-// A BLOB key beside the text key of the same bytes once hid the real value on every launch.
-TEST_F(PlayerPrefsTest, RowsWhoseKeyIsNotTextAreSkipped) {
+// Odd rows are skipped with a line each: a BLOB key beside the text key of the same bytes once hid
+// the real value on every launch, and a float row beyond a float's range was cast regardless.
+TEST_F(PlayerPrefsTest, OddRowsAreSkipped) {
     ASSERT_TRUE(PlayerPrefs::Open(file_));
     PlayerPrefs::SetInt("Save_highScore", 8192);
     PlayerPrefs::Close();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES(CAST('Save_highScore' AS BLOB), 0, 2)", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
+    for (const char* row :
+         {"(CAST('Save_highScore' AS BLOB), 0, 2)", "('big', 1, 1e300)", "('text int', 0, 'x')"})
+        ASSERT_EQ(sqlite3_exec(db, (std::string("INSERT INTO prefs VALUES") + row).c_str(), nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK)
+            << row;
     sqlite3_close(db);
     ASSERT_TRUE(PlayerPrefs::Open(file_));
     EXPECT_EQ(PlayerPrefs::GetInt("Save_highScore"), 8192);
+    EXPECT_FALSE(PlayerPrefs::HasKey("big"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("text int"));
     EXPECT_EQ(LinesStartingWith("PlayerPrefs: skipped an entry whose key is not text").size(), 1u);
+    EXPECT_EQ(LinesStartingWith("PlayerPrefs: skipped unreadable entry").size(), 2u);
 }
 
 TEST_F(PlayerPrefsTest, DefaultFileIsInTheDataDirectory) {
