@@ -33,8 +33,8 @@ AdmobController::~AdmobController() {
 }
 
 void AdmobController::InitializeAds() {
-    engine::Log::Info("Admob: " + appId + "-" + bannerId + "-" + interstitialId + "-" + rewardedVideoId + "-" +
-                      nativeId);
+    engine::Log::Info("Admob: " + appId + "-" + bannerId + "-" + interstitialId + "-" + rewardedVideoId +
+                      "-" + nativeId);
     if (initialized) return;
     admob::MobileAds::SetiOSAppPauseOnBackground(true);
     admob::MobileAds::Initialize(appId);
@@ -42,9 +42,10 @@ void AdmobController::InitializeAds() {
     if (!rewardedVideoId.empty()) {
         rewardedVideo = &admob::RewardBasedVideoAd::Instance();
         rewardedListeners_[0] = rewardedVideo->OnAdLoaded().Add([this] { RewardedVideoLoaded(); });
-        rewardedListeners_[1] = rewardedVideo->OnAdRewarded().Add([this](admob::Reward r) { RewardedVideoWatched(r); });
-        rewardedListeners_[2] =
-            rewardedVideo->OnAdFailedToLoad().Add([this](admob::AdFailedToLoadEventArgs a) { RewardedVideoFailed(a); });
+        rewardedListeners_[1] =
+            rewardedVideo->OnAdRewarded().Add([this](admob::Reward r) { RewardedVideoWatched(r); });
+        rewardedListeners_[2] = rewardedVideo->OnAdFailedToLoad().Add(
+            [this](admob::AdFailedToLoadEventArgs a) { RewardedVideoFailed(a); });
         rewardedListeners_[3] = rewardedVideo->OnAdClosed().Add([this] { OnAdClosed(); });
         LoadRewardedVideo();
     }
@@ -76,9 +77,15 @@ void AdmobController::LoadRewardedVideo() {
     rewardedVideo->LoadAd(admob::AdRequest::Builder().Build(), rewardedVideoId);
 }
 
-bool AdmobController::IsBannerAvailable() { return bannerView && bannerLoaded; }
-bool AdmobController::IsInterstitialAvailable() { return interstitial && interstitial->IsLoaded(); }
-bool AdmobController::IsRewardVideoAvailable() { return rewardedVideo && rewardedVideo->IsLoaded(); }
+bool AdmobController::IsBannerAvailable() {
+    return bannerView && bannerLoaded;
+}
+bool AdmobController::IsInterstitialAvailable() {
+    return interstitial && interstitial->IsLoaded();
+}
+bool AdmobController::IsRewardVideoAvailable() {
+    return rewardedVideo && rewardedVideo->IsLoaded();
+}
 
 bool AdmobController::ShowBanner() {
     engine::Log::Info("Admob Show banner");
@@ -115,7 +122,8 @@ bool AdmobController::ShowRewarded(CallbackEvent onCompletedEvent, CallbackEvent
 // ---- native ----------------------------------------------------------------------------------
 
 void AdmobController::LoadNativeAds(engine::GameObject* icon, engine::GameObject* mainImg,
-                                    engine::GameObject* callAction, std::function<void(Services::NativeAdsModel)> done,
+                                    engine::GameObject* callAction,
+                                    std::function<void(Services::NativeAdsModel)> done,
                                     std::function<void()> fail) {
     registerIconObject = icon;
     registerMainImgObject = mainImg;
@@ -149,7 +157,9 @@ void AdmobController::BannerLoadFailed(const admob::AdFailedToLoadEventArgs&) {
     bannerFailedEvent_ = true;
 }
 
-void AdmobController::InterstitialLoaded() { currentRetryInterstitial = 0; }
+void AdmobController::InterstitialLoaded() {
+    currentRetryInterstitial = 0;
+}
 
 void AdmobController::InterstitialClosed() {
     engine::Log::Info("Admob Reload Interstitial");
@@ -168,7 +178,9 @@ void AdmobController::OnAdClosed() {
     isrewardclose = true;
 }
 
-void AdmobController::RewardedVideoLoaded() { currentRetryRewardedVideo = 0; }
+void AdmobController::RewardedVideoLoaded() {
+    currentRetryRewardedVideo = 0;
+}
 
 void AdmobController::RewardedVideoWatched(const admob::Reward&) {
     engine::Log::Info("Admob RewardedVideoWatched");
@@ -196,7 +208,8 @@ void AdmobController::NativeAdFailed(const admob::AdFailedToLoadEventArgs& args)
 // ---- frame tick ------------------------------------------------------------------------------
 
 void AdmobController::Update() {
-    if (bannerLoadedEvent_.exchange(false) && AdsController::instance && AdsController::instance->isHideBanner)
+    if (bannerLoadedEvent_.exchange(false) && AdsController::instance &&
+        AdsController::instance->isHideBanner)
         HideBanner();
     if (bannerFailedEvent_.exchange(false)) Invoke("BannerLoadError", 10);
 

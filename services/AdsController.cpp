@@ -42,16 +42,36 @@ void AdsController::ResetStatics() {
 
 // ---- stored properties -----------------------------------------------------------------------
 
-int AdsController::OpenAdsOnAwake() { return engine::PlayerPrefs::GetInt("OpenAdsOnAwake", 0); }
-void AdsController::SetOpenAdsOnAwake(int value) { engine::PlayerPrefs::SetInt("OpenAdsOnAwake", value); }
-float AdsController::TimeShowAdDefault() { return engine::PlayerPrefs::GetFloat("TimeShowAdDefault", 45); }
-void AdsController::SetTimeShowAdDefault(float value) { engine::PlayerPrefs::SetFloat("TimeShowAdDefault", value); }
-float AdsController::TimeShowAdNext() { return engine::PlayerPrefs::GetFloat("TimeShowAdNext", 10); }
-void AdsController::SetTimeShowAdNext(float value) { engine::PlayerPrefs::SetFloat("TimeShowAdNext", value); }
-float AdsController::TimeShowAdReplay() { return engine::PlayerPrefs::GetFloat("TimeShowAdReplay", 15); }
-void AdsController::SetTimeShowAdReplay(float value) { engine::PlayerPrefs::SetFloat("TimeShowAdReplay", value); }
-int AdsController::RemoteAds() { return engine::PlayerPrefs::GetInt("RemoteAds", 1); }
-void AdsController::SetRemoteAds(int value) { engine::PlayerPrefs::SetInt("RemoteAds", value); }
+int AdsController::OpenAdsOnAwake() {
+    return engine::PlayerPrefs::GetInt("OpenAdsOnAwake", 0);
+}
+void AdsController::SetOpenAdsOnAwake(int value) {
+    engine::PlayerPrefs::SetInt("OpenAdsOnAwake", value);
+}
+float AdsController::TimeShowAdDefault() {
+    return engine::PlayerPrefs::GetFloat("TimeShowAdDefault", 45);
+}
+void AdsController::SetTimeShowAdDefault(float value) {
+    engine::PlayerPrefs::SetFloat("TimeShowAdDefault", value);
+}
+float AdsController::TimeShowAdNext() {
+    return engine::PlayerPrefs::GetFloat("TimeShowAdNext", 10);
+}
+void AdsController::SetTimeShowAdNext(float value) {
+    engine::PlayerPrefs::SetFloat("TimeShowAdNext", value);
+}
+float AdsController::TimeShowAdReplay() {
+    return engine::PlayerPrefs::GetFloat("TimeShowAdReplay", 15);
+}
+void AdsController::SetTimeShowAdReplay(float value) {
+    engine::PlayerPrefs::SetFloat("TimeShowAdReplay", value);
+}
+int AdsController::RemoteAds() {
+    return engine::PlayerPrefs::GetInt("RemoteAds", 1);
+}
+void AdsController::SetRemoteAds(int value) {
+    engine::PlayerPrefs::SetInt("RemoteAds", value);
+}
 
 // ---- adapters --------------------------------------------------------------------------------
 
@@ -70,11 +90,16 @@ AdsNetwork::VireoAdsController* AdsController::VireoAds() const {
 
 AdsController::Adapter AdsController::AdapterFor(AdType type) const {
     switch (type) {
-        case AdType::Admob: return Admob();
-        case AdType::Applovin: return appLovin();
-        case AdType::AudienceNetwork: return FacebookAudienceNetwork();
-        case AdType::VireoAds: return VireoAds();
-        case AdType::Off: break;
+        case AdType::Admob:
+            return Admob();
+        case AdType::Applovin:
+            return appLovin();
+        case AdType::AudienceNetwork:
+            return FacebookAudienceNetwork();
+        case AdType::VireoAds:
+            return VireoAds();
+        case AdType::Off:
+            break;
     }
     return nullptr;
 }
@@ -108,8 +133,8 @@ void AdsController::FillList(const std::string& value, std::vector<Adapter>& lis
 
 void AdsController::SetAdsData(const std::string& bannerValue, const std::string& interValue,
                                const std::string& rewardValue, const std::string& nativeValue, int _remoteAds,
-                               float _timeIntersitialDefault, float _timeShowAdsNext, float _timeShowAdsReplay,
-                               int openAdsOnAwake) {
+                               float _timeIntersitialDefault, float _timeShowAdsNext,
+                               float _timeShowAdsReplay, int openAdsOnAwake) {
     SetRemoteAds(_remoteAds);
     SetTimeShowAdDefault(_timeIntersitialDefault);
     SetTimeShowAdNext(_timeShowAdsNext);
@@ -166,7 +191,8 @@ bool AdsController::ShowIntersitial(bool isNext, CallbackEvent onClosed) {
         case 2:
             engine::Log::Info("remote ads time next - replay");
             if (!isCheckCountNext) {
-                engine::Log::Info(isNext ? " Khong chạy quảng cao Next Đâu     " : " Khong chạy quảng cao Replay Đâu     ");
+                engine::Log::Info(isNext ? " Khong chạy quảng cao Next Đâu     "
+                                         : " Khong chạy quảng cao Replay Đâu     ");
                 isCheckCountNext = true;
                 timeShowAdsFinal = isNext ? TimeShowAdNext() : TimeShowAdReplay();
                 lastTimeShowAds = static_cast<float>(engine::Time::time);
@@ -178,7 +204,8 @@ bool AdsController::ShowIntersitial(bool isNext, CallbackEvent onClosed) {
             engine::Log::Info("remote ads time default");
             timeShowAdsFinal = TimeShowAdDefault();
             break;
-        default: break;
+        default:
+            break;
     }
     if (!isCheckTimeShowInter()) {
         onClosed.Invoke();
@@ -241,9 +268,11 @@ void AdsController::HideBanner() {
 
 // ---- native ----------------------------------------------------------------------------------
 
-void AdsController::LoadNative(engine::GameObject* registerIconObject, engine::GameObject* registerMainImgObject,
+void AdsController::LoadNative(engine::GameObject* registerIconObject,
+                               engine::GameObject* registerMainImgObject,
                                engine::GameObject* registerCallActionObject,
-                               std::function<void(NativeAdsModel)> nativeDone, std::function<void()> nativeFail) {
+                               std::function<void(NativeAdsModel)> nativeDone,
+                               std::function<void()> nativeFail) {
     if (nativeAdsValue != "ADMOB") return;
     AdsNetwork::AdmobController* admob = Admob();
     if (!admob) {
@@ -276,10 +305,12 @@ void AdsController::Update() {
         for (auto& adapter : rewardedAds)
             if (adapter) adapter->LoadRewardedVideo();
     }
-    if (!bannerAdsLit.empty() && engine::Time::timeScale > 0 && !isBannerShowed && !isHideBanner && bannerisLoad) {
+    if (!bannerAdsLit.empty() && engine::Time::timeScale > 0 && !isBannerShowed && !isHideBanner &&
+        bannerisLoad) {
         timeWaitShowBanner -= engine::Time::deltaTime / engine::Time::timeScale;
         if (timeWaitShowBanner <= 0) {
-            engine::Log::Info(std::string("************isBannerShowed ") + (isBannerShowed ? "True" : "False"));
+            engine::Log::Info(std::string("************isBannerShowed ") +
+                              (isBannerShowed ? "True" : "False"));
             CallShowBanner();
             timeWaitShowBanner = 10;
         }

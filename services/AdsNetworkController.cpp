@@ -16,7 +16,8 @@ void AdsNetworkController::BannerLoadError() {
     if (Services::AdsController* ads = Services::AdsController::instance)
         ads->BannerLoadFail();
     else
-        engine::Log::Warning(TypeName() + ": banner failed to load and there is no AdsController to try the next network");
+        engine::Log::Warning(TypeName() +
+                             ": banner failed to load and there is no AdsController to try the next network");
 }
 
 }  // namespace Pellux::AdsNetwork

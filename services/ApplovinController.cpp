@@ -11,12 +11,18 @@ namespace applovin = platform::ads::applovin;
 using Services::AdsController;
 
 namespace {
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
 }  // namespace
 
-ApplovinController::ApplovinController() { SDK_KEY = Services::AdNetworkSettings::Get().applovinSdkKey; }
+ApplovinController::ApplovinController() {
+    SDK_KEY = Services::AdNetworkSettings::Get().applovinSdkKey;
+}
 
-std::string ApplovinController::Name() const { return gameObject() ? gameObject()->name : TypeName(); }
+std::string ApplovinController::Name() const {
+    return gameObject() ? gameObject()->name : TypeName();
+}
 
 void ApplovinController::InitializeAds() {
     if (initialized) return;
@@ -44,8 +50,12 @@ void ApplovinController::LoadRewardedVideo() {
     if (retryNumberRewarded < maxRetryCount) applovin::AppLovin::LoadRewardedInterstitial();
 }
 
-bool ApplovinController::IsInterstitialAvailable() { return applovin::AppLovin::HasPreloadedInterstitial(); }
-bool ApplovinController::IsRewardVideoAvailable() { return applovin::AppLovin::IsIncentInterstitialReady(); }
+bool ApplovinController::IsInterstitialAvailable() {
+    return applovin::AppLovin::HasPreloadedInterstitial();
+}
+bool ApplovinController::IsRewardVideoAvailable() {
+    return applovin::AppLovin::IsIncentInterstitialReady();
+}
 
 bool ApplovinController::ShowBanner() {
     engine::Log::Info("Applovin Show banner");
@@ -56,7 +66,9 @@ bool ApplovinController::ShowBanner() {
     return true;
 }
 
-void ApplovinController::HideBanner() { applovin::AppLovin::HideAd(); }
+void ApplovinController::HideBanner() {
+    applovin::AppLovin::HideAd();
+}
 
 bool ApplovinController::ShowIntersitial(CallbackEvent onCloseEvent) {
     onIntersitialClose = onCloseEvent;

@@ -75,7 +75,8 @@ void FanController::LoadRewardedVideo() {
     rewardedVideo->RewardedVideoAdComplete = [this] { onRewardedComplete.Invoke(); };
     rewardedVideo->RewardedVideoAdDidClose = [this] {
         isFANRewardLoaded = false;
-        if (AdsController::instance) AdsController::instance->lastTimeShowAds = static_cast<float>(engine::Time::time);
+        if (AdsController::instance)
+            AdsController::instance->lastTimeShowAds = static_cast<float>(engine::Time::time);
         if (rewardedVideo) rewardedVideo->LoadAd();
         onRewardClose.Invoke();
     };

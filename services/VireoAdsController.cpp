@@ -24,9 +24,15 @@ void VireoAdsController::InitializeAds() {
     vireo::Advertisement::Initialize(vireoAdsId, false);
 }
 
-bool VireoAdsController::IsBannerAvailable() { return vireo::Advertisement::IsReady(bannerPlacement); }
-bool VireoAdsController::IsInterstitialAvailable() { return vireo::Advertisement::IsReady(videoAdPlacement); }
-bool VireoAdsController::IsRewardVideoAvailable() { return vireo::Advertisement::IsReady(rewardedVideoAdPlacement); }
+bool VireoAdsController::IsBannerAvailable() {
+    return vireo::Advertisement::IsReady(bannerPlacement);
+}
+bool VireoAdsController::IsInterstitialAvailable() {
+    return vireo::Advertisement::IsReady(videoAdPlacement);
+}
+bool VireoAdsController::IsRewardVideoAvailable() {
+    return vireo::Advertisement::IsReady(rewardedVideoAdPlacement);
+}
 
 bool VireoAdsController::ShowBanner() {
     if (!vireo::Advertisement::IsReady(bannerPlacement)) return false;
@@ -35,7 +41,9 @@ bool VireoAdsController::ShowBanner() {
     return true;
 }
 
-void VireoAdsController::HideBanner() { vireo::Advertisement::Banner::Hide(true); }
+void VireoAdsController::HideBanner() {
+    vireo::Advertisement::Banner::Hide(true);
+}
 
 bool VireoAdsController::ShowIntersitial(CallbackEvent onCloseEvent) {
     onIntersitialClose = onCloseEvent;
@@ -61,8 +69,12 @@ bool VireoAdsController::ShowRewarded(CallbackEvent onCompletedEvent, CallbackEv
     options.resultCallback = [self](vireo::ShowResult result) {
         if (!self) return;
         switch (result) {
-            case vireo::ShowResult::Failed: engine::Log::Error("The ad failed to be shown."); break;
-            case vireo::ShowResult::Skipped: self->onRewardClose.Invoke(); break;
+            case vireo::ShowResult::Failed:
+                engine::Log::Error("The ad failed to be shown.");
+                break;
+            case vireo::ShowResult::Skipped:
+                self->onRewardClose.Invoke();
+                break;
             case vireo::ShowResult::Finished:
                 if (self->onRewardedComplete) {
                     if (AdsController::instance)
