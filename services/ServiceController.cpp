@@ -106,6 +106,9 @@ void ServiceController::LoadNetWordLocal() {
 engine::IEnumerator ServiceController::GeolocationTask() {
     const std::string url = ServicesSettings::Get().geolocationUrl;
     if (url.empty()) {
+        // Fails as a request would, in a later frame: the mediator and the adapters on this object
+        // wake and start after this task's first step.
+        co_await engine::NextFrame();
         engine::Log::Info(
             "Could not download config file no geolocation address is set (a headless run "
             "fetches nothing without --services-url)");

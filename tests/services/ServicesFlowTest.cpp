@@ -376,6 +376,8 @@ TEST_F(ServicesFlowTest, UnavailableServiceFetchesNothingAndHeadlessRunsReachNot
     EXPECT_EQ(geo().hits.load() + remote().hits.load(), 0);
     EXPECT_NE(At("Could not download config file no geolocation address is set"), std::string::npos);
     EXPECT_EQ(bootstrap->appliedSource, "local");
+    EXPECT_EQ(Tokens(ads->intersitialAds), (std::vector<std::string>{"ADMOB", "APPLOVIN", "FAN", "VIREO"}))
+        << "the shipped record reaches the mediator";
 }
 
 TEST_F(ServicesFlowTest, LoggedBodiesHaveControlBytesEscapedAndAreCut) {
