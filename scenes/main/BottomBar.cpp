@@ -45,8 +45,8 @@ void BuildBottomBar(const MainSceneParts& scene) {
         Button* button = MakeButton(name, canvas, box, face, palette::kAmber);
         button->Bind("BUTTON_ingame", arg, [game, arg] { game->BUTTON_ingame(arg); });
         Transform* face0 = button->transform();
-        Image* badge = MakeImage("Price", face0, kBottomBar.price, kBottomBar.priceBack);
-        badge->raycastTarget = false;
+        Image* badge = MakeSprite("Price", face0, kBottomBar.price, "Grey Button", kBottomBar.priceBack);
+        badge->color = kBottomBar.priceBack;
         MakeSprite("Coin", badge->transform(), kBottomBar.priceCoin, "Coin", palette::kGold);
         price = MakeText("Value", badge->transform(), kBottomBar.priceValue, "0", kBottomBar.priceStyle);
         return button->gameObject()->GetComponent<Image>();

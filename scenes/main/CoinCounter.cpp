@@ -14,7 +14,7 @@ struct CoinCounterLayout {
     Box icon{-118, 0, 96, 96};
     Box label{34, 0, 200, 104};
     TextStyle labelStyle{62, palette::kGold, 4};
-    Color back = Color(0, 0, 0, 0.38f);
+    Color back = Color(0.1f, 0.07f, 0.04f, 0.55f);
     int sortingOrder = 20;  // over the panels, so a payout is seen landing
 };
 constexpr CoinCounterLayout kCounter{};
@@ -26,8 +26,10 @@ void BuildCoinCounter(const MainSceneParts& scene) {
     auto* layer = counter->AddComponent<Canvas>();
     layer->overrideSorting = true;
     layer->sortingOrder = kCounter.sortingOrder;
-    MakeImage("Back", &counter->transform(), {0, 0, kCounter.pill.w, kCounter.pill.h}, kCounter.back)
-        ->raycastTarget = false;
+    // A rounded button face darkened to a translucent pill behind the coin and the number.
+    Image* back = MakeSprite("Back", &counter->transform(), {0, 0, kCounter.pill.w, kCounter.pill.h},
+                             "Grey Button", kCounter.back);
+    back->color = kCounter.back;
     Image* icon = MakeSprite("Coin", &counter->transform(), kCounter.icon, "Coin", palette::kGold);
     Text* label = MakeText("thisText", &counter->transform(), kCounter.label, "0", kCounter.labelStyle);
     auto* wallet = counter->AddComponent<Scrpit_Coin>();
