@@ -68,13 +68,15 @@ namespace {
 void EconomyState(const controll_game* g, nlohmann::ordered_json& j) {
     Scrpit_Coin* wallet = Scrpit_Coin::instance.get();
     j["coinLabel"] = wallet ? wallet->shownNumber() : 0;
-    const int64_t balance = wallet ? wallet->coin : 0;
-    const auto booster = [](int64_t price, bool usable) {
-        return nlohmann::ordered_json{{"price", price}, {"usable", usable}};
+    // Usable is what the button shows: its available face.
+    const auto booster = [](int64_t price, const engine::Image* button, const engine::SpriteRef& available) {
+        return nlohmann::ordered_json{{"price", price},
+                                      {"usable", button != nullptr && button->sprite == available}};
     };
-    j["boosters"] = {
-        {"switch", booster(g ? g->SwitchPrice() : 50, g && balance >= g->SwitchPrice())},
-        {"push", booster(g ? g->PushPrice() : 200, g && balance >= g->PushPrice() && !run_obj::checkbutton)}};
+    j["boosters"] = {{"switch", booster(g ? g->SwitchPrice() : 50, g ? g->buttonSwitch : nullptr,
+                                        g ? g->spriSwitch[0] : nullptr)},
+                     {"push", booster(g ? g->PushPrice() : 200, g ? g->buttonPush : nullptr,
+                                      g ? g->spriPush[0] : nullptr)}};
     j["checkbutton"] = run_obj::checkbutton;
     if (g && g->MilestonePanelOpen())
         j["milestone"] = {{"value", std::stoi(g->numPuupString[g->puupOpen])},

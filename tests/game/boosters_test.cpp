@@ -104,24 +104,28 @@ TEST_F(GameFixture, BoostersSellNothingOnceTheGameHasEnded) {
 
 TEST_F(GameFixture, AContinuedGameBringsBackItsBoosterPricesWithinBounds) {
     struct Case {
-        int storedSwitch, storedPush;
+        int storedSwitch, storedPush, storedGold;
         const char* switchPrice;
         const char* pushPrice;
+        int gold;
     };
     const Case cases[] = {
-        {2, 1, "150", "400"},
-        {-5, -1, "50", "200"},
-        {2000000000, 1500000000, "50000050", "200000200"},  // 10^6 each at most; 64-bit prices
+        {2, 1, 3, "150", "400", 3},
+        {-5, -1, -7, "50", "200", 0},
+        {2000000000, 1500000000, 2000000000, "50000050", "200000200",
+         1000000},  // 10^6 at most; 64-bit prices
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.switchPrice);
         PlayerPrefs::SetInt("save_SLRD", c.storedSwitch);
         PlayerPrefs::SetInt("save_SLUP", c.storedPush);
+        PlayerPrefs::SetInt("save_goldeat", c.storedGold);
         PlayerPrefs::SetInt("CoinGame", 120);
         StoreBoard(Columns({{8}}), 1834);
         Relaunch();
         EXPECT_EQ(game().txtButtonRD->text, c.switchPrice);
         EXPECT_EQ(game().txtButtonUp->text, c.pushPrice);
+        EXPECT_EQ(game().goldx, c.gold);
         EXPECT_EQ(game().buttonSwitch->sprite, game().spriSwitch[std::string(c.switchPrice) == "50" ? 0 : 1]);
     }
 }
