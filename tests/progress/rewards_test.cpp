@@ -280,4 +280,19 @@ TEST_F(RewardsTest, TheBoardWaitsUntilTheLastPanelHoldingItCloses) {
     EXPECT_FALSE(controll_game::checkPause);
 }
 
+TEST_F(RewardsTest, TheHelpOffersCoinButtonBuysThePushAndLetsTheBoardGoOn) {
+    PlayerPrefs::SetInt("CoinGame", 250);
+    PlayBoard({{2}, {4}});
+    for (run_obj* carrier : game().objpanenUp) carrier->transform()->localPosition.y = carrier->vitriUp - 10;
+    Frames(1);  // below the push line the booster is available
+    game().CheckHelp();
+    ASSERT_TRUE(game().showBoxHelp->activeSelf());
+    EXPECT_EQ(game().HelpUI[1]->sprite->name(), "sprite0/01Big Green ButtonBIG") << "250 coins buy it";
+    engine::Input::Get().QueueClick(game().HelpUI[1]->gameObject()->GetComponent<engine::Button>());
+    Frames(1);
+    EXPECT_EQ(Coins(), 50);
+    EXPECT_FALSE(game().showBoxHelp->activeSelf());
+    EXPECT_FALSE(controll_game::checkPause);
+}
+
 }  // namespace
