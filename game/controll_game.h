@@ -372,6 +372,8 @@ class controll_game : public engine::Component, public engine::Singleton<control
     // "Save_check2048" ... "Save_check524288".
     std::string MilestoneKey(int a) const;
     bool MilestonePanelOpen() const;
+    // The reward buttons usable, or greyed and inert once the opening's reward is claimed.
+    void ShowRewardButtons(bool usable);
     // Hides the panel and shows a milestone that waited for it, if any.
     void CloseMilestonePanel();
     // The rate panel 2 s after a claim, until the rate reward has been taken.

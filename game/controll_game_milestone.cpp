@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Text.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/controll_game.h"
@@ -80,11 +81,21 @@ void controll_game::MilestoneCheck(int value) {
             }
 }
 
+void controll_game::ShowRewardButtons(bool usable) {
+    puupPaid = !usable;
+    GameObject* buttons = objchidPup[4];
+    if (!buttons) return;
+    if (auto* group = buttons->GetComponent<engine::CanvasGroup>()) {
+        group->alpha = usable ? 1.f : 0.45f;
+        group->interactable = usable;
+    }
+}
+
 void controll_game::PUUP(int a, int) {
     if (a < 0 || a > 8) return;
     checkPause = true;
     puupOpen = a;
-    puupPaid = false;
+    ShowRewardButtons(true);
     ++puupOpening;
     SetActive(puupobj, true);
     SetActive(objPup, true);
@@ -126,7 +137,7 @@ void controll_game::buttonPuup4(int a) {
     // One reward per opening: once claimed, both reward buttons do nothing.
     if (!MilestonePanelOpen() || puupPaid) return;
     if (a == 3) {
-        puupPaid = true;
+        ShowRewardButtons(false);
         SetActive(objcoineff[0], true);
         coinX2VIdeoEndgamePup(1);
         OfferRate();
@@ -137,7 +148,7 @@ void controll_game::buttonPuup4(int a) {
     auto rewarded = [self = engine::Ref<controll_game>(this), opening] {
         controll_game* g = self.get();
         if (!g || g->puupOpening != opening || g->puupPaid) return;
-        g->puupPaid = true;
+        g->ShowRewardButtons(false);
         SetActive(g->objcoineff[0], true);
         g->coinX2VIdeoEndgamePup(2);
         g->OfferRate();

@@ -90,6 +90,7 @@ void BuildMilestonePanel(const MainSceneParts& scene) {
 
     // [4] the two reward buttons: [5] the doubled amount on the video button, [7] the plain one.
     GameObject* buttons = MakeRect("objchidPup 4", root, kPuup.buttons);
+    buttons->AddComponent<CanvasGroup>();  // greyed once the reward is claimed
     Button* video =
         MakeButton("Video", &buttons->transform(), kPuup.video, "01Green Video ButtonBIG", palette::kAmber);
     skin[5] = FaceOf(video);

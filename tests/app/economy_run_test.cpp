@@ -64,8 +64,6 @@ wait 3
 dump
 click buttonPuup4 3
 wait 1.2
-click buttonPuup4 2
-frames 2
 dump
 click buttonPuup3
 frames 2
@@ -95,10 +93,10 @@ dump
     EXPECT_EQ(first["score"], 8192);
     EXPECT_EQ(first["milestone"], (json{{"value", 4096}, {"plain", 5}, {"doubled", 10}, {"paid", false}}));
     EXPECT_TRUE(first["checkPause"].get<bool>());
-    // The plain claim paid 5 a second later; the video button then does nothing.
+    // The plain claim paid 5 a second later.
     const json& claimed = r.dumps[1];
     EXPECT_EQ(claimed["milestone"]["paid"], true);
-    EXPECT_EQ(claimed["ad"], "none");
+    EXPECT_EQ(claimed["coins"], first["coins"].get<int>() + 5);
     // The second milestone of the chain waited for the first panel.
     const json& second = r.dumps[2];
     EXPECT_EQ(second["milestone"], (json{{"value", 8192}, {"plain", 10}, {"doubled", 20}, {"paid", false}}));

@@ -92,8 +92,11 @@ TEST_F(MilestoneTest, APlainClaimPaysOnceASecondLaterAndTheCloseLetsTheBoardRun)
     const int before = Wallet().coin;
     ASSERT_TRUE(Click("buttonPuup4", 3));
     EXPECT_TRUE(game().objcoineff[0]->activeSelf());
-    ASSERT_TRUE(Click("buttonPuup4", 3));  // a second claim pays nothing
-    ASSERT_TRUE(Click("buttonPuup4", 2));  // nor does the video once claimed
+    // Claimed: both reward buttons are greyed and take no press; the handlers refuse too.
+    EXPECT_FALSE(Click("buttonPuup4", 3));
+    EXPECT_FALSE(Click("buttonPuup4", 2));
+    game().buttonPuup4(3);
+    game().buttonPuup4(2);
     Wait(0.9);
     EXPECT_EQ(Wallet().coin, before);
     EXPECT_EQ(PlayerPrefs::GetInt("Save_check4096"), 0);
