@@ -128,7 +128,9 @@ engine::IEnumerator CrossPromotionController::loadFileFromURL(
             p->done = true;
         }
     });
-    co_await engine::WaitUntil([pending] { return pending->done; });
+    // A named awaiter: GCC 12 frees the captures of a lambda made inside the co_await expression.
+    engine::WaitAwaiter replied = engine::WaitUntil([pending] { return pending->done; });
+    co_await replied;
     if (callback) callback(pending->response);
 }
 

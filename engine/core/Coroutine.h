@@ -5,7 +5,9 @@
 //   co_await NextFrame();            the next frame, after Update
 //   co_await WaitForEndOfFrame();    after rendering of this frame
 //   co_await WaitForFixedUpdate();   the next fixed step, after physics
-//   co_await WaitUntil([&]{ ... });  checked every frame after Update
+//   co_await WaitUntil([&]{ ... });  checked every frame after Update; a lambda that captures
+//                                    by value goes into a named WaitAwaiter first (GCC 12 frees
+//                                    such captures when the lambda is made inside co_await)
 //   co_await OtherRoutine();         runs a nested routine to its end, starting at once
 #include <coroutine>
 #include <cstdint>

@@ -112,6 +112,14 @@ class RealWindow : public ::testing::Test {
         }
         if (!dir.empty()) fs::remove_all(dir);
     }
+    // Under the sanitizers the game's stacks are unwound in full: a GL driver probed and unloaded
+    // again leaves allocations whose fast-unwound stack names no library the suppressions know.
+    std::vector<std::string> GameEnv() const {
+        std::vector<std::string> env{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+        if (const char* asan = std::getenv("ASAN_OPTIONS"))
+            env.push_back(std::string("ASAN_OPTIONS=") + asan + ":fast_unwind_on_malloc=0");
+        return env;
+    }
     std::string X(const std::string& args) {
         return Shell("DISPLAY=" + display + " xdotool " + args + " 2>/dev/null");
     }
@@ -119,8 +127,7 @@ class RealWindow : public ::testing::Test {
 
 TEST_F(RealWindow, ClicksStartAndShootSigtermSavesTheBoardARelaunchContinuesIt) {
     const std::string data = (dir / "data").string();
-    pid_t game = Spawn({PELLUX_BIN, "--data-dir", data, "--log", (dir / "window.log").string()},
-                       {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    pid_t game = Spawn({PELLUX_BIN, "--data-dir", data, "--log", (dir / "window.log").string()}, GameEnv());
     ASSERT_GT(game, 0);
     const std::string found =
         Shell("DISPLAY=" + display + " timeout 30 xdotool search --sync --name Pellux 2>/dev/null");
@@ -161,8 +168,8 @@ TEST_F(RealWindow, ClicksStartAndShootSigtermSavesTheBoardARelaunchContinuesIt) 
 TEST_F(RealWindow, AMouseDragSnapsTheDailyListAwayFromToday) {
     const std::string data = (dir / "data").string();
     auto coinsAfter = [&](bool drag) -> std::string {
-        pid_t game = Spawn({PELLUX_BIN, "--data-dir", data, "--log", (dir / "window.log").string()},
-                           {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+        pid_t game =
+            Spawn({PELLUX_BIN, "--data-dir", data, "--log", (dir / "window.log").string()}, GameEnv());
         if (game <= 0) return "no game";
         const std::string found =
             Shell("DISPLAY=" + display + " timeout 30 xdotool search --sync --name Pellux 2>/dev/null");
