@@ -1,6 +1,8 @@
 #include "engine/render/WindowRenderer.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cctype>
@@ -30,6 +32,21 @@ std::string GlRendererString() {
 }
 
 // Drawn by SDL's software renderer straight into the window's own pixels (Renderer::InitWindowSurface).
+// SDL unloads the GL library at exit, and Mesa's driver with it; what the driver keeps for the
+// life of the process would then show as leaks of a library nobody can name. Loaded once, the GL
+// libraries stay until the process ends.
+void KeepGlLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string path = info->dlpi_name ? info->dlpi_name : "";
+            if (path.find("/dri/") != std::string::npos || path.find("libGLX") != std::string::npos ||
+                path.find("libGL.so") != std::string::npos || path.find("libLLVM") != std::string::npos)
+                dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 WindowRendererChoice Software(std::string reason) {
     // Without this SDL backs the window's pixels with a GL texture again.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -65,6 +82,7 @@ WindowRendererChoice CreateWindowRenderer(SDL_Window* window) {
     const std::string name = RendererName(r);
     if (name.rfind("opengl", 0) == 0) {
         const std::string gl = GlRendererString();
+        KeepGlLoaded();
         if (IsSoftwareGl(gl)) {
             SDL_DestroyRenderer(r);
             return Software("OpenGL draws in software here (" + gl + ")");

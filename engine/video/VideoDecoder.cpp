@@ -4,15 +4,16 @@
 #include <chrono>
 #include <cstring>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "engine/video/FfmpegLibrary.h"
 
 namespace engine {
 namespace {
+
+// The FFmpeg functions; Run has them loaded before anything calls this.
+const Ffmpeg& Ff() {
+    std::string unused;
+    return *LoadFfmpeg(unused);
+}
 
 // The containers and picture codecs a promotion video may use; nothing else is probed or opened.
 constexpr const char* kFormats = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm";
@@ -66,7 +67,7 @@ int RefuseOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**
 
 std::string AvError(int code) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, buf, sizeof buf);
+    Ff().av_strerror(code, buf, sizeof buf);
     return buf;
 }
 
@@ -80,14 +81,14 @@ struct Session {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     ~Session() {
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        sws_freeContext(sws);
-        avcodec_free_context(&codec);
-        if (format) avformat_close_input(&format);  // does not touch a custom reader
+        Ff().av_frame_free(&frame);
+        Ff().av_packet_free(&packet);
+        Ff().sws_freeContext(sws);
+        Ff().avcodec_free_context(&codec);
+        if (format) Ff().avformat_close_input(&format);  // does not touch a custom reader
         if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
+            Ff().av_freep(&io->buffer);
+            Ff().avio_context_free(&io);
         }
     }
 };
@@ -104,9 +105,6 @@ void CopyPlane(std::vector<uint8_t>& dst, const uint8_t* src, int pitch, int w, 
 VideoDecoder::VideoDecoder(std::shared_ptr<const std::vector<uint8_t>> bytes, Options options)
     : bytes_(std::move(bytes)), options_(options) {
     options_.queueCapacity = std::max<size_t>(1, options_.queueCapacity);
-    // What goes wrong is reported once, in our own words; FFmpeg's running commentary is not.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
     worker_ = std::thread([this] { Run(); });
 }
 
@@ -188,29 +186,32 @@ std::unique_ptr<VideoFrame> VideoDecoder::FreeFrame() {
 
 void VideoDecoder::Run() {
     if (!bytes_ || bytes_->empty()) return Fail("the video is empty");
+    std::string why;
+    const Ffmpeg* ff = LoadFfmpeg(why);
+    if (!ff) return Fail("FFmpeg is not there: " + why);
     Session s;
     s.reader = MemoryReader{bytes_->data(), static_cast<int64_t>(bytes_->size())};
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kReadBuffer));
-    s.io = avio_alloc_context(buffer, kReadBuffer, 0, &s.reader, ReadPacket, nullptr, Seek);
-    s.format = avformat_alloc_context();
+    auto* buffer = static_cast<uint8_t*>(Ff().av_malloc(kReadBuffer));
+    s.io = Ff().avio_alloc_context(buffer, kReadBuffer, 0, &s.reader, ReadPacket, nullptr, Seek);
+    s.format = Ff().avformat_alloc_context();
     if (!buffer || !s.io || !s.format) {
-        if (!s.io) av_free(buffer);
+        if (!s.io) Ff().av_free(buffer);
         return Fail("out of memory opening the video");
     }
     s.format->pb = s.io;
     s.format->flags |= AVFMT_FLAG_CUSTOM_IO;
     s.format->io_open = RefuseOpen;
-    s.format->format_whitelist = av_strdup(kFormats);
-    s.format->codec_whitelist = av_strdup(kCodecs);
-    s.format->protocol_whitelist = av_strdup("none");
-    if (int e = avformat_open_input(&s.format, nullptr, nullptr, nullptr); e < 0) {
+    s.format->format_whitelist = Ff().av_strdup(kFormats);
+    s.format->codec_whitelist = Ff().av_strdup(kCodecs);
+    s.format->protocol_whitelist = Ff().av_strdup("none");
+    if (int e = Ff().avformat_open_input(&s.format, nullptr, nullptr, nullptr); e < 0) {
         s.format = nullptr;  // freed by the failed open
         return Fail("the video is not a playable container: " + AvError(e));
     }
-    if (int e = avformat_find_stream_info(s.format, nullptr); e < 0)
+    if (int e = Ff().avformat_find_stream_info(s.format, nullptr); e < 0)
         return Fail("the video's streams cannot be read: " + AvError(e));
     const AVCodec* decoder = nullptr;
-    const int stream = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    const int stream = Ff().av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (stream < 0 || !decoder) return Fail("the video holds no picture stream it can decode");
     for (unsigned i = 0; i < s.format->nb_streams; ++i)
         if (static_cast<int>(i) != stream) s.format->streams[i]->discard = AVDISCARD_ALL;
@@ -219,21 +220,21 @@ void VideoDecoder::Run() {
     if (w <= 0 || h <= 0 || w > options_.maxWidth || h > options_.maxHeight)
         return Fail("the video's size " + std::to_string(w) + " x " + std::to_string(h) + " is not allowed");
 
-    s.codec = avcodec_alloc_context3(decoder);
-    if (!s.codec || avcodec_parameters_to_context(s.codec, st->codecpar) < 0)
+    s.codec = Ff().avcodec_alloc_context3(decoder);
+    if (!s.codec || Ff().avcodec_parameters_to_context(s.codec, st->codecpar) < 0)
         return Fail("the video's decoder cannot be set up");
     s.codec->thread_count = 1;  // one worker per video is the budget
     AVDictionary* opts = nullptr;
-    av_dict_set(&opts, "codec_whitelist", kCodecs, 0);
-    const int opened = avcodec_open2(s.codec, decoder, &opts);
-    av_dict_free(&opts);
+    Ff().av_dict_set(&opts, "codec_whitelist", kCodecs, 0);
+    const int opened = Ff().avcodec_open2(s.codec, decoder, &opts);
+    Ff().av_dict_free(&opts);
     if (opened < 0) return Fail("the video's decoder does not open: " + AvError(opened));
-    s.packet = av_packet_alloc();
-    s.frame = av_frame_alloc();
+    s.packet = Ff().av_packet_alloc();
+    s.frame = Ff().av_frame_alloc();
     if (!s.packet || !s.frame) return Fail("out of memory decoding the video");
 
     const double tb = av_q2d(st->time_base);
-    AVRational rate = av_guess_frame_rate(s.format, st, nullptr);
+    AVRational rate = Ff().av_guess_frame_rate(s.format, st, nullptr);
     const double frameLength = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 30;
     double loopOffset = 0;  // playback time at which the current pass started
     double passEnd = 0;     // end of the latest frame of this pass, from the pass's start
@@ -245,11 +246,11 @@ void VideoDecoder::Run() {
     // Takes the decoder's frames into the queue; false when asked to stop or on a fault.
     auto drain = [&]() -> bool {
         for (;;) {
-            int r = avcodec_receive_frame(s.codec, s.frame);
+            int r = Ff().avcodec_receive_frame(s.codec, s.frame);
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
             if (r < 0) return true;  // a damaged frame is skipped
             if (s.frame->width != w || s.frame->height != h) {
-                av_frame_unref(s.frame);
+                Ff().av_frame_unref(s.frame);
                 continue;  // a stream that changes size mid-way shows only its first size
             }
             int64_t ts = s.frame->best_effort_timestamp;
@@ -267,7 +268,7 @@ void VideoDecoder::Run() {
             ++passFrames;
 
             if (!WaitForRoom()) {
-                av_frame_unref(s.frame);
+                Ff().av_frame_unref(s.frame);
                 return false;
             }
             auto out = FreeFrame();
@@ -282,10 +283,10 @@ void VideoDecoder::Run() {
                 CopyPlane(out->v, s.frame->data[2], s.frame->linesize[2], out->chromaWidth(),
                           out->chromaHeight());
             } else {
-                s.sws = sws_getCachedContext(s.sws, w, h, fmt, w, h, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
-                                             nullptr, nullptr, nullptr);
+                s.sws = Ff().sws_getCachedContext(s.sws, w, h, fmt, w, h, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
+                                                  nullptr, nullptr, nullptr);
                 if (!s.sws) {
-                    av_frame_unref(s.frame);
+                    Ff().av_frame_unref(s.frame);
                     Recycle(std::move(out));
                     Fail("the video's pixel format cannot be converted");
                     return false;
@@ -295,9 +296,9 @@ void VideoDecoder::Run() {
                 out->v.resize(out->u.size());
                 uint8_t* dst[4] = {out->y.data(), out->u.data(), out->v.data(), nullptr};
                 int pitch[4] = {w, out->chromaWidth(), out->chromaWidth(), 0};
-                sws_scale(s.sws, s.frame->data, s.frame->linesize, 0, h, dst, pitch);
+                Ff().sws_scale(s.sws, s.frame->data, s.frame->linesize, 0, h, dst, pitch);
             }
-            av_frame_unref(s.frame);
+            Ff().av_frame_unref(s.frame);
             ++decoded_;
             {
                 std::lock_guard lock(mutex_);
@@ -308,15 +309,15 @@ void VideoDecoder::Run() {
     };
 
     while (!stop_) {
-        int r = av_read_frame(s.format, s.packet);
+        int r = Ff().av_read_frame(s.format, s.packet);
         if (r >= 0) {
-            if (s.packet->stream_index == stream) avcodec_send_packet(s.codec, s.packet);
-            av_packet_unref(s.packet);
+            if (s.packet->stream_index == stream) Ff().avcodec_send_packet(s.codec, s.packet);
+            Ff().av_packet_unref(s.packet);
             if (!drain()) return;
             continue;
         }
         // End of the clip: let the decoder give up what it holds.
-        avcodec_send_packet(s.codec, nullptr);
+        Ff().avcodec_send_packet(s.codec, nullptr);
         if (!drain()) return;
         if (passFrames == 0) return Fail("the video holds no picture");
         if (!options_.loop) {
@@ -327,10 +328,10 @@ void VideoDecoder::Run() {
             queuedCv_.notify_all();
             return;
         }
-        if (av_seek_frame(s.format, stream, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time,
-                          AVSEEK_FLAG_BACKWARD) < 0)
+        if (Ff().av_seek_frame(s.format, stream, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time,
+                               AVSEEK_FLAG_BACKWARD) < 0)
             return Fail("the video cannot start over");
-        avcodec_flush_buffers(s.codec);
+        Ff().avcodec_flush_buffers(s.codec);
         loopOffset += passEnd;
         passEnd = 0;
         passFrames = 0;
