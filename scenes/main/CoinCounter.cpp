@@ -2,6 +2,7 @@
 // wallet that owns both.
 #include "game/controll_game.h"
 #include "progress/Scrpit_Coin.h"
+#include "progress/click_main.h"
 #include "scenes/main/MainSceneParts.h"
 #include "scenes/main/Templates.h"
 
@@ -30,6 +31,12 @@ void BuildCoinCounter(const MainSceneParts& scene) {
     Image* back = MakeSprite("Back", &counter->transform(), {0, 0, kCounter.pill.w, kCounter.pill.h},
                              "Grey Button", kCounter.back);
     back->color = kCounter.back;
+    // A tap anywhere on the counter opens the shop, where a player looks for more coins.
+    back->raycastTarget = true;
+    auto* shop = counter->AddComponent<Button>();
+    shop->targetGraphic = back;
+    shop->Bind("OpenShop", [menu = scene.menu] { menu->OpenShop(); });
+    shop->onClick.push_back([panels = scene.panels] { panels->Show("objShop"); });
     Image* icon = MakeSprite("Coin", &counter->transform(), kCounter.icon, "Coin", palette::kGold);
     Text* label = MakeText("thisText", &counter->transform(), kCounter.label, "0", kCounter.labelStyle);
     auto* wallet = counter->AddComponent<Scrpit_Coin>();
