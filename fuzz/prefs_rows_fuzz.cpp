@@ -49,7 +49,8 @@ sqlite3* Db() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sqlite3* db = Db();
-    sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr);
+    // One transaction per input: a commit per row would cost more than the reading under test.
+    sqlite3_exec(db, "BEGIN; DELETE FROM prefs", nullptr, nullptr, nullptr);
     sqlite3_stmt* put = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &put,
                        nullptr);
@@ -110,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sqlite3_clear_bindings(put);
     }
     sqlite3_finalize(put);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 
     std::unordered_map<std::string, engine::prefs_rows::Value> rows;
     if (engine::prefs_rows::Load(db, rows) != SQLITE_OK) std::abort();
