@@ -14,6 +14,7 @@
 #include "progress/SaveLoad.h"
 #include "progress/Scrpit_Coin.h"
 #include "services/BridgeController.h"
+#include "ui/UIAnimation.h"
 
 using engine::DateTime;
 using engine::PlayerPrefs;
@@ -191,6 +192,11 @@ void controllDaily::AfterClaim() {
         if (!b) continue;
         b->interactable = false;
         if (engine::Graphic::IsAlive(b->targetGraphic)) b->targetGraphic->color = kSpentTint;
+        // A spent button no longer calls for a tap.
+        if (auto* motion = b->GetComponent<UIAnimation>()) {
+            motion->SetEnabled(false);
+            b->transform()->localScale = engine::Vector3::one();
+        }
     }
     if (engine::Button* b = At(buttonclick, day_)) b->interactable = false;
     SetActive(At(objglow, day_), false);

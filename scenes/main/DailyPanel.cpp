@@ -33,7 +33,7 @@ struct DailyPanelLayout {
     Box viewport{0, 210, 900, 380};
     float cardPitch = 260;
     Box card{0, 0, 220, 280};
-    Box glow{0, 0, 340, 340};
+    Box glow{0, 0, 500, 500};
     Box dayLabel{0, 113, 200, 44};
     TextStyle dayStyle{34, palette::kGold, 3};
     Box coin{0, 10, 96, 96};
@@ -79,6 +79,7 @@ void BuildDayCard(const MainSceneParts& scene, controllDaily* daily, Transform* 
                                 kDaily.card.w, kDaily.card.h);
     Transform* root = &item->transform();
     Image* glow = Themed(scene, MakeSprite("Glow", root, kDaily.glow, "Glow", palette::kGold), "Glow");
+    Animate(glow->gameObject(), motion::kPulse);
     glow->gameObject()->SetActive(false);
     Button* slot =
         Themed(scene, MakeButton("Slot", root, kDaily.card, "Day Slot", palette::kPopUp), "Day Slot");
