@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -75,11 +76,14 @@ struct ChainOptions {
 };
 
 // One timed iteration is one 1/60 s frame. A 2 shot under a column runs its chain; the board is
-// built afresh (untimed) after each chain, so the other four columns stay full.
-inline void RunChains(benchmark::State& state, ChainOptions opt) {
+// built afresh (untimed) after each chain, so the other four columns stay full. `afterBuild` adds
+// to each freshly built board (untimed).
+inline void RunChains(benchmark::State& state, ChainOptions opt,
+                      const std::function<void()>& afterBuild = {}) {
     auto build = [&] {
         BuildFullBoard(opt.renderer);
         if (!opt.physics) engine::World::Get().RemoveSystem(&engine::Physics2D::Get());
+        if (afterBuild) afterBuild();
     };
     build();
     int column = 0;

@@ -19,9 +19,10 @@ void BuildMainScene() {
     BuildMergeFeedback(scene);
     BuildDailyCalendar(scene);
     BuildStartOverlay(scene);
+    BuildPromotion(scene);
     BuildEndPanel(scene);
     BuildNativeAdPanel(scene);
-    BuildPromotion(scene);
+    BuildPromotionIcon(scene);
     BuildPausePanel(scene);
     BuildSettingsPanel(scene);
     BuildPromotionBanner(scene);

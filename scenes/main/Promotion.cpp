@@ -47,8 +47,14 @@ GameObject* MakeVideo(const std::string& name, Transform* parent, Box box, Video
     holder->SetActive(false);
     return holder;
 }
+
+controll_QCCheo* PromotionOf(const MainSceneParts& scene) {
+    Transform* holder = scene.canvas->Find("controll_QCCheo");
+    return holder ? holder->gameObject()->GetComponent<controll_QCCheo>() : nullptr;
+}
 }  // namespace
 
+// Before the end panel: every panel that opens covers the start video's card.
 void BuildPromotion(const MainSceneParts& scene) {
     GameObject* obj = GameObject::Create("controll_QCCheo", scene.canvas);
     auto* promo = obj->AddComponent<controll_QCCheo>();
@@ -58,6 +64,21 @@ void BuildPromotion(const MainSceneParts& scene) {
         if (controll_QCCheo* q = ref.get()) q->showiconBanner();
     });
 
+    promo->showvideo = MakeVideo("Promotion Video", scene.canvas, kPromo.startVideo, promo->appvideo);
+    ThemedTitle(scene, MakeText("Label", &promo->showvideo->transform(), kPromo.startLabel, "FROM OUR STUDIO",
+                                kPromo.labelStyle));
+    GameObject* startVideo = promo->showvideo;
+    Button* close =
+        MakeButton("Close", &startVideo->transform(), kPromo.startClose, "X Button", palette::kRed);
+    close->Bind("ClosePromotionVideo", [startVideo] { startVideo->SetActive(false); });
+    Animate(startVideo, motion::kPopIn);
+}
+
+// After the native panel: the icon stays over the end panel, and the end video shares the card
+// that shows when no native ad came.
+void BuildPromotionIcon(const MainSceneParts& scene) {
+    controll_QCCheo* promo = PromotionOf(scene);
+    if (!promo) return;
     GameObject* iconHolder = MakeRect("Promotion", scene.canvas, kPromo.icon.x, kPromo.icon.y, 0, 0);
     iconHolder->transform().localScale = {kPromo.iconScale, kPromo.iconScale, 1};
     Image* icon = MakeImage("Promotion Icon", &iconHolder->transform(), {0, 0, kPromo.icon.w, kPromo.icon.h},
@@ -73,16 +94,6 @@ void BuildPromotion(const MainSceneParts& scene) {
     icon->gameObject()->SetActive(false);
     promo->showQuill[0] = icon;
 
-    promo->showvideo = MakeVideo("Promotion Video", scene.canvas, kPromo.startVideo, promo->appvideo);
-    ThemedTitle(scene, MakeText("Label", &promo->showvideo->transform(), kPromo.startLabel, "FROM OUR STUDIO",
-                                kPromo.labelStyle));
-    GameObject* startVideo = promo->showvideo;
-    Button* close =
-        MakeButton("Close", &startVideo->transform(), kPromo.startClose, "X Button", palette::kRed);
-    close->Bind("ClosePromotionVideo", [startVideo] { startVideo->SetActive(false); });
-    Animate(startVideo, motion::kPopIn);
-
-    // The end video shares the card that shows when no native ad came.
     if (Transform* standIn = scene.game->objEndGame->transform().Find("NativeFallback")) {
         promo->showvideoEnd = MakeVideo("Promotion Video End", standIn, kPromo.endVideo, promo->appvideoEnd);
         ThemedTitle(scene, MakeText("Label", &promo->showvideoEnd->transform(), kPromo.endLabel,
@@ -91,8 +102,7 @@ void BuildPromotion(const MainSceneParts& scene) {
 }
 
 void BuildPromotionBanner(const MainSceneParts& scene) {
-    Transform* holder = scene.canvas->Find("controll_QCCheo");
-    auto* promo = holder ? holder->gameObject()->GetComponent<controll_QCCheo>() : nullptr;
+    controll_QCCheo* promo = PromotionOf(scene);
     if (!promo || !scene.game->objSetting) return;
     Image* banner =
         MakeImage("Promotion Banner", &scene.game->objSetting->transform(), kPromo.banner, Color::white());
