@@ -24,7 +24,7 @@ struct MilestonePanelLayout {
     Box reward{0, -30, 420, 110};  // objchidPup[0]: the coin and the plain amount
     Box rewardCoin{-70, 0, 100, 100};
     Box rewardValue{50, 0, 200, 110};
-    TextStyle rewardValueStyle{86, Color::white(), 5};
+    TextStyle rewardValueStyle{86, Color::white(), 3};
     Box buttons{0, -290, 900, 380};  // objchidPup[4]
     Box video{0, 80, 480, 170};
     Box videoLabel{20, 10, 170, 120};
@@ -80,7 +80,9 @@ void BuildMilestonePanel(const MainSceneParts& scene) {
     // [0] the coin reward; [1] to [3] the parts of other kinds of reward, hidden for coins.
     GameObject* reward = MakeRect("objchidPup 0", root, kPuup.reward);
     Image* coin = MakeSprite("Coin", &reward->transform(), kPuup.rewardCoin, "Coin", palette::kGold);
-    game->effcoin = MakeText("effcoin", &reward->transform(), kPuup.rewardValue, "0", kPuup.rewardValueStyle);
+    // In the panel's ink, so it reads on every theme's paper.
+    game->effcoin = ThemedInk(
+        scene, MakeText("effcoin", &reward->transform(), kPuup.rewardValue, "0", kPuup.rewardValueStyle));
     game->objchidPup[0] = reward;
     for (int i = 1; i <= 3; ++i) {
         GameObject* other = MakeRect("objchidPup " + std::to_string(i), root, kPuup.reward);
