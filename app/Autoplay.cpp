@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
+#include "platform/ads/AdScreen.h"
 
 namespace pellux::app {
 namespace {
@@ -74,6 +75,21 @@ bool CloseDailyReward() {
     engine::Input::Get().QueueClick(buttons.front());
     return true;
 }
+
+// A panel holding the board (the help offer, a milestone) is dealt with as a player in a hurry
+// does: an offer declined, a reward taken plainly. True when a button was pressed.
+bool DealWithPausingPanel() {
+    if (!controll_game::checkPause) return false;
+    const int plain = 3;
+    for (auto found :
+         {engine::Button::FindBound("ClosePanel"), engine::Button::FindBound("buttonPuup4", &plain),
+          engine::Button::FindBound("buttonPuup3")}) {
+        if (found.empty()) continue;
+        engine::Input::Get().QueueClick(found.front());
+        return true;
+    }
+    return false;
+}
 }  // namespace
 
 std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, AutoplayLimits limits) {
@@ -95,6 +111,12 @@ std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, Autop
         double startTime = engine::Time::time;
         bool started = false;
         while (!capped() && total - startFrame < limits.maxFramesPerGame) {
+            // A full-screen ad (the replay's interstitial) is closed as soon as it shows.
+            if (platform::ads::AdScreen::Get().IsCoveringGame()) {
+                platform::ads::AdScreen::Get().CloseNow();
+                frame();
+                continue;
+            }
             controll_game* g = controll_game::instance.get();
             if (!g) {
                 frame();
@@ -116,6 +138,10 @@ std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, Autop
                         started = true;
                     }
                 }
+                frame();
+                continue;
+            }
+            if (started && DealWithPausingPanel()) {
                 frame();
                 continue;
             }

@@ -34,13 +34,14 @@ std::string PlayOnce(const std::string& tag) {
     pellux::app::Host host;
     EXPECT_TRUE(host.Start(o));
     std::ostringstream out;
-    auto games = pellux::app::Autoplay(host, 1, out);
+    // Two games: the second starts behind replay's interstitial and the panels a game opens.
+    auto games = pellux::app::Autoplay(host, 2, out);
     host.Quit();
     host.Shutdown();
-    EXPECT_EQ(games.size(), 1u);
-    if (!games.empty()) {
-        EXPECT_TRUE(games[0].finished);
-        EXPECT_GT(games[0].shots, 10);
+    EXPECT_EQ(games.size(), 2u);
+    for (const auto& game : games) {
+        EXPECT_TRUE(game.finished);
+        EXPECT_GT(game.shots, 10);
     }
     std::filesystem::remove_all(dir);
     return out.str();
@@ -63,7 +64,7 @@ TEST(Autoplay, ShootsWhereTheNextBlockMergesElseIntoTheLowestColumn) {
         EXPECT_EQ(ChooseColumn(Shape(c.columns, c.next)), c.column);
 }
 
-TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
+TEST(Autoplay, TheSameSeedPlaysTheSameGames) {
     std::string a = PlayOnce("a"), b = PlayOnce("b");
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, b);
