@@ -1,5 +1,7 @@
 #include "app/GameProbe.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/ServicesProbe.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

@@ -2,7 +2,7 @@
 // What scripts and the autoplayer read of the play scene, and where they tap.
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 class PointerEvents;

@@ -7,6 +7,8 @@
 #include <ctime>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Autoplay.h"
 #include "app/GameProbe.h"
 #include "app/Host.h"

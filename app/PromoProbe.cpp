@@ -1,5 +1,7 @@
 #include "app/PromoProbe.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
 #include "promotion/CrossPromotionController.h"
 #include "promotion/UINativeAds.h"

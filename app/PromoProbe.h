@@ -1,6 +1,6 @@
 #pragma once
 // What scripts read of the native ad panel and the cross-promotion.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace pellux::app::probe {
 

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameProbe.h"
 #include "app/Host.h"
 #include "app/PromoProbe.h"

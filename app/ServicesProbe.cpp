@@ -1,5 +1,7 @@
 #include "app/ServicesProbe.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/net/WebRequests.h"
 #include "engine/os/UrlOpener.h"
 #include "platform/services/RemoteConfig.h"

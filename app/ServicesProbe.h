@@ -1,6 +1,6 @@
 #pragma once
 // What a script's dump shows of the services.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace pellux::app::probe {
 // countryCode, applied, source, the banner/inter/reward lists as tokens, native, opened, shares,

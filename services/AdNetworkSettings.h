@@ -4,7 +4,7 @@
 // The SDK key is never written to the log.
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace Pellux::Services {
 

@@ -4,7 +4,7 @@
 // headless run without one fetches nothing at all, so a test never reaches outside.
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace Pellux::Services {
 

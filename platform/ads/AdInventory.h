@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/World.h"
 #include "platform/ads/AdSettings.h"

@@ -1,4 +1,6 @@
 // The developer keys of the play scene.
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "tests/support/GameFixture.h"
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/math/Color.h"
 #include "progress/click_main.h"
 #include "tests/support/GameFixture.h"
