@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string ReadAsset(const std::string& path) {
-    std::ifstream in(std::string(PELLUX_TEST_ASSETS_DIR) + "/" + path, std::ios::binary);
+    std::ifstream in(fs::path(PELLUX_TEST_ASSETS_DIR) / path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
