@@ -2,6 +2,8 @@
 // document can be tried on its own.
 #include "services/AdNetworkSettings.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Pellux::Services {
 namespace {
 std::string Text(const nlohmann::json& doc, const char* group, const char* key) {
