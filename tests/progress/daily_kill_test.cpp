@@ -103,9 +103,8 @@ TEST(DailyKill, KillsAtAnyMomentNeverPayADateTwiceOrLoseAClaimedDay) {
         ASSERT_GE(paid, 0);
         if (!dumps.empty()) {
             const json& offered = dumps.front()["daily"];
-            if (paidOn[dateKey] > 0) {
-                EXPECT_TRUE(offered.is_null()) << "a date already paid offers nothing";
-            }
+            // A date already paid offers nothing; one not paid yet always offers its day.
+            EXPECT_EQ(offered.is_null(), paidOn[dateKey] > 0) << offered.dump();
             if (offered.is_null()) {
                 EXPECT_EQ(paid, 0);
             } else {
@@ -117,7 +116,8 @@ TEST(DailyKill, KillsAtAnyMomentNeverPayADateTwiceOrLoseAClaimedDay) {
             if (dumps.size() > 1) {
                 EXPECT_GE(after.coins, dumps.back()["coins"].get<int>());
             }
-            if (dumps.size() == 1 && !offered.is_null()) killedBeforeCredit += paid == 0;
+            // Claimed, then killed before the credit: the next launch of the date offers it again.
+            if (dumps.size() == 2 && !offered.is_null()) killedBeforeCredit += paid == 0;
         } else {
             EXPECT_EQ(paid, 0) << "killed before the panel could be seen";
         }
