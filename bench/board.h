@@ -1,11 +1,13 @@
 #pragma once
 // The play scene on a full board, shared by the logic-only and the rendered frame benchmarks:
-// five columns twelve deep, play started, and a loop that shoots a 2 under one column after
-// another so a chain of twelve merges is always running or about to.
+// five columns as deep as a saved board may be, play started, and a loop that shoots a 2 under one
+// column after another so a chain of merges down the whole column is always running or about to.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -21,19 +23,21 @@
 #include "game/controll_game.h"
 #include "game/run_obj.h"
 #include "game/scrpit_vacham.h"
+#include "progress/BoardSize.h"
 #include "progress/SavedBoard.h"
 #include "progress/controllDaily.h"
 #include "scenes/Scenes.h"
 
 namespace benchboard {
 
-constexpr int kDepth = 12;
+// As deep as a column can be: a deeper saved board is refused and the game starts afresh.
+constexpr int kDepth = kRowsPerColumn;
 
 inline void Frame() {
     engine::World::Get().Frame(1.0 / 60.0);
 }
 
-// Every column holds 2^12 down to 2: a 2 shot under it runs a chain of twelve merges. With a
+// Every column holds 2^kDepth down to 2: a 2 shot under it runs a chain of kDepth merges. With a
 // renderer, every frame is drawn.
 inline void BuildFullBoard(engine::Renderer* renderer = nullptr) {
     engine::World::Reset();
@@ -57,6 +61,12 @@ inline void BuildFullBoard(engine::Renderer* renderer = nullptr) {
     Frame();
     Frame();
     controll_game& game = *controll_game::instance.get();
+    // A board the game refused would leave the figures measuring an empty one.
+    if (game.list_all.size() != board.classFlow.size()) {
+        engine::Log::Error("bench: the full board was not rebuilt (" + std::to_string(game.list_all.size()) +
+                           " of " + std::to_string(board.classFlow.size()) + " blocks)");
+        std::abort();
+    }
     for (run_obj* carrier : game.objpanenUp) carrier->transform()->localPosition.y = carrier->yyFist;
     // The board reaches far below the end line; here it keeps playing.
     for (auto* line : engine::World::FindObjectsOfType<scrpit_vacham>()) line->vacham = true;

@@ -1,5 +1,5 @@
-// The game's frame on a full board: five columns twelve deep, with merge chains running.
-// Rendering is off (no renderer installed); each iteration is one 1/60 s frame of the world.
+// The game's frame on a full board: five columns full to the depth a column can hold, with merge chains
+// running. Rendering is off (no renderer installed); each iteration is one 1/60 s frame of the world.
 #include <benchmark/benchmark.h>
 
 #include "bench/board.h"
