@@ -54,6 +54,7 @@ int CoinSounds() {
 }
 }  // namespace
 
+namespace {
 struct RollCase {
     const char* name;
     int start, amount;
@@ -72,6 +73,8 @@ void PrintTo(const RollCase& c, std::ostream* os) {
     *os << c.name;
 }
 class RollCases : public GameFixture, public ::testing::WithParamInterface<RollCase> {};
+
+}  // namespace
 
 TEST_P(RollCases, TheCounterRollsWhileTheBalanceAndStoreChangeAtOnce) {
     const RollCase& c = GetParam();
@@ -187,11 +190,14 @@ TEST_F(GameFixture, EveryCoinGoesBackToItsPoolEvenWhenTheCounterMovedWhileItLand
     for (auto& c : pool->lstPoolActive) EXPECT_EQ(c->GetComponent<CoinJump>()->JumpProgress(), 0.f);
 }
 
+namespace {
 enum class Leave { Replay, Background, Quit };
 void PrintTo(Leave how, std::ostream* os) {
     *os << static_cast<int>(how);
 }
 class LeaveCases : public GameFixture, public ::testing::WithParamInterface<Leave> {};
+
+}  // namespace
 
 TEST_P(LeaveCases, ACreditStillOwedIsPaidAtOnceWithItsFlagAndNeverTwice) {
     const Leave how = GetParam();
@@ -222,6 +228,7 @@ TEST_P(LeaveCases, ACreditStillOwedIsPaidAtOnceWithItsFlagAndNeverTwice) {
     EXPECT_EQ(Wallet().coin, 35);
 }
 
+namespace {
 std::string LeaveName(const ::testing::TestParamInfo<Leave>& info) {
     switch (info.param) {
         case Leave::Replay:
@@ -233,6 +240,7 @@ std::string LeaveName(const ::testing::TestParamInfo<Leave>& info) {
     }
     return "unknown";
 }
+}  // namespace
 INSTANTIATE_TEST_SUITE_P(Wallet, LeaveCases, ::testing::Values(Leave::Replay, Leave::Background, Leave::Quit),
                          LeaveName);
 
@@ -246,21 +254,45 @@ TEST_F(GameFixture, AKillBeforeTheCreditLosesNeitherTheCoinsNorTheirFlag) {
     EXPECT_EQ(PlayerPrefs::GetInt("Save_check4096"), 0) << "so the reward is offered again";
 }
 
-TEST_F(GameFixture, ACoolShotPaysItsCoinOneSecondAfterTheCompliment) {
+namespace {
+struct ComplimentCase {
+    const char* name;
+    std::vector<std::vector<int>> board;  // columns, top row first
+    int column, value;                    // the shot
+    int compliment;                       // 0 cool, 1 great, 2 perfect: k + 1 coins
+};
+void PrintTo(const ComplimentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+const ComplimentCase kCompliments[] = {
+    {"cool", {{16, 8}}, 0, 8, 0},
+    {"great", {{32, 16, 8, 4}}, 0, 4, 1},
+    {"perfect", {{16, 8, 4}, {32, 4}, {16, 8, 4}}, 1, 4, 2},
+};
+class ComplimentCases : public GameFixture, public ::testing::WithParamInterface<ComplimentCase> {};
+
+}  // namespace
+
+TEST_P(ComplimentCases, AComplimentPaysItsCoinsOneSecondAfterItShows) {
+    const ComplimentCase& c = GetParam();
     PlayerPrefs::SetInt("CoinGame", 7);
-    PlayBoard({{16, 8}});
-    game().rd = 2;  // an 8
-    Tap(0);
-    ASSERT_TRUE(StepUntil([&] { return game().compliment == 0; }, 3));
+    PlayBoard(c.board);
+    game().rd = controll_game::hamnguoc(c.value) - 1;
+    Tap(c.column);
+    ASSERT_TRUE(StepUntil([&] { return game().compliment == c.compliment; }, 3));
     Pool* pool = PoolsControll::instance->FindPool(game().coinTemplate);
     ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(pool->lstPoolActive.size(), 1u) << "one coin for a cool";
+    EXPECT_EQ(pool->lstPoolActive.size(), static_cast<size_t>(c.compliment + 1))
+        << "one coin flies per coin paid";
     Wait(0.95);
     EXPECT_EQ(Wallet().coin, 7);
     Wait(0.1);
-    EXPECT_EQ(Wallet().coin, 8);
-    EXPECT_EQ(PlayerPrefs::GetInt("CoinGame"), 8);
+    EXPECT_EQ(Wallet().coin, 7 + c.compliment + 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinGame"), 7 + c.compliment + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Wallet, ComplimentCases, ::testing::ValuesIn(kCompliments),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameFixture, TheParticleCoinFlyFliesNoMoreCoinsThanItsHolderHas) {
     LoadGame();
