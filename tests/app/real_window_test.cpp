@@ -55,6 +55,13 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     _exit(127);
 }
 
+// A wait for the game to get somewhere in real time. The sanitizer build runs the game several
+// times slower, so its frames reach the same point later.
+void Pause(int ms) {
+    const int pace = std::getenv("ASAN_OPTIONS") ? 3 : 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms * pace));
+}
+
 // The exit status of a child, or -1 when it has not ended within the time.
 int WaitFor(pid_t pid, std::chrono::seconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -133,16 +140,16 @@ TEST_F(RealWindow, ClicksStartAndShootSigtermSavesTheBoardARelaunchContinuesIt) 
         Shell("DISPLAY=" + display + " timeout 30 xdotool search --sync --name Pellux 2>/dev/null");
     const std::string window = found.substr(0, found.find('\n'));
     ASSERT_FALSE(window.empty()) << "the game's window did not appear";
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // the play scene after the loading one
+    Pause(1000);  // the play scene after the loading one
 
     // A first launch opens the day's reward first: its close, top right of the panel.
     X("mousemove --window " + window + " 480 210 click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Pause(500);
     X("mousemove --window " + window + " 270 450 click 1");  // the overlay: play starts
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Pause(1500);
     for (int c : {0, 1, 2, 3, 4, 2}) {  // column centres of the 540-wide window
         X("mousemove --window " + window + " " + std::to_string(54 + c * 108) + " 600 click 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        Pause(600);
     }
     ASSERT_EQ(kill(game, SIGTERM), 0);
     EXPECT_EQ(WaitFor(game, std::chrono::seconds(20)), 0) << "SIGTERM ends the run as a closed window does";
@@ -175,17 +182,17 @@ TEST_F(RealWindow, AMouseDragSnapsTheDailyListAwayFromToday) {
             Shell("DISPLAY=" + display + " timeout 30 xdotool search --sync --name Pellux 2>/dev/null");
         const std::string window = found.substr(0, found.find('\n'));
         if (window.empty()) return "no window";
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the panel in, the list snapped
+        Pause(2500);  // the panel in, the list snapped
         const std::string at = "mousemove --window " + window + " ";
         if (drag) {
             // The list's middle is at (270, 375); a card is 130 pixels wide in this window.
             std::string path = at + "270 375 mousedown 1";
             for (int x = 250; x >= 110; x -= 20) path += " sleep 0.03 " + at + std::to_string(x) + " 375";
             X(path + " sleep 0.03 mouseup 1");
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            Pause(1500);
         }
         X(at + "270 375 click 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(2800));  // a claim pays two seconds on
+        Pause(2800);  // a claim pays two seconds on
         kill(game, SIGTERM);
         if (WaitFor(game, std::chrono::seconds(20)) != 0) return "no clean end";
         fs::path script = dir / "coins.txt";
