@@ -1,4 +1,6 @@
 // The video decoder runs on a worker thread, so these tests wait in real time (bounded) for it.
+#include "tests/support/LoopbackServer.h"  // first: httplib must see no macro of the others
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/net/WebRequests.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
@@ -210,6 +213,36 @@ TEST_F(VideoPlayerTest, AVideoThatCannotPlayLogsOneLineAndStops) {
     EXPECT_EQ(lines, 1);
     Play(5);
     EXPECT_EQ(LitPixels(), 0);
+}
+
+TEST_F(VideoPlayerTest, AVideoByAddressIsFetchedWholeAndAFailedFetchLogsOneLine) {
+    testsupport::LoopbackServer server;
+    const Bytes clip = ReadFile(kClip);
+    const std::string body(clip->begin(), clip->end());
+    server.http().Get("/clip.mp4", [&](const auto&, auto& res) { res.set_content(body, "video/mp4"); });
+    server.http().Get("/gone.mp4", [](const auto&, auto& res) { res.status = 404; });
+    server.Start();
+
+    player->SetUrl(server.Url("/gone.mp4"));
+    player->Play();
+    EXPECT_TRUE(player->isFetching());
+    ASSERT_TRUE(WebRequests::WaitIdle(5));
+    Step();
+    EXPECT_FALSE(player->isFetching());
+    EXPECT_FALSE(player->isPlaying());
+    int lines = 0;
+    for (const auto& l : Log::Lines())
+        lines += l.rfind("VideoPlayer on 'screen': cannot fetch the video: ", 0) == 0;
+    EXPECT_EQ(lines, 1);
+
+    player->SetUrl(server.Url("/clip.mp4"));
+    player->Play();
+    ASSERT_TRUE(WebRequests::WaitIdle(5));
+    Step();
+    EXPECT_TRUE(player->isPlaying());
+    Play(30);
+    EXPECT_NEAR(player->framesShown(), 15, 1);
+    server.Stop();
 }
 
 }  // namespace
