@@ -1,6 +1,6 @@
 // A whole headless run against a server the test starts: the remote record switches the
 // promotion on and names an icon, a banner and a video; the run shows them and opens the
-// promoted app's store page on an icon tap.
+// promoted app's store page on an icon tap, and the native ad card loads and shows.
 #include "tests/support/LoopbackServer.h"  // first: httplib must see no macro of the others
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ std::string ReadAsset(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(PromotionRun, ShowsTheIconAndBannerPlaysTheStartVideoAndOpensTheStorePage) {
+TEST(PromotionRun, ShowsThePromotionOpensItsStorePageAndShowsANativeAd) {
     testsupport::LoopbackServer server;
     auto& s = server.http();
     const std::string icon = ReadAsset("promo/promo_icon.png"), banner = ReadAsset("promo/promo_banner.png"),
@@ -77,6 +77,12 @@ frames 2
 click soundclickCode
 frames 30
 dump
+bridge LoadNative 0
+wait 1
+bridge ShowNative
+frames 20
+dump
+dump-object Card
 )");
     host.Shutdown();
     server.Stop();
@@ -85,7 +91,7 @@ dump
     std::vector<nlohmann::json> dumps;
     std::istringstream lines(out.str());
     for (std::string l; std::getline(lines, l);) dumps.push_back(nlohmann::json::parse(l));
-    ASSERT_EQ(dumps.size(), 4u);
+    ASSERT_EQ(dumps.size(), 6u);
 
     const auto& first = dumps[0]["services"]["promo"];
     EXPECT_EQ(first["enabled"], true);
@@ -103,6 +109,11 @@ dump
               opened.end())
         << opened.dump();
     EXPECT_EQ(dumps[3]["services"]["promo"]["bannerShown"], true);
+
+    // The native ad panel loads by its number and shows its card when asked.
+    EXPECT_EQ(dumps[4]["native"],
+              nlohmann::json::parse(R"({"loaded": true, "showing": true, "fallback": false})"));
+    EXPECT_EQ(dumps[5]["active"], true);
 }
 
 }  // namespace
