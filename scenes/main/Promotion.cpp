@@ -65,8 +65,10 @@ void BuildPromotion(const MainSceneParts& scene) {
     });
 
     promo->showvideo = MakeVideo("Promotion Video", scene.canvas, kPromo.startVideo, promo->appvideo);
+    // Taps beside the close button go through to the board.
     ThemedTitle(scene, MakeText("Label", &promo->showvideo->transform(), kPromo.startLabel, "FROM OUR STUDIO",
-                                kPromo.labelStyle));
+                                kPromo.labelStyle))
+        ->raycastTarget = false;
     GameObject* startVideo = promo->showvideo;
     Button* close =
         MakeButton("Close", &startVideo->transform(), kPromo.startClose, "X Button", palette::kRed);
@@ -97,7 +99,8 @@ void BuildPromotionIcon(const MainSceneParts& scene) {
     if (Transform* standIn = scene.game->objEndGame->transform().Find("NativeFallback")) {
         promo->showvideoEnd = MakeVideo("Promotion Video End", standIn, kPromo.endVideo, promo->appvideoEnd);
         ThemedTitle(scene, MakeText("Label", &promo->showvideoEnd->transform(), kPromo.endLabel,
-                                    "NEW FROM US", kPromo.labelStyle));
+                                    "NEW FROM US", kPromo.labelStyle))
+            ->raycastTarget = false;
     }
 }
 
