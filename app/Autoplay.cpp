@@ -97,6 +97,10 @@ std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, Autop
     host.LoadFirstScene();
     int64_t total = 0;
     auto frame = [&] {
+        // A full-screen ad is closed at once, as a player in a hurry does: its frames would
+        // otherwise stand still until the cap.
+        auto& ads = platform::ads::AdScreen::Get();
+        if (ads.IsCoveringGame()) ads.CloseNow();
         host.Frame(kFrame);
         ++total;
         if (limits.afterFrame) limits.afterFrame();

@@ -27,6 +27,7 @@
 #include "progress/SavedBoard.h"
 #include "progress/controllDaily.h"
 #include "scenes/Scenes.h"
+#include "services/BridgeController.h"
 
 namespace benchboard {
 
@@ -41,6 +42,11 @@ inline void Frame() {
 // renderer, every frame is drawn.
 inline void BuildFullBoard(engine::Renderer* renderer = nullptr) {
     engine::World::Reset();
+    // A reset world calls no destroy callbacks: the last board's panels stay subscribed to the
+    // bridge's events, and from build to build every frame would call more of them.
+    Pellux::Bridge::BridgeController::ACTION_SHOW_NATIVE = {};
+    Pellux::Bridge::BridgeController::ACTION_HIDE_NATIVE = {};
+    Pellux::Bridge::BridgeController::ACTION_LOAD_NATIVE = {};
     engine::SceneManager::ClearRegistry();
     engine::Log::Clear();
     engine::PlayerPrefs::OpenInMemory();

@@ -39,6 +39,8 @@ void World::Reset() {
     w.pendingAwake_.clear();
     w.pendingAwakeLife_.clear();
     w.behaviours_.clear();
+    w.updaters_.clear();
+    w.unstarted_.clear();
     for (auto& o : w.objects_) {
         o->transform_.parent_ = nullptr;
         o->transform_.children_.clear();
@@ -86,6 +88,8 @@ World::BuildScope::~BuildScope() {
 
 void World::OnComponentAdded(Component& c) {
     behaviours_.push_back(&c);
+    unstarted_.push_back(&c);
+    if (c.WantsUpdate()) updaters_.push_back(&c);
     if (c.gameObject_->activeInHierarchy()) Activate(c);
 }
 
@@ -183,9 +187,9 @@ void World::RunFixedSteps() {
         Time::inFixedTimeStep = true;
         Time::time = Time::fixedTime;
         Time::deltaTime = Time::fixedDeltaTime;
-        size_t n = behaviours_.size();
+        size_t n = updaters_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = behaviours_[i];
+            Component* c = updaters_[i];
             if (c->dead_ || !c->started_ || !c->isActiveAndEnabled()) continue;
             CallSafely(*c, "FixedUpdate", &Component::FixedUpdate);
         }
@@ -199,16 +203,19 @@ void World::RunFixedSteps() {
 }
 
 void World::RunStartAndUpdate() {
-    size_t n = behaviours_.size();
-    // Every pending Start runs before any Update of the frame.
+    // Every pending Start runs before any Update of the frame; what a Start adds starts next frame.
+    const size_t n = unstarted_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
+        Component* c = unstarted_[i];
         if (c->dead_ || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         CallSafely(*c, "Start", &Component::Start);
     }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
+    std::erase_if(unstarted_, [](const Component* c) { return c->started_ || c->dead_; });
+    // Only components that update at all are walked (most are images, texts and colliders).
+    const size_t m = updaters_.size();
+    for (size_t i = 0; i < m; ++i) {
+        Component* c = updaters_[i];
         if (c->dead_ || !c->started_ || !c->isActiveAndEnabled()) continue;
         CallSafely(*c, "Update", &Component::Update);
     }
@@ -527,6 +534,8 @@ void World::RunDestroys() {
     behavioursDirty_ = false;
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](Component* c) { return c->dead_; }),
                       behaviours_.end());
+    std::erase_if(updaters_, [](const Component* c) { return c->dead_; });
+    std::erase_if(unstarted_, [](const Component* c) { return c->dead_; });
     for (auto& o : objects_) {
         if (o->dead_) continue;
         auto& cs = o->components_;

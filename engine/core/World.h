@@ -132,6 +132,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;
+    std::vector<Component*> updaters_;   // those whose WantsUpdate() is true, in the same order
+    std::vector<Component*> unstarted_;  // still to Start, in the same order
     bool behavioursDirty_ = false;
     std::vector<EngineSystem*> systems_;
 

@@ -282,3 +282,32 @@ TEST_F(Lifecycle, WorldPositionFollowsParentsAndSurvivesReparenting) {
     EXPECT_EQ(img->transform().position(), (Vector3{2, -1}));
     EXPECT_EQ(img->transform().localScale, (Vector3{0.01f, 0.01f, 0.01f}));
 }
+
+namespace {
+// Starts like any component, but says it never needs its Update or FixedUpdate.
+struct Still : Recorder {
+    using Recorder::Recorder;
+    void FixedUpdate() override { events.push_back(tagName + ".FixedUpdate"); }
+    bool WantsUpdate() const override { return false; }
+};
+}  // namespace
+
+// The frame walks only components that update: one that says it does not still starts, and the
+// others keep their order around it, also when one is destroyed and another added.
+TEST_F(Lifecycle, ComponentsThatDoNotUpdateStartButAreNotUpdated) {
+    auto* go = GameObject::Create("o");
+    go->AddComponent<Recorder>("a");
+    go->AddComponent<Still>("still");
+    auto* b = go->AddComponent<Recorder>("b");
+    Step(2);
+    Destroy(b);
+    go->AddComponent<Recorder>("c");
+    Step(2);
+    // A destroyed component goes at the end of its frame: it still updates in that one.
+    std::vector<std::string> want{
+        "a.Awake@0",  "a.OnEnable",    "still.Awake@0", "still.OnEnable", "b.Awake@0",  "b.OnEnable",
+        "a.Start@1",  "still.Start@1", "b.Start@1",     "a.Update@1",     "b.Update@1", "a.Update@2",
+        "b.Update@2", "c.Awake@2",     "c.OnEnable",    "c.Start@3",      "a.Update@3", "b.Update@3",
+        "c.Update@3", "b.OnDisable",   "b.OnDestroy",   "a.Update@4",     "c.Update@4"};
+    EXPECT_EQ(events, want);
+}
