@@ -115,12 +115,6 @@ std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, Autop
         double startTime = engine::Time::time;
         bool started = false;
         while (!capped() && total - startFrame < limits.maxFramesPerGame) {
-            // A full-screen ad (the replay's interstitial) is closed as soon as it shows.
-            if (platform::ads::AdScreen::Get().IsCoveringGame()) {
-                platform::ads::AdScreen::Get().CloseNow();
-                frame();
-                continue;
-            }
             controll_game* g = controll_game::instance.get();
             if (!g) {
                 frame();
