@@ -128,9 +128,8 @@ engine::IEnumerator CrossPromotionController::loadFileFromURL(
             p->done = true;
         }
     });
-    // A named awaiter: GCC 12 frees the captures of a lambda made inside the co_await expression.
-    engine::WaitAwaiter replied = engine::WaitUntil([pending] { return pending->done; });
-    co_await replied;
+    auto finished = [pending] { return pending->done; };  // named: see engine::WaitUntil
+    co_await engine::WaitUntil(finished);
     if (callback) callback(pending->response);
 }
 

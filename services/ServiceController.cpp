@@ -126,9 +126,8 @@ engine::IEnumerator ServiceController::GeolocationTask() {
                                                        OnGeolocationReply(r);
                                                        *handled = true;
                                                    });
-    // A named awaiter: GCC 12 mishandles a capturing lambda made inside the co_await expression.
-    engine::WaitAwaiter replied = engine::WaitUntil([handled] { return *handled; });
-    co_await replied;
+    auto replied = [handled] { return *handled; };
+    co_await engine::WaitUntil(replied);
 }
 
 void ServiceController::OnGeolocationReply(const engine::WebResponse& r) {

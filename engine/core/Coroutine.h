@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -20,7 +21,7 @@ namespace engine {
 struct CoroutineRecord;
 
 class IEnumerator {
-public:
+  public:
     struct promise_type {
         CoroutineRecord* record = nullptr;
         std::exception_ptr error;
@@ -48,7 +49,7 @@ public:
     Handle Release() { return std::exchange(h_, {}); }
     explicit operator bool() const { return static_cast<bool>(h_); }
 
-private:
+  private:
     Handle h_;
 };
 
@@ -59,7 +60,9 @@ struct ChildAwaiter {
     void await_suspend(IEnumerator::Handle parent);
     void await_resume() const noexcept {}
 };
-inline ChildAwaiter operator co_await(IEnumerator&& routine) { return ChildAwaiter{std::move(routine)}; }
+inline ChildAwaiter operator co_await(IEnumerator&& routine) {
+    return ChildAwaiter{std::move(routine)};
+}
 
 enum class WaitKind { None, Frame, Seconds, Realtime, EndOfFrame, FixedStep, Until, Child };
 
@@ -72,26 +75,49 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter WaitForSeconds(double s) { return {WaitKind::Seconds, s, {}}; }
-inline WaitAwaiter WaitForSecondsRealtime(double s) { return {WaitKind::Realtime, s, {}}; }
-inline WaitAwaiter NextFrame() { return {WaitKind::Frame, 0, {}}; }
-inline WaitAwaiter WaitForEndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-inline WaitAwaiter WaitForFixedUpdate() { return {WaitKind::FixedStep, 0, {}}; }
-inline WaitAwaiter WaitUntil(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p)}; }
-inline WaitAwaiter WaitWhile(std::function<bool()> p) {
-    return {WaitKind::Until, 0, [p = std::move(p)] { return !p(); }};
+inline WaitAwaiter WaitForSeconds(double s) {
+    return {WaitKind::Seconds, s, {}};
+}
+inline WaitAwaiter WaitForSecondsRealtime(double s) {
+    return {WaitKind::Realtime, s, {}};
+}
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::Frame, 0, {}};
+}
+inline WaitAwaiter WaitForEndOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
+inline WaitAwaiter WaitForFixedUpdate() {
+    return {WaitKind::FixedStep, 0, {}};
+}
+// A condition that owns something (a lambda capturing a shared_ptr, say) must be named before the
+// co_await: GCC 12 miscounts such a lambda made inside the co_await expression, and what it
+// captured is freed early or never (AddressSanitizer sees both). Conditions that own nothing, such
+// as [this] or [&flag], may be written in place.
+template <class F>
+WaitAwaiter WaitUntil(F&& p) {
+    static_assert(
+        std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+        "name this condition before co_await (auto ready = [...]{...}; co_await WaitUntil(ready);)");
+    return {WaitKind::Until, 0, std::function<bool()>(std::forward<F>(p))};
+}
+template <class F>
+WaitAwaiter WaitWhile(F&& p) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "name this condition before co_await (auto busy = [...]{...}; co_await WaitWhile(busy);)");
+    return {WaitKind::Until, 0, [q = std::function<bool()>(std::forward<F>(p))] { return !q(); }};
 }
 
 // The handle StartCoroutine returns; empty when the routine finished in its first step.
 class Coroutine {
-public:
+  public:
     Coroutine() = default;
     explicit Coroutine(uint64_t id) : id_(id) {}
     uint64_t id() const { return id_; }
     explicit operator bool() const { return id_ != 0; }
     bool operator==(const Coroutine&) const = default;
 
-private:
+  private:
     uint64_t id_ = 0;
 };
 
