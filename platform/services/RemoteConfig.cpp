@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/net/WebRequests.h"
+#include "platform/services/RemoteDocument.h"
 
 namespace platform::remoteconfig {
 namespace {
@@ -135,23 +135,19 @@ void RemoteConfigService::DoFetch(std::chrono::seconds cacheExpiry,
         fail(FetchFailureReason::Error);
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(r.body, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::vector<std::string> skipped;
+    auto values = ParseRemoteDocument(r.body, &skipped);
+    if (!values) {
         engine::Log::Warning("RemoteConfig: the document is not one JSON object");
         fail(FetchFailureReason::Error);
         return;
     }
-    std::map<std::string, std::string> values;
-    for (auto& [key, value] : doc.items()) {
-        if (value.is_string())
-            values[key] = value.get<std::string>();
-        else
-            engine::Log::Warning("RemoteConfig: the value of \"" + key +
-                                 "\" is not a string; it is left out");
-    }
+    for (const auto& key : skipped)
+        engine::Log::Warning("RemoteConfig: the value of \"" + engine::PrintableText(key, 200) +
+                             "\" is not a string; it is left out");
     {
         std::lock_guard lock(mutex_);
-        fetched_ = std::move(values);
+        fetched_ = std::move(*values);
         lastSuccess_ = std::chrono::steady_clock::now();
         info_.lastFetchStatus = LastFetchStatus::Success;
     }
