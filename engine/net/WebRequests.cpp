@@ -281,6 +281,13 @@ class Client : public EngineSystem {
     // Runs curl and moves finished requests to the ready list.
     void Advance() {
         if (!multi_ || running_.empty()) return;
+        // One look at every socket at once; curl runs only when one of them is ready or one of its
+        // timers (connect, timeouts, a hop just added) is due. Most frames have neither.
+        int ready = 0;
+        long dueMs = -1;
+        curl_multi_wait(multi_, nullptr, 0, 0, &ready);
+        curl_multi_timeout(multi_, &dueMs);
+        if (ready == 0 && dueMs != 0) return;
         int still = 0;
         curl_multi_perform(multi_, &still);
         int left = 0;
