@@ -1,8 +1,8 @@
 // The mediator: lists from configuration texts, interstitial pacing, banner countdown and rotation,
 // connectivity, native routing. Everything runs on the local ad networks and the engine clock.
-#include <tuple>
 
 #include "tests/services/AdsFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace testsupport {
 namespace {
@@ -73,27 +73,38 @@ TEST_F(AdsControllerTest, ConfigurationIsStoredAndItsAbsenceReadsTheDefaults) {
     EXPECT_EQ(ads->nativeAdsValue, "FAN") << "an empty native value keeps the previous one";
 }
 
-TEST_F(AdsControllerTest, FirstRequestFollowsOpenAdsOnAwakeWhateverTheInterval) {
-    for (int openOnAwake : {0, 1}) {
-        SCOPED_TRACE(openOnAwake);
-        TearDown();
-        SetUp();
-        Configure(1, openOnAwake);
-        Seconds(1);  // far inside the 45 s interval
-        Counter closed;
-        bool shown = ads->ShowIntersitial(true, closed.Event());
-        EXPECT_EQ(shown, openOnAwake == 1);
-        EXPECT_EQ(Showing(), openOnAwake == 1 ? "ADMOB inter" : "none");
-        EXPECT_EQ(closed.calls, openOnAwake == 1 ? 0 : 1) << "a refused request closes at once";
-        EXPECT_TRUE(ads->startShow);
-        if (shown) {
-            AdScreen::Get().CloseNow();
-            Frames(1);
-            EXPECT_EQ(closed.calls, 1) << "a shown ad closes when the player closes it";
-            EXPECT_EQ(ads->timeShowAdsFinal, 45);
-        }
+struct OpenOnAwakeCase {
+    const char* name;
+    int openOnAwake;
+};
+void PrintTo(const OpenOnAwakeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class FirstRequestTest : public AdsControllerTest, public ::testing::WithParamInterface<OpenOnAwakeCase> {};
+
+TEST_P(FirstRequestTest, FollowsOpenAdsOnAwakeWhateverTheInterval) {
+    const int openOnAwake = GetParam().openOnAwake;
+    SCOPED_TRACE(openOnAwake);
+    Configure(1, openOnAwake);
+    Seconds(1);  // far inside the 45 s interval
+    Counter closed;
+    bool shown = ads->ShowIntersitial(true, closed.Event());
+    EXPECT_EQ(shown, openOnAwake == 1);
+    EXPECT_EQ(Showing(), openOnAwake == 1 ? "ADMOB inter" : "none");
+    EXPECT_EQ(closed.calls, openOnAwake == 1 ? 0 : 1) << "a refused request closes at once";
+    EXPECT_TRUE(ads->startShow);
+    if (shown) {
+        AdScreen::Get().CloseNow();
+        Frames(1);
+        EXPECT_EQ(closed.calls, 1) << "a shown ad closes when the player closes it";
+        EXPECT_EQ(ads->timeShowAdsFinal, 45);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ads, FirstRequestTest,
+                         ::testing::Values(OpenOnAwakeCase{"open on awake off", 0},
+                                           OpenOnAwakeCase{"open on awake on", 1}),
+                         NameOfCase());
 
 TEST_F(AdsControllerTest, DefaultModeShowsOnlyOnceTheIntervalHasPassed) {
     Configure(1, 1);
@@ -115,30 +126,42 @@ TEST_F(AdsControllerTest, DefaultModeShowsOnlyOnceTheIntervalHasPassed) {
     EXPECT_TRUE(Request(false, closed));
 }
 
-TEST_F(AdsControllerTest, SkipModeSkipsOneRequestThenWaitsTheNextOrReplayInterval) {
-    for (auto [skippedIsNext, wait] : {std::tuple{true, 10.0}, std::tuple{false, 15.0}}) {
-        SCOPED_TRACE(skippedIsNext ? "next" : "replay");
-        TearDown();
-        SetUp();
-        Configure(2, 1);
-        Counter closed;
-        ASSERT_TRUE(Request(true, closed));  // the first request of the run
-        Seconds(60);
-        EXPECT_FALSE(Request(skippedIsNext, closed)) << "the request after a shown ad is skipped";
-        EXPECT_TRUE(ads->isCheckCountNext);
-        EXPECT_EQ(ads->timeShowAdsFinal, static_cast<float>(wait));
-        Seconds(5);
-        EXPECT_FALSE(Request(true, closed));
-        Seconds(wait - 5 - 1);
-        EXPECT_FALSE(Request(true, closed));
-        Seconds(1);
-        EXPECT_TRUE(Request(true, closed)) << wait << " s after the skip";
-        EXPECT_FALSE(ads->isCheckCountNext);
-        Seconds(60);
-        EXPECT_FALSE(Request(true, closed)) << "and the cycle starts again";
-        EXPECT_EQ(closed.calls, 6);
-    }
+struct SkipCase {
+    const char* name;
+    bool skippedIsNext;
+    double wait;
+};
+void PrintTo(const SkipCase& c, std::ostream* os) {
+    *os << c.name;
 }
+class SkipModeTest : public AdsControllerTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkipModeTest, SkipsOneRequestThenWaitsTheNextOrReplayInterval) {
+    const bool skippedIsNext = GetParam().skippedIsNext;
+    const double wait = GetParam().wait;
+    SCOPED_TRACE(skippedIsNext ? "next" : "replay");
+    Configure(2, 1);
+    Counter closed;
+    ASSERT_TRUE(Request(true, closed));  // the first request of the run
+    Seconds(60);
+    EXPECT_FALSE(Request(skippedIsNext, closed)) << "the request after a shown ad is skipped";
+    EXPECT_TRUE(ads->isCheckCountNext);
+    EXPECT_EQ(ads->timeShowAdsFinal, static_cast<float>(wait));
+    Seconds(5);
+    EXPECT_FALSE(Request(true, closed));
+    Seconds(wait - 5 - 1);
+    EXPECT_FALSE(Request(true, closed));
+    Seconds(1);
+    EXPECT_TRUE(Request(true, closed)) << wait << " s after the skip";
+    EXPECT_FALSE(ads->isCheckCountNext);
+    Seconds(60);
+    EXPECT_FALSE(Request(true, closed)) << "and the cycle starts again";
+    EXPECT_EQ(closed.calls, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, SkipModeTest,
+                         ::testing::Values(SkipCase{"next", true, 10.0}, SkipCase{"replay", false, 15.0}),
+                         NameOfCase());
 
 TEST_F(AdsControllerTest, WatchedRewardedVideoRestartsTheInterstitialInterval) {
     Configure(1, 1);
@@ -246,47 +269,54 @@ TEST_F(AdsControllerTest, ConnectivityLossIsLoggedOnceAndItsReturnReloadsOnce) {
     EXPECT_EQ(engine::Log::CountOf(lost), 2u) << "each loss is logged once";
 }
 
-TEST_F(AdsControllerTest, NativeAdsGoToAdMobOnlyAndReportSuccessOrFailure) {
-    struct Case {
-        std::string nativeValue;
-        Mode mode;
-        int done, fail;
-        const char* logLine;
-    };
-    const std::vector<Case> cases = {
-        {"ADMOB", Mode::Fill, 1, 0, "Success to register icon image ad asset"},
-        {"ADMOB", Mode::FailShow, 1, 0, "Handle failure to register ad asset"},
-        {"ADMOB", Mode::NoFill, 0, 1, "Native ad failed to load: No fill"},
-        {"FAN", Mode::Fill, 0, 0, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.nativeValue + " " + std::string(platform::ads::ModeName(c.mode)));
-        TearDown();
-        SetUp();
-        SetMode("ADMOB", Format::Native, c.mode);
-        Build();
-        ads->SetAdsData("", "", "", c.nativeValue, 1, 45, 10, 15, 0);
-        auto* icon = engine::GameObject::Create("icon");
-        auto* image = engine::GameObject::Create("image");
-        auto* action = engine::GameObject::Create("action");
-        int done = 0, fail = 0;
-        Pellux::Services::NativeAdsModel got;
-        ads->LoadNative(icon, image, action, [&](Pellux::Services::NativeAdsModel m) { ++done, got = m; },
-                        [&] { ++fail; });
-        Seconds(2);
-        EXPECT_EQ(done, c.done);
-        EXPECT_EQ(fail, c.fail);
-        if (c.logLine) {
-            EXPECT_TRUE(engine::Log::Contains(c.logLine));
-        }
-        if (c.done) {
-            EXPECT_FALSE(got.title.empty());
-            EXPECT_FALSE(got.callToActionText.empty());
-            EXPECT_TRUE(got.iconAds && got.mainImg && got.adChoice) << "the native images come with the ad";
-            EXPECT_FALSE(got.callToActionButton);
-        }
+struct NativeCase {
+    const char* name;
+    std::string nativeValue;
+    Mode mode;
+    int done, fail;
+    const char* logLine;
+};
+void PrintTo(const NativeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class NativeAdsTest : public AdsControllerTest, public ::testing::WithParamInterface<NativeCase> {};
+
+TEST_P(NativeAdsTest, GoToAdMobOnlyAndReportSuccessOrFailure) {
+    const NativeCase& c = GetParam();
+    SCOPED_TRACE(c.nativeValue + " " + std::string(platform::ads::ModeName(c.mode)));
+    SetMode("ADMOB", Format::Native, c.mode);
+    Build();
+    ads->SetAdsData("", "", "", c.nativeValue, 1, 45, 10, 15, 0);
+    auto* icon = engine::GameObject::Create("icon");
+    auto* image = engine::GameObject::Create("image");
+    auto* action = engine::GameObject::Create("action");
+    int done = 0, fail = 0;
+    Pellux::Services::NativeAdsModel got;
+    ads->LoadNative(
+        icon, image, action, [&](Pellux::Services::NativeAdsModel m) { ++done, got = m; }, [&] { ++fail; });
+    Seconds(2);
+    EXPECT_EQ(done, c.done);
+    EXPECT_EQ(fail, c.fail);
+    if (c.logLine) {
+        EXPECT_TRUE(engine::Log::Contains(c.logLine));
+    }
+    if (c.done) {
+        EXPECT_FALSE(got.title.empty());
+        EXPECT_FALSE(got.callToActionText.empty());
+        EXPECT_TRUE(got.iconAds && got.mainImg && got.adChoice) << "the native images come with the ad";
+        EXPECT_FALSE(got.callToActionButton);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ads, NativeAdsTest,
+                         ::testing::Values(NativeCase{"admob fill", "ADMOB", Mode::Fill, 1, 0,
+                                                      "Success to register icon image ad asset"},
+                                           NativeCase{"admob fail show", "ADMOB", Mode::FailShow, 1, 0,
+                                                      "Handle failure to register ad asset"},
+                                           NativeCase{"admob no fill", "ADMOB", Mode::NoFill, 0, 1,
+                                                      "Native ad failed to load: No fill"},
+                                           NativeCase{"fan", "FAN", Mode::Fill, 0, 0, nullptr}),
+                         NameOfCase());
 
 }  // namespace
 }  // namespace testsupport

@@ -14,6 +14,7 @@
 #include "engine/net/WebRequests.h"
 #include "platform/services/RemoteConfig.h"
 #include "tests/services/ServicesFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace testsupport {
 namespace {
@@ -273,71 +274,76 @@ TEST_F(ServicesFlowTest, EveryLookupFaultFallsBackToTheShippedRecord) {
     }
 }
 
-TEST_F(ServicesFlowTest, RemoteFaultsEndInTheirLinesAndOnlyAnUnreadableValueLoadsTheShippedRecord) {
-    struct Case {
-        std::string name;
-        std::function<void(Route&)> setUp;
-        std::vector<std::string> logged;
-        int applied;  // the lookup succeeds, so only the remote side can apply a record
-    };
-    const std::vector<Case> cases = {
-        {"404",
-         [](Route& r) { r.Set(404, ""); },
-         {"Fetch encountered an error.", "Fetch failed for unknown reason"},
-         0},
-        {"429",
-         [](Route& r) {
-             r.Set(429, "");
-             std::lock_guard lock(r.mutex);
-             r.retryAfter = "120";
-         },
-         {"Fetch encountered an error.", "Fetch throttled until 20"},
-         0},
-        {"hangs",
-         [](Route& r) {
-             std::lock_guard lock(r.mutex);
-             r.hold = true;
-         },
-         {"Fetch encountered an error.", "Fetch failed for unknown reason"},
-         0},
-        {"10 MB",
-         [](Route& r) { r.Set(200, std::string(10 * 1024 * 1024, ' ')); },
-         {"Fetch failed for unknown reason"},
-         0},
-        {"document not an object",
-         [](Route& r) { r.Set(200, "[1]"); },
-         {"Fetch failed for unknown reason"},
-         0},
-        {"value malformed",
-         [](Route& r) { r.Set(200, RemoteDocument("{\"remoteAds\": ")); },
-         {"Fetch completed successfully!", "FileData: the text is not valid JSON"},
-         1},
-        {"value wrong type",
-         [](Route& r) { r.Set(200, RemoteDocument("{\"countries\": \"VN\"}")); },
-         {"FileData: \"countries\" is not an array"},
-         1},
-        {"value absent",
-         [](Route& r) { r.Set(200, "{\"other\": \"x\"}"); },
-         {"The remote value \"mobile_ads_android\" is not set"},
-         1},
-        {"value not a string",
-         [](Route& r) { r.Set(200, "{\"mobile_ads_android\": {\"remoteAds\": 1}}"); },
-         {"RemoteConfig: the value of \"mobile_ads_android\" is not a string"},
-         1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        c.setUp(remote());
-        BuildServices();
-        Settle();
-        for (const auto& line : c.logged) EXPECT_NE(At(line), std::string::npos) << line;
-        EXPECT_EQ(bootstrap->appliedCount, c.applied);
-        EXPECT_EQ(bootstrap->appliedSource, c.applied ? "local" : "");
-        EXPECT_EQ(bootstrap->countryCode, "VN") << "the lookup is not disturbed";
-    }
+struct RemoteFault {
+    std::string name;
+    std::function<void(Route&)> setUp;
+    std::vector<std::string> logged;
+    int applied;  // the lookup succeeds, so only the remote side can apply a record
+};
+void PrintTo(const RemoteFault& c, std::ostream* os) {
+    *os << c.name;
 }
+class RemoteFaultTest : public ServicesFlowTest, public ::testing::WithParamInterface<RemoteFault> {};
+
+TEST_P(RemoteFaultTest, EndsInItsLinesAndOnlyAnUnreadableValueLoadsTheShippedRecord) {
+    const RemoteFault& c = GetParam();
+    SCOPED_TRACE(c.name);
+    c.setUp(remote());
+    BuildServices();
+    Settle();
+    for (const auto& line : c.logged) EXPECT_NE(At(line), std::string::npos) << line;
+    EXPECT_EQ(bootstrap->appliedCount, c.applied);
+    EXPECT_EQ(bootstrap->appliedSource, c.applied ? "local" : "");
+    EXPECT_EQ(bootstrap->countryCode, "VN") << "the lookup is not disturbed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, RemoteFaultTest,
+                         ::testing::ValuesIn(std::vector<RemoteFault>{
+                             {"404",
+                              [](Route& r) { r.Set(404, ""); },
+                              {"Fetch encountered an error.", "Fetch failed for unknown reason"},
+                              0},
+                             {"429",
+                              [](Route& r) {
+                                  r.Set(429, "");
+                                  std::lock_guard lock(r.mutex);
+                                  r.retryAfter = "120";
+                              },
+                              {"Fetch encountered an error.", "Fetch throttled until 20"},
+                              0},
+                             {"hangs",
+                              [](Route& r) {
+                                  std::lock_guard lock(r.mutex);
+                                  r.hold = true;
+                              },
+                              {"Fetch encountered an error.", "Fetch failed for unknown reason"},
+                              0},
+                             {"10 MB",
+                              [](Route& r) { r.Set(200, std::string(10 * 1024 * 1024, ' ')); },
+                              {"Fetch failed for unknown reason"},
+                              0},
+                             {"document not an object",
+                              [](Route& r) { r.Set(200, "[1]"); },
+                              {"Fetch failed for unknown reason"},
+                              0},
+                             {"value malformed",
+                              [](Route& r) { r.Set(200, RemoteDocument("{\"remoteAds\": ")); },
+                              {"Fetch completed successfully!", "FileData: the text is not valid JSON"},
+                              1},
+                             {"value wrong type",
+                              [](Route& r) { r.Set(200, RemoteDocument("{\"countries\": \"VN\"}")); },
+                              {"FileData: \"countries\" is not an array"},
+                              1},
+                             {"value absent",
+                              [](Route& r) { r.Set(200, "{\"other\": \"x\"}"); },
+                              {"The remote value \"mobile_ads_android\" is not set"},
+                              1},
+                             {"value not a string",
+                              [](Route& r) { r.Set(200, "{\"mobile_ads_android\": {\"remoteAds\": 1}}"); },
+                              {"RemoteConfig: the value of \"mobile_ads_android\" is not a string"},
+                              1},
+                         }),
+                         NameOfCase());
 
 TEST_F(ServicesFlowTest, ThrottledServiceIsNotAskedAgainUntilRetryAfter) {
     platform::remoteconfig::RemoteConfigService service(server().Url("/remote-config.json"));
@@ -358,7 +364,7 @@ TEST_F(ServicesFlowTest, ThrottledServiceIsNotAskedAgainUntilRetryAfter) {
     EXPECT_EQ(remote().hits.load(), 1) << "the second fetch waits out the server's Retry-After";
 }
 
-TEST_F(ServicesFlowTest, UnavailableServiceFetchesNothingAndHeadlessRunsReachNothing) {
+TEST_F(ServicesFlowTest, UnavailableServiceFetchesNothing) {
     ServicesSettings::UseAddresses(server().Url("/geolocation.json"), "");
     BuildServices();
     Settle();
@@ -367,9 +373,9 @@ TEST_F(ServicesFlowTest, UnavailableServiceFetchesNothingAndHeadlessRunsReachNot
     EXPECT_EQ(At("Fetching data..."), std::string::npos);
     EXPECT_EQ(remote().hits.load(), 0);
     EXPECT_TRUE(platform::analytics::EventsThisRun().empty()) << "the app-open event needs the service";
+}
 
-    TearDown();
-    SetUp();
+TEST_F(ServicesFlowTest, HeadlessRunsReachNothing) {
     ServicesSettings::UseNoNetwork();
     BuildServices();
     Settle();
