@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <sys/file.h>
 #include <unistd.h>
+#include "tests/support/CaseName.h"
 
 #include <filesystem>
 #include <fstream>
@@ -97,28 +99,38 @@ TEST_F(DayFile, UnparsableFileLogsAndStartsAfresh) {
 
 // Files the reader once misread: an empty one was neither logged nor rewritten, a day that
 // overflows int wrapped into range, and a CR LF line end reset the calendar.
-TEST_F(DayFile, DamagedOrForeignLinesAreReadSoundly) {
-    struct Case {
-        const char* text;
-        bool read;  // the date is taken; else the calendar starts afresh with a logged line
-    };
-    for (const Case& c : {Case{"", false}, Case{"12/4294967318/2026 8:00:00 AM", false},
-                          Case{"12/20/2026 8:00:00 AM\r\n", true}, Case{"12/20/2026 8:00:00 AM\r", true}}) {
-        SetUp();
-        WriteDayFile(c.text);
-        SaveLoad().loadDay();
-        EXPECT_EQ(controllDaily::hasFile, c.read) << c.text;
-        bool logged = false;
-        for (auto& l : engine::Log::Lines()) logged |= l.rfind("SaveLoad: the day file", 0) == 0;
-        EXPECT_EQ(logged, !c.read) << c.text;
-        if (c.read) {
-            EXPECT_EQ(controllDaily::time_Day, (DateTime{2026, 12, 20, 8, 0, 0})) << c.text;
-            EXPECT_EQ(ReadDayFile(), c.text);
-        } else {
-            EXPECT_EQ(ReadDayFile(), "12/22/2026 9:05:07 PM") << c.text;
-        }
+struct DayLine {
+    const char* name;
+    const char* text;
+    bool read;  // the date is taken; else the calendar starts afresh with a logged line
+};
+void PrintTo(const DayLine& c, std::ostream* os) {
+    *os << c.name;
+}
+class DamagedDayFile : public DayFile, public ::testing::WithParamInterface<DayLine> {};
+
+TEST_P(DamagedDayFile, IsReadSoundly) {
+    const DayLine& c = GetParam();
+    WriteDayFile(c.text);
+    SaveLoad().loadDay();
+    EXPECT_EQ(controllDaily::hasFile, c.read) << c.text;
+    bool logged = false;
+    for (auto& l : engine::Log::Lines()) logged |= l.rfind("SaveLoad: the day file", 0) == 0;
+    EXPECT_EQ(logged, !c.read) << c.text;
+    if (c.read) {
+        EXPECT_EQ(controllDaily::time_Day, (DateTime{2026, 12, 20, 8, 0, 0})) << c.text;
+        EXPECT_EQ(ReadDayFile(), c.text);
+    } else {
+        EXPECT_EQ(ReadDayFile(), "12/22/2026 9:05:07 PM") << c.text;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DayFile, DamagedDayFile,
+                         ::testing::Values(DayLine{"empty", "", false},
+                                           DayLine{"day past int", "12/4294967318/2026 8:00:00 AM", false},
+                                           DayLine{"CR LF", "12/20/2026 8:00:00 AM\r\n", true},
+                                           DayLine{"CR", "12/20/2026 8:00:00 AM\r", true}),
+                         testsupport::NameOfCase());
 
 // A run that may not write the store (another copy owns it) leaves the day file alone too.
 TEST_F(DayFile, NotWrittenWhileTheStoreIsReadOnly) {

@@ -219,60 +219,73 @@ TEST_F(ServicesFlowTest, LateLookupFailureKeepsTheRemoteRecordInForce) {
     EXPECT_NE(At("ServiceController: a remote record is in force"), std::string::npos);
 }
 
-TEST_F(ServicesFlowTest, EveryLookupFaultFallsBackToTheShippedRecord) {
+// Where a lookup fault's request goes: the geolocation route, or an address of the case's own.
+enum class LookupAt { Route, ClosedPort, RedirectLoop, CutShortServer };
+struct LookupFault {
+    std::string name;
+    std::function<void(Route&)> setUp;
+    LookupAt at;
+    std::string logged;
+};
+void PrintTo(const LookupFault& c, std::ostream* os) {
+    *os << c.name;
+}
+class LookupFaultTest : public ServicesFlowTest, public ::testing::WithParamInterface<LookupFault> {};
+
+TEST_P(LookupFaultTest, FallsBackToTheShippedRecord) {
     RawServer cutShort(
         "HTTP/1.1 200 OK\r\nContent-Length: 200\r\nConnection: close\r\n\r\n{\"countryCode\": \"V");
-    struct Case {
-        std::string name;
-        std::function<void(Route&)> setUp;
-        std::string url;  // instead of the route, when set; a path is on this case's server
-        std::string logged;
-    };
-    const std::vector<Case> cases = {
-        {"refused", nullptr, "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/g",
-         "Could not download config file could not connect"},
+    const LookupFault& c = GetParam();
+    const std::string url = c.at == LookupAt::ClosedPort
+                                ? "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/g"
+                            : c.at == LookupAt::RedirectLoop   ? "/loop"
+                            : c.at == LookupAt::CutShortServer ? cutShort.Url("/g")
+                                                               : "";
+    SCOPED_TRACE(c.name);
+    remote().Set(404, "");  // only the lookup can apply a record here
+    if (c.setUp) c.setUp(geo());
+    if (!url.empty())
+        ServicesSettings::UseAddresses(url[0] == '/' ? server().Url(url) : url,
+                                       server().Url("/remote-config.json"));
+    BuildServices();
+    Settle();
+    EXPECT_NE(At(c.logged), std::string::npos) << c.logged;
+    EXPECT_EQ(bootstrap->appliedCount, 1);
+    EXPECT_EQ(bootstrap->appliedSource, "local");
+    EXPECT_EQ(bootstrap->countryCode, "");
+    EXPECT_FALSE(ads->intersitialAds.empty()) << "the shipped record configures the ads";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Services, LookupFaultTest,
+    ::testing::ValuesIn(std::vector<LookupFault>{
+        {"refused", nullptr, LookupAt::ClosedPort, "Could not download config file could not connect"},
         {"hangs",
          [](Route& r) {
              std::lock_guard lock(r.mutex);
              r.hold = true;
          },
-         "", "Could not download config file timed out"},
-        {"10 MB", [](Route& r) { r.Set(200, std::string(10 * 1024 * 1024, ' ')); }, "",
+         LookupAt::Route, "Could not download config file timed out"},
+        {"10 MB", [](Route& r) { r.Set(200, std::string(10 * 1024 * 1024, ' ')); }, LookupAt::Route,
          "Could not download config file the reply is larger than"},
-        {"malformed", [](Route& r) { r.Set(200, "{\"countryCode\": \"VN\""); }, "",
+        {"malformed", [](Route& r) { r.Set(200, "{\"countryCode\": \"VN\""); }, LookupAt::Route,
          "NetworkInfo: the text is not valid"},
-        {"wrong type", [](Route& r) { r.Set(200, "{\"countryCode\": 84}"); }, "",
+        {"wrong type", [](Route& r) { r.Set(200, "{\"countryCode\": 84}"); }, LookupAt::Route,
          "NetworkInfo: \"countryCode\" is not a string"},
-        {"not an object", [](Route& r) { r.Set(200, "[\"VN\"]"); }, "",
+        {"not an object", [](Route& r) { r.Set(200, "[\"VN\"]"); }, LookupAt::Route,
          "NetworkInfo: the JSON is not an object"},
         {"to file:",
          [](Route& r) {
              std::lock_guard lock(r.mutex);
              r.redirect = "file:///etc/passwd";
          },
-         "", "Could not download config file redirect refused"},
-        {"loop", nullptr, "/loop", "Could not download config file more than 5 redirects"},
-        {"404", [](Route& r) { r.Set(404, ""); }, "", "Could not download config file HTTP 404"},
-        {"cut short", nullptr, cutShort.Url("/g"), "Could not download config file the reply was cut short"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        remote().Set(404, "");  // only the lookup can apply a record here
-        if (c.setUp) c.setUp(geo());
-        if (!c.url.empty())
-            ServicesSettings::UseAddresses(c.url[0] == '/' ? server().Url(c.url) : c.url,
-                                           server().Url("/remote-config.json"));
-        BuildServices();
-        Settle();
-        EXPECT_NE(At(c.logged), std::string::npos) << c.logged;
-        EXPECT_EQ(bootstrap->appliedCount, 1);
-        EXPECT_EQ(bootstrap->appliedSource, "local");
-        EXPECT_EQ(bootstrap->countryCode, "");
-        EXPECT_FALSE(ads->intersitialAds.empty()) << "the shipped record configures the ads";
-    }
-}
+         LookupAt::Route, "Could not download config file redirect refused"},
+        {"loop", nullptr, LookupAt::RedirectLoop, "Could not download config file more than 5 redirects"},
+        {"404", [](Route& r) { r.Set(404, ""); }, LookupAt::Route, "Could not download config file HTTP 404"},
+        {"cut short", nullptr, LookupAt::CutShortServer,
+         "Could not download config file the reply was cut short"},
+    }),
+    NameOfCase());
 
 struct RemoteFault {
     std::string name;
