@@ -129,6 +129,7 @@ void Host::Frame(double seconds) {
     // Ad events from other threads land before the frame, so headless runs repeat exactly.
     if (opts_.headless) platform::ads::AdInventory::Get().WaitForPendingEvents();
     ads.Tick(seconds);
+    ReserveBannerStrip();
     R().renderEnabled = drawEveryFrame_;
     // A full-screen ad covers the game: its frames stand still, as on a phone, and the ad's own
     // countdown is drawn over the last one.
@@ -157,20 +158,34 @@ void Host::Present(bool sceneChanged) {
     auto& ads = platform::ads::AdScreen::Get();
     const std::string shown = AdsOnScreen();
     const bool covering = ads.IsCoveringGame();
-    if (!sceneChanged && !covering && shown == adsShown_ && !exposed_) return;  // nothing new to show
-    if (!covering && shown != adsShown_ && R().drawsInPlace()) {
+    // A banner that came or went during the frame moves the scene now, under the new overlay.
+    const bool relaid = ReserveBannerStrip();
+    if (!sceneChanged && !covering && shown == adsShown_ && !exposed_ && !relaid) return;  // nothing new
+    if (!covering && ((shown != adsShown_ && R().drawsInPlace()) || relaid)) {
         // The overlay was painted into the frame itself: the scene goes under it again.
         R().Invalidate();
         R().OnRender();
     }
     // What an ad covers or the window lost is presented whole; else only what the scene drew again.
-    const bool whole = exposed_ || covering || shown != adsShown_;
+    const bool whole = exposed_ || covering || shown != adsShown_ || relaid;
     adsShown_ = shown;
     exposed_ = false;
     R().Compose();
     ads.Draw(R().sdl(), R().width(), R().height());
     R().Present(whole);
     ++framesPresented_;
+}
+
+bool Host::ReserveBannerStrip() {
+    float w = 0, h = 0;
+    engine::Camera::ScreenSize(w, h);
+    auto& ads = platform::ads::AdScreen::Get();
+    // Taps hit the banner where it is laid out now, also in runs that present nothing.
+    ads.SetScreenSize(static_cast<int>(w), static_cast<int>(h));
+    const auto inset = static_cast<float>(ads.BannerStripHeight(static_cast<int>(w), static_cast<int>(h)));
+    if (inset == engine::Camera::topInset()) return false;
+    engine::Camera::SetTopInset(inset);
+    return true;
 }
 
 // One line per frame: milliseconds since the frame before, and 1 when it presented a new picture.
@@ -267,6 +282,7 @@ void Host::Quit() {
 bool Host::Screenshot(const std::string& path) {
     bool was = R().renderEnabled;
     R().renderEnabled = true;
+    ReserveBannerStrip();
     R().Invalidate();
     R().OnRender();
     R().Compose();
@@ -290,6 +306,7 @@ void Host::Shutdown() {
     R().renderEnabled = true;
     engine::World::Reset();
     platform::ads::AdScreen::Get().Reset();
+    engine::Camera::SetTopInset(0);
     engine::UninstallSystems();
     R().Shutdown();
     engine::Audio::Shutdown();

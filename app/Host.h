@@ -53,6 +53,9 @@ class Host {
     void HandleEvent(const SDL_Event& e);
     bool CreateWindowRenderer();
     void Present(bool sceneChanged);
+    // A visible banner gets its own strip at the top and the game's view the rest of the output;
+    // true when the strip changed (the scene is to be drawn again in its new place).
+    bool ReserveBannerStrip();
     void WriteFrameTimes();
     Options opts_;
     SDL_Window* window_ = nullptr;

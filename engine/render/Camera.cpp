@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
@@ -12,7 +14,24 @@ Ref<Camera>& Cached() {
 }
 
 int referenceWidth = 0, referenceHeight = 0;
+float topInsetPixels = 0;
 }  // namespace
+
+void Camera::SetTopInset(float pixels) {
+    topInsetPixels = pixels > 0 ? pixels : 0;
+}
+
+float Camera::topInset() {
+    return topInsetPixels;
+}
+
+Camera::Area Camera::ViewArea(float w, float h) {
+    // An inset leaves at least a pixel row: the view never folds to nothing.
+    const float inset = std::min(topInsetPixels, std::max(0.f, h - 1));
+    if (inset <= 0 || h <= 0) return {0, 0, w, h};
+    const float vh = h - inset, vw = w * vh / h;
+    return {(w - vw) / 2, inset, vw, vh};
+}
 
 void Camera::SetReferenceResolution(int width, int height) {
     referenceWidth = width;
@@ -45,26 +64,31 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-float Camera::pixelsPerUnit() const {
+namespace {
+Camera::Area ScreenViewArea() {
     float w, h;
-    ScreenSize(w, h);
-    return orthographicSize > 0 && h > 0 ? h / (2 * orthographicSize) : 1;
+    Camera::ScreenSize(w, h);
+    return Camera::ViewArea(w, h);
+}
+}  // namespace
+
+float Camera::pixelsPerUnit() const {
+    const Area a = ScreenViewArea();
+    return orthographicSize > 0 && a.h > 0 ? a.h / (2 * orthographicSize) : 1;
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    float w, h;
-    ScreenSize(w, h);
+    const Area a = ScreenViewArea();
     float ppu = pixelsPerUnit();
     Vector3 c = transform()->position();
-    return {(world.x - c.x) * ppu + w / 2, h / 2 - (world.y - c.y) * ppu, world.z - c.z};
+    return {a.x + a.w / 2 + (world.x - c.x) * ppu, a.y + a.h / 2 - (world.y - c.y) * ppu, world.z - c.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    float w, h;
-    ScreenSize(w, h);
+    const Area a = ScreenViewArea();
     float ppu = pixelsPerUnit();
     Vector3 c = transform()->position();
-    return {c.x + (screen.x - w / 2) / ppu, c.y + (h / 2 - screen.y) / ppu, c.z + screen.z};
+    return {c.x + (screen.x - a.x - a.w / 2) / ppu, c.y + (a.y + a.h / 2 - screen.y) / ppu, c.z + screen.z};
 }
 
 }  // namespace engine

@@ -22,6 +22,16 @@ class Camera : public Component {
     static void SetReferenceResolution(int width, int height);
     // The renderer's output size, else the reference resolution (0 x 0 until the app sets one).
     static void ScreenSize(float& w, float& h);
+
+    // Output pixels at the top of the screen kept for something that is not the game (a banner
+    // strip): the view is laid out in the rest, scaled uniformly to its height and centred across.
+    static void SetTopInset(float pixels);
+    static float topInset();
+    // The part of a w x h screen the view fills (the whole of it without an inset).
+    struct Area {
+        float x = 0, y = 0, w = 0, h = 0;
+    };
+    static Area ViewArea(float w, float h);
     bool WantsUpdate() const override { return false; }
 };
 

@@ -50,10 +50,13 @@ PELLUX_VECTORISE void BlendFillArgb(SDL_Surface* s, const SDL_Rect rc, SDL_Color
 bool MakeView(const Camera* cam, int w, int h, View& v) {
     if (!cam || w <= 0 || h <= 0 || cam->orthographicSize <= 0) return false;
     Vector3 c = cam->transform()->position();
+    const Camera::Area area = Camera::ViewArea(static_cast<float>(w), static_cast<float>(h));
     v.cx = c.x;
     v.cy = c.y;
-    v.w = static_cast<float>(w);
-    v.h = static_cast<float>(h);
+    v.x = area.x;
+    v.y = area.y;
+    v.w = area.w;
+    v.h = area.h;
     v.ppu = v.h / (2 * cam->orthographicSize);
     return true;
 }
@@ -76,9 +79,24 @@ Painter::Painter(SDL_Renderer* r, const View& v, Mode mode, SDL_Surface* direct)
     if (signing()) {
         // Where the camera looks shows in every piece's pixels; its scale and the output size are
         // the frame's, not its first piece's.
-        MixFloat(v.ppu), MixFloat(v.w), MixFloat(v.h);
+        MixFloat(v.ppu), MixFloat(v.w), MixFloat(v.h), MixFloat(v.x), MixFloat(v.y);
         piece_ = kSeed;
     }
+    KeepInsideView();
+}
+
+Painter::~Painter() {
+    if (clipOn_) ApplyClip(false, {0, 0, 0, 0});
+}
+
+void Painter::KeepInsideView() {
+    if (!v_.inset()) return;
+    // Nothing of the scene lands in the strips beside or above an inset view.
+    const int x0 = static_cast<int>(std::lround(v_.x)), y0 = static_cast<int>(std::lround(v_.y));
+    area_ = SDL_Rect{x0, y0, static_cast<int>(std::lround(v_.x + v_.w)) - x0,
+                     static_cast<int>(std::lround(v_.y + v_.h)) - y0};
+    limit_ = area_;
+    ApplyClip(true, *area_);
 }
 
 void Painter::MixFloat(float f) {
@@ -131,8 +149,11 @@ bool Painter::SetClip(const draworder::ClipRect& c) {
 }
 
 void Painter::Limit(const SDL_Rect& r) {
-    limit_ = r;
-    ApplyClip(true, r);
+    SDL_Rect rc = r;
+    // A part wholly outside the view paints nothing: SDL would take an empty clip for no clip.
+    outsideView_ = area_ && !SDL_IntersectRect(&r, &*area_, &rc);
+    limit_ = rc;
+    ApplyClip(true, rc);
 }
 
 void Painter::ApplyClip(bool on, const SDL_Rect& rc) {
@@ -170,7 +191,7 @@ SDL_Rect BoxAround(const SDL_FPoint* p, int n, size_t stride = sizeof(SDL_FPoint
 
 void Painter::Quad(SDL_Texture* tex, const SDL_FPoint p[4], UV uv, SDL_Color col, bool snap,
                    BakedCopies* bake) {
-    if (col.a == 0 || mode_ == Mode::Dry) return;
+    if (col.a == 0 || mode_ == Mode::Dry || outsideView_) return;
     constexpr float e = 0.01f;
     bool aligned = std::fabs(p[0].y - p[1].y) < e && std::fabs(p[3].y - p[2].y) < e &&
                    std::fabs(p[0].x - p[3].x) < e && std::fabs(p[1].x - p[2].x) < e;
@@ -248,7 +269,7 @@ void Painter::Quad(SDL_Texture* tex, const SDL_FPoint p[4], UV uv, SDL_Color col
 }
 
 void Painter::Geometry(SDL_Texture* tex, const SDL_Vertex* vs, int n, const int* idx, int ni) {
-    if (mode_ == Mode::Dry) return;
+    if (mode_ == Mode::Dry || outsideView_) return;
     if (signing()) {
         Mix(reinterpret_cast<uintptr_t>(tex));
         for (int i = 0; i < n; ++i) {

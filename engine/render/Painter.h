@@ -22,17 +22,21 @@ class Camera;
 class LiveTexture;
 class Sprite;
 
-// Where world units land on the output.
+// Where world units land on the output: a w x h area of it whose top left is at (x, y).
 struct View {
-    float cx = 0, cy = 0, ppu = 100, w = 0, h = 0;
-    SDL_FPoint ToScreen(Vector3 p) const { return {(p.x - cx) * ppu + w / 2, h / 2 - (p.y - cy) * ppu}; }
+    float cx = 0, cy = 0, ppu = 100, w = 0, h = 0, x = 0, y = 0;
+    SDL_FPoint ToScreen(Vector3 p) const {
+        return {x + (p.x - cx) * ppu + w / 2, y + h / 2 - (p.y - cy) * ppu};
+    }
+    // Whether the view leaves part of the output to something else (the camera's top inset).
+    bool inset() const { return x != 0 || y != 0; }
     // Visible world rectangle.
     float left() const { return cx - w / 2 / ppu; }
     float right() const { return cx + w / 2 / ppu; }
     float bottom() const { return cy - h / 2 / ppu; }
     float top() const { return cy + h / 2 / ppu; }
 };
-// False without a camera or an output.
+// False without a camera or an output. The camera's top inset moves the view below it.
 bool MakeView(const Camera* cam, int w, int h, View& v);
 
 SDL_Color ToSdl(Color c);
@@ -55,6 +59,10 @@ class Painter {
     enum class Mode { Draw, Dry, Sign };
     // `direct`: the offscreen renderer's own surface, which blended fills write straight into.
     Painter(SDL_Renderer* r, const View& v, Mode mode, SDL_Surface* direct = nullptr);
+    // What is drawn after the scene (the app's overlays) is not held to its clip.
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
     int drawCalls = 0;
 
     const View& view() const { return v_; }
@@ -77,7 +85,8 @@ class Painter {
     // Holds what follows inside a world rectangle (RectMask2D), or lets it draw anywhere. False
     // when the rectangle covers no pixel: SDL would take an empty clip for no clip at all.
     bool SetClip(const draworder::ClipRect& c);
-    // Drawing: nothing lands outside this rectangle of the output (a partial redraw).
+    // Drawing: nothing lands outside this rectangle of the output (a partial redraw), nor outside
+    // an inset view.
     void Limit(const SDL_Rect& r);
     // Signing: every piece is also kept here, with its pixels, so a frame can be compared with
     // the last one piece by piece.
@@ -101,6 +110,8 @@ class Painter {
     void ApplyClip(bool on, const SDL_Rect& rc);
     // Signing: closes the piece mixed since the last one, touching `box`.
     void EndPiece(SDL_Rect box);
+    // An inset view clips everything to its own area.
+    void KeepInsideView();
 
     SDL_Renderer* r_;
     View v_;
@@ -110,6 +121,8 @@ class Painter {
     bool clipOn_ = false;
     SDL_Rect clip_{0, 0, 0, 0};
     std::optional<SDL_Rect> limit_;
+    std::optional<SDL_Rect> area_;  // an inset view's pixels
+    bool outsideView_ = false;
     std::vector<Mark>* marks_ = nullptr;
     static constexpr uint64_t kSeed = 0xcbf29ce484222325ull;
     uint64_t hash_ = kSeed;

@@ -142,10 +142,20 @@ Rect AdScreen::BannerRect(int width, int height) {
     return {(width - w) / 2, 0, w, h};
 }
 
+int AdScreen::BannerStripHeight(int width, int height) const {
+    return banners_.empty() ? 0 : BannerRect(width, height).h;
+}
+
 Rect AdScreen::CloseButtonRect(int width, int height) {
     int side = std::max(24, std::min(width, height) / 9);
     int margin = side / 3;
     return {width - side - margin, margin, side, side};
+}
+
+void AdScreen::SetScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    lastWidth_ = width;
+    lastHeight_ = height;
 }
 
 bool AdScreen::HandlePointer(int x, int y, bool down) {
@@ -216,7 +226,8 @@ _TTF_Font* AdScreen::Font(int size, bool bold) {
     return f;
 }
 
-bool AdScreen::DrawText(SDL_Renderer* r, const std::string& text, int size, Rect box, unsigned rgba, bool bold) {
+bool AdScreen::DrawText(SDL_Renderer* r, const std::string& text, int size, Rect box, unsigned rgba,
+                        bool bold) {
     TTF_Font* f = Font(size, bold);
     if (!f || text.empty()) return false;
     SDL_Color c{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16), static_cast<Uint8>(rgba >> 8),
@@ -238,8 +249,7 @@ bool AdScreen::DrawText(SDL_Renderer* r, const std::string& text, int size, Rect
 
 void AdScreen::Draw(SDL_Renderer* r, int width, int height) {
     if (!r || width <= 0 || height <= 0) return;
-    lastWidth_ = width;
-    lastHeight_ = height;
+    SetScreenSize(width, height);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     if (fullScreen_)
         DrawFullScreen(r, width, height);

@@ -1,6 +1,7 @@
 #pragma once
-// What the local ad networks put on the game's screen: the banner at the top and the full-screen
-// interstitial or rewarded video. The app drives it:
+// What the local ad networks put on the game's screen: the banner in its own strip at the top (the
+// app lays the game out below it) and the full-screen interstitial or rewarded video. The app
+// drives it:
 //   every loop iteration  Tick(realSeconds)   (also while game frames do not run)
 //   after the scene       Draw(renderer, w, h)
 //   pointer events first  HandlePointer(x, y, down)   true when the ad took the input
@@ -29,15 +30,15 @@ struct Rect {
 };
 
 class AdScreen {
-public:
+  public:
     static AdScreen& Get();
 
     // A full-screen ad as a network layer opens it.
     struct FullScreenAd {
         std::string network;  // token, e.g. "ADMOB"
         Format format = Format::Inter;
-        std::function<void()> onRewardEarned;           // rewarded: the video reached its end
-        std::function<void(bool watched)> onClosed;     // watched: seen to its end
+        std::function<void()> onRewardEarned;        // rewarded: the video reached its end
+        std::function<void(bool watched)> onClosed;  // watched: seen to its end
     };
     // False (nothing opens) while another full-screen ad is on screen.
     bool Open(FullScreenAd ad);
@@ -50,6 +51,8 @@ public:
     void Tick(double realSeconds);
     void Draw(SDL_Renderer* renderer, int width, int height);
     bool HandlePointer(int x, int y, bool down);
+    // The output the ad is laid out on, for pointer hits before the next Draw (which sets it too).
+    void SetScreenSize(int width, int height);
 
     // ---- scripts ----
     // The rewarded video on screen plays to its end (paying) and closes; an interstitial closes.
@@ -65,12 +68,15 @@ public:
     double RewardSecondsLeft() const;
     // Layout for a screen of the given size (also used for pointer hits).
     static Rect BannerRect(int width, int height);
+    // The strip at the top a visible banner takes for its own (the game is laid out below it);
+    // 0 without a banner.
+    int BannerStripHeight(int width, int height) const;
     static Rect CloseButtonRect(int width, int height);
 
     // Drops everything without any callback (world reset).
     void Reset();
 
-private:
+  private:
     AdScreen() = default;
     struct Showing {
         FullScreenAd ad;
@@ -84,7 +90,8 @@ private:
     void DrawFullScreen(SDL_Renderer* r, int w, int h);
     SDL_Texture* Creative(SDL_Renderer* r, const std::string& file);
     // Draws text centred in the box; returns false when no font could be opened.
-    bool DrawText(SDL_Renderer* r, const std::string& text, int size, Rect box, unsigned rgba, bool bold = true);
+    bool DrawText(SDL_Renderer* r, const std::string& text, int size, Rect box, unsigned rgba,
+                  bool bold = true);
     _TTF_Font* Font(int size, bool bold);
     void DropResources();
 
