@@ -37,8 +37,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         "--exit-after-first-play-frame", o.exitAfterFirstPlayFrame,
         "headless: draw every frame, quit after the play scene's first one and print when it was done "
         "(CLOCK_MONOTONIC); for start-time benchmarks");
-    cli.add_option("--frame-times", o.frameTimes,
-                   "write each frame's interval in ms and whether it presented, one a line (frame pacing benchmarks)");
+    cli.add_option(
+        "--frame-times", o.frameTimes,
+        "write each frame's interval in ms and whether it presented, one a line (frame pacing benchmarks)");
     cli.add_option("--services-url", o.servicesUrl,
                    "fetch BASE/geolocation.json and BASE/remote-config.json (http or https); without it a "
                    "headless run fetches nothing");

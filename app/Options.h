@@ -24,7 +24,7 @@ struct Options {
     bool draw = false;                     // headless: draw every frame offscreen, as a window does
     bool exitAfterFirstPlayFrame = false;  // headless: quit once the play scene's first frame is drawn
     std::string frameTimes;                // write each frame's interval (ms) and whether it presented here
-    std::string servicesUrl;  // base of the geolocation and remote-configuration documents
+    std::string servicesUrl;               // base of the geolocation and remote-configuration documents
 };
 
 // Parses the command line; returns an exit status when the program should stop at once.

@@ -12,13 +12,13 @@ namespace pellux::app {
 class Host;
 
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(Host& host, std::ostream& out, std::ostream& err);
     // Runs the whole script; at its end (or at `quit`) the run ends as a player closing the window.
     int Run(const std::string& text);
     int64_t framesRun() const { return frames_; }
 
-private:
+  private:
     int RunLine(int lineNo, const std::string& line, bool& stop);
     void Frames(int64_t n);
     void Drag(engine::Vector3 from, engine::Vector3 to, int64_t frames);

@@ -1,8 +1,8 @@
 #pragma once
 // Kicks the camera's body sideways on every merge; a spring brings it back to where it started.
 #include "engine/core/Component.h"
-#include "engine/core/Singleton.h"
 #include "engine/core/Object.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -11,7 +11,6 @@ class Rigidbody2D;
 
 class CameraShake : public engine::Component, public engine::Singleton<CameraShake> {
   public:
-
     engine::Rigidbody2D* rig = nullptr;
     // How the camera comes back to rest: a damped spring towards its start position.
     float springStiffness = 900;  // per second squared

@@ -321,13 +321,12 @@ engine::IEnumerator controll_game::showoffCheck(float timex) {
 
 void controll_game::taptap() {
     // Play begins from the interstitial's close event, which also runs at once when none shows.
-    Pellux::Bridge::BridgeController::ShowIntersitialAd(
-        true, [self = engine::Ref<controll_game>(this)] {
-            if (!self) return;  // the scene went while the ad was up
-            controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
-            Pellux::Bridge::BridgeController::LoadNative(0);
-            self->Invoke("dsadasd11", 0.1);
-        });
+    Pellux::Bridge::BridgeController::ShowIntersitialAd(true, [self = engine::Ref<controll_game>(this)] {
+        if (!self) return;  // the scene went while the ad was up
+        controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
+        Pellux::Bridge::BridgeController::LoadNative(0);
+        self->Invoke("dsadasd11", 0.1);
+    });
 }
 
 void controll_game::dsadasd11() {

@@ -1,8 +1,12 @@
 #include "progress/Loading.h"
 
-void Loading::Start() { StartCoroutine(LoadAsyncGame(1)); }
+void Loading::Start() {
+    StartCoroutine(LoadAsyncGame(1));
+}
 
-void Loading::LoadLevel(int scene) { StartCoroutine(LoadAsyncGame(scene)); }
+void Loading::LoadLevel(int scene) {
+    StartCoroutine(LoadAsyncGame(scene));
+}
 
 engine::IEnumerator Loading::LoadAsyncGame(int scene) {
     operation = engine::SceneManager::LoadSceneAsync(scene);
@@ -14,8 +18,14 @@ engine::IEnumerator Loading::LoadAsyncGame(int scene) {
     }
 }
 
-Loadingrun::Loadingrun() { ENGINE_METHOD(sada); }
+Loadingrun::Loadingrun() {
+    ENGINE_METHOD(sada);
+}
 
-void Loadingrun::Start() { Invoke("sada", 0.2); }
+void Loadingrun::Start() {
+    Invoke("sada", 0.2);
+}
 
-void Loadingrun::sada() { engine::SceneManager::LoadScene("main"); }
+void Loadingrun::sada() {
+    engine::SceneManager::LoadScene("main");
+}

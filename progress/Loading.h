@@ -7,7 +7,7 @@
 #include "engine/core/Scene.h"
 
 class Loading : public engine::Component {
-public:
+  public:
     void Start() override;
     void LoadLevel(int scene);
     engine::IEnumerator LoadAsyncGame(int scene);
@@ -16,7 +16,7 @@ public:
 };
 
 class Loadingrun : public engine::Component {
-public:
+  public:
     Loadingrun();
     void Start() override;
     void sada();

@@ -3,12 +3,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Singleton.h"
 #include "engine/core/Object.h"
+#include "engine/core/Singleton.h"
 
 class MrQuill : public engine::Component, public engine::Singleton<MrQuill> {
   public:
-
     // Scene setting; nothing reads it.
     std::vector<engine::Ref<engine::GameObject>> buttonViewQC;
 

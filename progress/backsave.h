@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Singleton.h"
 #include "engine/core/Object.h"
+#include "engine/core/Singleton.h"
 
 class backsave : public engine::Component, public engine::Singleton<backsave> {
   public:
-
     // 0 to 999, each once, shuffled; built once per run.
     std::vector<int> randomNumber;
 

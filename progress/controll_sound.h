@@ -5,8 +5,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
-#include "engine/core/Singleton.h"
 #include "engine/core/Object.h"
+#include "engine/core/Singleton.h"
 
 enum class EffectName {
     button_click = 0,
@@ -40,7 +40,6 @@ inline const std::string auto_ = "auto_off";  // `auto` is taken by the language
 
 class controll_sound : public engine::Component, public engine::Singleton<controll_sound> {
   public:
-
     // ---- scene settings ----
     engine::AudioSource* musicSource = nullptr;
     engine::AudioSource* effectSourse = nullptr;

@@ -15,7 +15,7 @@
 namespace Pellux::AdsNetwork {
 
 class AdmobController : public AdsNetworkController {
-public:
+  public:
     AdmobController();
     ~AdmobController() override;
 
@@ -74,7 +74,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     // Banner and native outcomes that the main thread acts on.
     std::atomic<bool> bannerLoadedEvent_{false}, bannerFailedEvent_{false}, nativeFailedEvent_{false};
     std::shared_ptr<platform::ads::admob::AdLoader> nativeLoader_;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Singleton.h"
 #include "engine/core/Object.h"
+#include "engine/core/Singleton.h"
 #include "services/CallbackEvent.h"
 #include "services/NativeAdsModel.h"
 
@@ -23,10 +23,9 @@ class VireoAdsController;
 namespace Pellux::Services {
 
 class AdsController : public engine::Component, public engine::Singleton<AdsController> {
-public:
+  public:
     using Adapter = engine::Ref<AdsNetwork::AdsNetworkController>;
     enum class AdType { Admob = 0, Applovin = 1, AudienceNetwork = 2, VireoAds = 3, Off = 4 };
-
 
     float timeShowAdsFinal = 0;  // scene setting
     float lastTimeShowAds = 0;   // game time
@@ -67,9 +66,10 @@ public:
     AdsNetwork::FanController* FacebookAudienceNetwork() const;
     AdsNetwork::VireoAdsController* VireoAds() const;
 
-    void SetAdsData(const std::string& bannerValue, const std::string& interValue, const std::string& rewardValue,
-                    const std::string& nativeValue, int _remoteAds, float _timeIntersitialDefault,
-                    float _timeShowAdsNext, float _timeShowAdsReplay, int openAdsOnAwake);
+    void SetAdsData(const std::string& bannerValue, const std::string& interValue,
+                    const std::string& rewardValue, const std::string& nativeValue, int _remoteAds,
+                    float _timeIntersitialDefault, float _timeShowAdsNext, float _timeShowAdsReplay,
+                    int openAdsOnAwake);
     AdType GetType(const std::string& input) const;
 
     bool ShowIntersitial(bool isNext, CallbackEvent onClosed);
@@ -83,13 +83,13 @@ public:
     void BannerLoadFail();
 
     void LoadNative(engine::GameObject* registerIconObject, engine::GameObject* registerMainImgObject,
-                    engine::GameObject* registerCallActionObject, std::function<void(NativeAdsModel)> nativeDone,
-                    std::function<void()> nativeFail);
+                    engine::GameObject* registerCallActionObject,
+                    std::function<void(NativeAdsModel)> nativeDone, std::function<void()> nativeFail);
 
     // The statics back to their launch values (tests start each case as a fresh launch).
     static void ResetStatics();
 
-private:
+  private:
     Adapter AdapterFor(AdType type) const;
     void FillList(const std::string& value, std::vector<Adapter>& list);
     bool TryShowInterstitial(const CallbackEvent& onClosed);

@@ -7,7 +7,7 @@
 namespace Pellux::AdsNetwork {
 
 class AdsNetworkController : public engine::Component, public IAdNetwork {
-public:
+  public:
     AdsNetworkController();
 
     void Start() override { InitializeAds(); }

@@ -9,7 +9,7 @@
 namespace Pellux::AdsNetwork {
 
 class ApplovinController : public AdsNetworkController, public platform::ads::applovin::IEventReceiver {
-public:
+  public:
     ApplovinController();
 
     std::string SDK_KEY;  // scene setting; from the ad network settings unless set
@@ -37,7 +37,7 @@ public:
 
     void onAppLovinEventReceived(const std::string& ev) override;
 
-private:
+  private:
     std::string Name() const;
 };
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Singleton.h"
 #include "engine/core/Object.h"
+#include "engine/core/Singleton.h"
 #include "services/CallbackEvent.h"
 #include "services/MulticastAction.h"
 
@@ -18,7 +18,6 @@ using Services::CallbackEvent;
 
 class BridgeController : public engine::Component, public engine::Singleton<BridgeController> {
   public:
-
     // The native ad panel subscribes to these (and takes itself off when it goes).
     static inline MulticastAction<> ACTION_SHOW_NATIVE;
     static inline MulticastAction<> ACTION_HIDE_NATIVE;

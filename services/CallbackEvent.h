@@ -11,12 +11,12 @@
 namespace Pellux::Services {
 
 class CallbackEvent {
-public:
+  public:
     CallbackEvent() = default;
     CallbackEvent(std::nullptr_t) {}
     template <class F>
-        requires std::invocable<F&> && (!std::same_as<std::decay_t<F>, CallbackEvent>)
-    CallbackEvent(F fn) : listeners_(std::make_shared<std::vector<std::function<void()>>>()) {
+    requires std::invocable<F&> &&(!std::same_as<std::decay_t<F>, CallbackEvent>)CallbackEvent(F fn)
+        : listeners_(std::make_shared<std::vector<std::function<void()>>>()) {
         listeners_->emplace_back(std::move(fn));
     }
     // A set event without listeners (invoking it does nothing, but it counts as given).
@@ -39,7 +39,7 @@ public:
     }
     explicit operator bool() const { return listeners_ != nullptr; }
 
-private:
+  private:
     std::shared_ptr<std::vector<std::function<void()>>> listeners_;
 };
 

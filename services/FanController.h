@@ -10,7 +10,7 @@
 namespace Pellux::AdsNetwork {
 
 class FanController : public AdsNetworkController {
-public:
+  public:
     FanController();
 
     std::string bannerId, interstitialId, rewardedVideoId;  // scene settings

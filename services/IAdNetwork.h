@@ -7,7 +7,7 @@ namespace Pellux::AdsNetwork {
 using Pellux::Services::CallbackEvent;
 
 class IAdNetwork {
-public:
+  public:
     virtual ~IAdNetwork() = default;
     virtual void InitializeAds() = 0;
     virtual void LoadBanner() = 0;

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Singleton.h"
 #include "engine/core/Object.h"
+#include "engine/core/Singleton.h"
 #include "engine/net/WebRequests.h"
 #include "platform/services/RemoteConfig.h"
 #include "services/FileData.h"

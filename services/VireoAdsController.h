@@ -7,7 +7,7 @@
 namespace Pellux::AdsNetwork {
 
 class VireoAdsController : public AdsNetworkController {
-public:
+  public:
     VireoAdsController();
 
     std::string vireoAdsId;                // scene setting: the game id

@@ -2,9 +2,13 @@
 
 #include "ui/PoolsControll.h"
 
-CanPoolObject::CanPoolObject() { ENGINE_METHOD(RePool); }
+CanPoolObject::CanPoolObject() {
+    ENGINE_METHOD(RePool);
+}
 
-void CanPoolObject::RePool() { PoolsControll::Repool(gameObject()); }
+void CanPoolObject::RePool() {
+    PoolsControll::Repool(gameObject());
+}
 
 void CanPoolObject::OnBecameInvisible() {
     if (poolType == PoolType::hidden) PoolsControll::Repool(gameObject());

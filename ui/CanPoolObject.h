@@ -4,7 +4,7 @@
 #include "ui/PoolType.h"
 
 class CanPoolObject : public engine::Component {
-public:
+  public:
     CanPoolObject();
 
     PoolType poolType = PoolType::scripts;

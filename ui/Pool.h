@@ -8,7 +8,7 @@
 #include "engine/core/Template.h"
 
 class Pool : public engine::Component {
-public:
+  public:
     const engine::Template* objectPref = nullptr;
     std::vector<engine::Ref<engine::GameObject>> lstPoolInActive;
     std::vector<engine::Ref<engine::GameObject>> lstPoolActive;

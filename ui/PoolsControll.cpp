@@ -84,7 +84,8 @@ void PoolsControll::Repool(GameObject* obj) {
         for (const auto& entry : reg->poolDiction) {
             Pool* pool = entry.second.get();
             if (pool && pool->IsReady(obj)) {
-                engine::Log::Warning("PoolsControll: '" + obj->name + "' was handed back twice; it stays in its pool");
+                engine::Log::Warning("PoolsControll: '" + obj->name +
+                                     "' was handed back twice; it stays in its pool");
                 return;
             }
         }

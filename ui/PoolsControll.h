@@ -10,7 +10,7 @@
 #include "ui/Pool.h"
 
 class PoolsControll : public engine::Component {
-public:
+  public:
     // The registry of the current scene; empty once its object is gone.
     static inline engine::Ref<PoolsControll> instance;
 

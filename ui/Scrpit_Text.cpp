@@ -39,7 +39,8 @@ void Scrpit_Text::FindMesh() {
     if (auto* canvas = GetComponent<engine::Canvas>())
         canvas->sortingLayerName = "text";
     else
-        engine::Log::Warning("Scrpit_Text on '" + gameObject()->name + "' has no canvas of its own to put on \"text\"");
+        engine::Log::Warning("Scrpit_Text on '" + gameObject()->name +
+                             "' has no canvas of its own to put on \"text\"");
 }
 
 void Scrpit_Text::Start() {
@@ -59,8 +60,8 @@ void Scrpit_Text::Init(Vector3 pos) {
 
 void Scrpit_Text::Update() {
     if (!abcx) return;
-    transform()->SetPosition(
-        Vector3::SmoothDamp(transform()->position(), targetPosition, velocity, smoothTime, engine::Time::deltaTime));
+    transform()->SetPosition(Vector3::SmoothDamp(transform()->position(), targetPosition, velocity,
+                                                 smoothTime, engine::Time::deltaTime));
     alphatext();
 }
 

@@ -12,7 +12,7 @@ struct Template;
 }  // namespace engine
 
 class Scrpit_Text : public CanPoolObject {
-public:
+  public:
     engine::Text* txtMesh = nullptr;
     float smoothTime = 0.2f;
     engine::Vector3 targetPosition;
@@ -33,7 +33,7 @@ public:
     void Update() override;
     std::string TypeName() const override { return "Scrpit_Text"; }
 
-private:
+  private:
     void FindMesh();
 
     float abc = 255;

@@ -10,7 +10,7 @@ class Dropdown;
 }
 
 class SingleVireoLayer : public engine::Component {
-public:
+  public:
     std::string SortLayerName;  // scene setting; nothing reads it
     engine::Dropdown* Dropdownobj = nullptr;
 

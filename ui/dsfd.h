@@ -7,7 +7,7 @@
 #include "engine/core/Template.h"
 
 class dsfd : public engine::Component {
-public:
+  public:
     const engine::Template* clone = nullptr;
     std::vector<engine::Ref<engine::GameObject>> bubbleList;
 
@@ -17,7 +17,7 @@ public:
 
     int failedAttempts() const { return sadsa; }
 
-private:
+  private:
     float newBubbleXPos = 0;
     float newBubbleYPos = 0;
     float radius = 2;

@@ -12,6 +12,7 @@ void layer_no_particle::Start() {
     } else if (auto* canvas = GetComponent<engine::Canvas>()) {
         canvas->sortingLayerName = "endvideo1";
     } else {
-        engine::Log::Warning("layer_no_particle on '" + gameObject()->name + "' has no renderer to put on \"endvideo1\"");
+        engine::Log::Warning("layer_no_particle on '" + gameObject()->name +
+                             "' has no renderer to put on \"endvideo1\"");
     }
 }

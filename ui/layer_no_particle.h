@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 
 class layer_no_particle : public engine::Component {
-public:
+  public:
     void Start() override;
     bool WantsUpdate() const override { return false; }
 };

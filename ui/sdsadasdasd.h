@@ -4,10 +4,10 @@
 #include "engine/math/Vector.h"
 
 class sdsadasdasd : public engine::Component {
-public:
+  public:
     void Update() override;
 
-private:
+  private:
     engine::IEnumerator Wait(float seconds);
     [[maybe_unused]] engine::Vector3 aaa;
     engine::Coroutine task_;

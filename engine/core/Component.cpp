@@ -37,7 +37,9 @@ void Component::StopCoroutine(Coroutine& handle) {
     World::Get().StopCoroutine(handle);
     handle = Coroutine();
 }
-void Component::StopAllCoroutines() { World::Get().StopCoroutinesOf(*this); }
+void Component::StopAllCoroutines() {
+    World::Get().StopCoroutinesOf(*this);
+}
 
 void Component::Invoke(const std::string& method, double seconds) {
     World::Get().Invoke(*this, method, seconds, -1);
@@ -45,9 +47,15 @@ void Component::Invoke(const std::string& method, double seconds) {
 void Component::InvokeRepeating(const std::string& method, double first, double every) {
     World::Get().Invoke(*this, method, first, every);
 }
-void Component::CancelInvoke() { World::Get().CancelInvoke(*this, nullptr); }
-void Component::CancelInvoke(const std::string& method) { World::Get().CancelInvoke(*this, &method); }
-bool Component::IsInvoking(const std::string& method) const { return World::Get().IsInvoking(*this, method); }
+void Component::CancelInvoke() {
+    World::Get().CancelInvoke(*this, nullptr);
+}
+void Component::CancelInvoke(const std::string& method) {
+    World::Get().CancelInvoke(*this, &method);
+}
+bool Component::IsInvoking(const std::string& method) const {
+    return World::Get().IsInvoking(*this, method);
+}
 
 void Component::RegisterMethod(const std::string& name, std::function<void()> fn) {
     RegisterMethod(name, Method([fn = std::move(fn)](GameObject*) { fn(); }));
@@ -81,7 +89,8 @@ bool Component::CallMethod(const std::string& name, GameObject* arg) {
 std::string Component::TypeName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                             std::free);
     std::string full = status == 0 && d ? d.get() : mangled;
     auto pos = full.rfind("::");
     return pos == std::string::npos ? full : full.substr(pos + 2);
@@ -98,8 +107,14 @@ bool SendMessage(GameObject* target, const std::string& method, GameObject* arg)
     return any;
 }
 
-void Destroy(GameObject* obj, double delay) { World::Get().Destroy(obj, delay); }
-void Destroy(Component* c) { World::Get().Destroy(c); }
-void DontDestroyOnLoad(GameObject* obj) { World::Get().DontDestroyOnLoad(obj); }
+void Destroy(GameObject* obj, double delay) {
+    World::Get().Destroy(obj, delay);
+}
+void Destroy(Component* c) {
+    World::Get().Destroy(c);
+}
+void DontDestroyOnLoad(GameObject* obj) {
+    World::Get().DontDestroyOnLoad(obj);
+}
 
 }  // namespace engine

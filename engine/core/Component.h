@@ -16,7 +16,7 @@ namespace engine {
 class Collider2D;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -28,7 +28,9 @@ public:
     bool isActiveAndEnabled() const;
 
     template <class T>
-    T* GetComponent() const { return gameObject_->GetComponent<T>(); }
+    T* GetComponent() const {
+        return gameObject_->GetComponent<T>();
+    }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -69,7 +71,7 @@ public:
     // The class name shown in log lines.
     virtual std::string TypeName() const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ class World;
 struct Template;
 
 class GameObject : public Object {
-public:
+  public:
     // Created objects belong to the World; they end with Destroy or with their scene.
     static GameObject* Create(const std::string& name, Transform* parent = nullptr);
     ~GameObject() override;
@@ -84,7 +84,7 @@ public:
     const Template* sourceTemplate() const { return template_; }
     bool isDestroying() const { return destroying_; }
 
-private:
+  private:
     // A class hears triggers when one of the three callbacks is its own or a base's between it
     // and Component: the member pointer then names that class instead of Component.
     template <class T>

@@ -37,7 +37,9 @@ void Log::Write(LogLevel level, std::string_view line) {
         std::fflush(f);
     }
     if (Echo()) {
-        const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* tag = level == LogLevel::Error     ? "error: "
+                          : level == LogLevel::Warning ? "warning: "
+                                                       : "";
         std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(line.size()), line.data());
     }
 }
@@ -47,7 +49,9 @@ std::vector<std::string> Log::Lines() {
     return {Kept().begin(), Kept().end()};
 }
 
-bool Log::Contains(std::string_view line) { return CountOf(line) > 0; }
+bool Log::Contains(std::string_view line) {
+    return CountOf(line) > 0;
+}
 
 std::size_t Log::CountOf(std::string_view line) {
     std::lock_guard lock(Mutex());

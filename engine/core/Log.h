@@ -12,7 +12,7 @@ namespace engine {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view line) { Write(LogLevel::Info, line); }
     static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
     static void Error(std::string_view line) { Write(LogLevel::Error, line); }
@@ -28,7 +28,7 @@ public:
     static bool SetFile(const std::string& path);
     static void SetEcho(bool toStderr);
 
-private:
+  private:
     static std::mutex& Mutex();
 };
 

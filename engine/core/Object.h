@@ -9,7 +9,7 @@
 namespace engine {
 
 class Object {
-public:
+  public:
     Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -18,18 +18,18 @@ public:
     int64_t GetInstanceID() const { return id_; }
     const std::shared_ptr<const char>& Life() const { return life_; }
 
-protected:
+  protected:
     // A Transform shares its GameObject's life.
     explicit Object(std::shared_ptr<const char> sharedLife);
 
-private:
+  private:
     std::shared_ptr<const char> life_;
     int64_t id_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : p_(p) {
@@ -49,7 +49,7 @@ public:
     bool operator==(const T* o) const { return get() == o; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
-private:
+  private:
     T* Checked() const {
         T* p = get();
         if (!p) throw std::logic_error("Ref: the object is gone (an empty or expired ref was dereferenced)");

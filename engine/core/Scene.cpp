@@ -34,16 +34,20 @@ const Entry* FindEntry(int buildIndex) {
 
 void SceneManager::Register(int buildIndex, const std::string& name, Builder build) {
     auto& reg = S().registry;
-    reg.erase(std::remove_if(reg.begin(), reg.end(), [&](const Entry& e) { return e.buildIndex == buildIndex; }),
-              reg.end());
+    reg.erase(
+        std::remove_if(reg.begin(), reg.end(), [&](const Entry& e) { return e.buildIndex == buildIndex; }),
+        reg.end());
     reg.push_back({buildIndex, name, std::move(build)});
 }
 
-void SceneManager::ClearRegistry() { S().registry.clear(); }
+void SceneManager::ClearRegistry() {
+    S().registry.clear();
+}
 
 void SceneManager::LoadScene(int buildIndex) {
     if (!FindEntry(buildIndex)) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it is not in the build");
+        Log::Error("Scene with build index " + std::to_string(buildIndex) +
+                   " couldn't be loaded because it is not in the build");
         return;
     }
     S().pendingLoad = buildIndex;
@@ -62,7 +66,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     auto op = std::make_shared<AsyncOperation>();
     op->buildIndex = buildIndex;
     if (!FindEntry(buildIndex)) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it is not in the build");
+        Log::Error("Scene with build index " + std::to_string(buildIndex) +
+                   " couldn't be loaded because it is not in the build");
         op->isDone = true;
         return op;
     }
@@ -70,10 +75,16 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return op;
 }
 
-Scene SceneManager::GetActiveScene() { return S().active; }
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().registry.size()); }
+Scene SceneManager::GetActiveScene() {
+    return S().active;
+}
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(S().registry.size());
+}
 
-void SceneManager::AddLoadedListener(std::function<void(const Scene&)> fn) { S().listeners.push_back(std::move(fn)); }
+void SceneManager::AddLoadedListener(std::function<void(const Scene&)> fn) {
+    S().listeners.push_back(std::move(fn));
+}
 
 void SceneManager::ProcessPendingLoads() {
     auto& s = S();
@@ -104,7 +115,8 @@ void SceneManager::Activate(int buildIndex) {
     // Everything but the objects kept across loads goes.
     std::vector<GameObject*> roots;
     for (auto& o : w.objects())
-        if (!o->isDestroying() && o->sceneHandle() != kPersistentHandle && !o->transform().parent()) roots.push_back(o.get());
+        if (!o->isDestroying() && o->sceneHandle() != kPersistentHandle && !o->transform().parent())
+            roots.push_back(o.get());
     for (GameObject* r : roots) w.DestroyImmediate(r);
     auto& s = S();
     s.active = Scene{e->buildIndex, e->name, s.nextHandle++};

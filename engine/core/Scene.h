@@ -16,19 +16,19 @@ struct Scene {
 };
 
 class AsyncOperation {
-public:
+  public:
     float progress = 0;
     bool allowSceneActivation = true;
     bool isDone = false;
 
-private:
+  private:
     friend class SceneManager;
     int buildIndex = -1;
     int framesWaited = 0;
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void()>;
     static void Register(int buildIndex, const std::string& name, Builder build);
     static void ClearRegistry();
@@ -47,7 +47,7 @@ public:
 
     static constexpr int kPersistentHandle = -1;
 
-private:
+  private:
     static void Activate(int buildIndex);
 };
 

@@ -5,10 +5,10 @@ namespace engine {
 
 // Game time. Written only by the World's frame loop; read by everyone.
 class Time {
-public:
-    static inline float deltaTime = 0;          // scaled, capped; the fixed step inside fixed steps
+  public:
+    static inline float deltaTime = 0;  // scaled, capped; the fixed step inside fixed steps
     static inline float unscaledDeltaTime = 0;
-    static inline double time = 0;               // scaled game time at the start of this frame
+    static inline double time = 0;  // scaled game time at the start of this frame
     static inline double unscaledTime = 0;
     static inline double fixedTime = 0;
     static inline float fixedDeltaTime = 0.02f;

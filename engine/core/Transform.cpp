@@ -18,7 +18,9 @@ Vector3 Rotate(Vector3 v, float degrees) {
 Transform::Transform(GameObject& owner, std::shared_ptr<const char> life)
     : Object(std::move(life)), owner_(&owner) {}
 
-Transform::~Transform() { DetachFromParent(); }
+Transform::~Transform() {
+    DetachFromParent();
+}
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     const Transform* t = this;
@@ -37,13 +39,17 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {p.x * inv(localScale.x), p.y * inv(localScale.y), p.z * inv(localScale.z)};
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(Vector3 world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-float Transform::rotationZ() const { return localRotationZ + (parent_ ? parent_->rotationZ() : 0.f); }
+float Transform::rotationZ() const {
+    return localRotationZ + (parent_ ? parent_->rotationZ() : 0.f);
+}
 
 void Transform::SetRotationZ(float worldDegrees) {
     localRotationZ = worldDegrees - (parent_ ? parent_->rotationZ() : 0.f);
@@ -106,8 +112,12 @@ void Transform::SetSiblingIndex(int index) {
     sib.insert(sib.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(childCount() + (parent_ ? parent_->childCount() : 0)); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(childCount() + (parent_ ? parent_->childCount() : 0));
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform* Transform::Find(const std::string& name) const {
     for (Transform* c : children_)

@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 
 class Transform : public Object {
-public:
+  public:
     Transform(GameObject& owner, std::shared_ptr<const char> life);
     ~Transform() override;
 
@@ -46,7 +46,7 @@ public:
     Transform* Find(const std::string& name) const;
     bool IsChildOf(const Transform* other) const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();

@@ -57,12 +57,16 @@ void World::Reset() {
     for (auto* s : systems) s->OnWorldReset();
 }
 
-int64_t World::frame() const { return Time::frameCount; }
+int64_t World::frame() const {
+    return Time::frameCount;
+}
 
 void World::AddSystem(EngineSystem* s) {
     if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
 }
-void World::RemoveSystem(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+void World::RemoveSystem(EngineSystem* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
 
 GameObject* World::Adopt(std::unique_ptr<GameObject> obj) {
     obj->scene_ = activeSceneHandle;
@@ -80,7 +84,9 @@ std::vector<Component*> World::AllComponents() const {
 
 // ---- lifecycle -------------------------------------------------------------------------------
 
-World::BuildScope::BuildScope() { ++Get().buildDepth_; }
+World::BuildScope::BuildScope() {
+    ++Get().buildDepth_;
+}
 World::BuildScope::~BuildScope() {
     World& w = Get();
     if (--w.buildDepth_ == 0) w.FlushPendingAwake();
@@ -302,11 +308,12 @@ void World::StepCoroutine(CoroutineRecord& r) {
 }
 
 void World::SweepCoroutines() {
-    auto it = std::remove_if(coroutines_.begin(), coroutines_.end(), [](const std::unique_ptr<CoroutineRecord>& r) {
-        if (!r->done || r->running) return false;
-        if (!r->ownerLife.expired()) --r->owner->coroutineCount_;
-        return true;
-    });
+    auto it =
+        std::remove_if(coroutines_.begin(), coroutines_.end(), [](const std::unique_ptr<CoroutineRecord>& r) {
+            if (!r->done || r->running) return false;
+            if (!r->ownerLife.expired()) --r->owner->coroutineCount_;
+            return true;
+        });
     coroutines_.erase(it, coroutines_.end());
 }
 
@@ -318,20 +325,29 @@ void World::ResumeCoroutines(WaitKind phase) {
         if (r.done || r.running) continue;
         bool ready = false;
         switch (r.wait) {
-            case WaitKind::FixedStep: ready = phase == WaitKind::FixedStep && Time::fixedStepCount > r.stampFixed; break;
-            case WaitKind::EndOfFrame: ready = phase == WaitKind::EndOfFrame; break;
-            case WaitKind::Frame: ready = phase == WaitKind::Frame && Time::frameCount > r.stampFrame; break;
+            case WaitKind::FixedStep:
+                ready = phase == WaitKind::FixedStep && Time::fixedStepCount > r.stampFixed;
+                break;
+            case WaitKind::EndOfFrame:
+                ready = phase == WaitKind::EndOfFrame;
+                break;
+            case WaitKind::Frame:
+                ready = phase == WaitKind::Frame && Time::frameCount > r.stampFrame;
+                break;
             case WaitKind::Seconds:
-                ready = phase == WaitKind::Frame && Time::frameCount > r.stampFrame && Time::time + kTimeSlack >= r.until;
+                ready = phase == WaitKind::Frame && Time::frameCount > r.stampFrame &&
+                        Time::time + kTimeSlack >= r.until;
                 break;
             case WaitKind::Realtime:
                 ready = phase == WaitKind::Frame && Time::frameCount > r.stampFrame &&
                         Time::realtimeSinceStartup + kTimeSlack >= r.until;
                 break;
             case WaitKind::Until:
-                ready = phase == WaitKind::Frame && Time::frameCount > r.stampFrame && (!r.predicate || r.predicate());
+                ready = phase == WaitKind::Frame && Time::frameCount > r.stampFrame &&
+                        (!r.predicate || r.predicate());
                 break;
-            default: break;
+            default:
+                break;
         }
         if (ready) StepCoroutine(r);
     }
@@ -376,7 +392,8 @@ size_t World::runningCoroutines() const {
 // ---- delayed calls ---------------------------------------------------------------------------
 
 void World::Invoke(Component& owner, const std::string& method, double delay, double repeat) {
-    invokes_.push_back({&owner, owner.Life(), method, Time::time + std::max(0.0, delay), repeat, Time::frameCount});
+    invokes_.push_back(
+        {&owner, owner.Life(), method, Time::time + std::max(0.0, delay), repeat, Time::frameCount});
 }
 
 void World::CancelInvoke(Component& owner, const std::string* method) {
@@ -408,10 +425,12 @@ void World::RunInvokes() {
             r.cancelled = true;
         }
         if (!owner->CallMethod(method))
-            Log::Error("Trying to Invoke method: " + owner->TypeName() + "." + method + " couldn't be called.");
+            Log::Error("Trying to Invoke method: " + owner->TypeName() + "." + method +
+                       " couldn't be called.");
     }
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeRecord& r) { return r.cancelled; }),
-                   invokes_.end());
+    invokes_.erase(
+        std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeRecord& r) { return r.cancelled; }),
+        invokes_.end());
 }
 
 // ---- destroys --------------------------------------------------------------------------------
@@ -498,9 +517,9 @@ void World::DestroyNow(GameObject* obj, bool callbacks) {
 
 void World::RunDestroys() {
     if (!delayedDestroys_.empty()) {
-        auto due = std::partition(delayedDestroys_.begin(), delayedDestroys_.end(), [](const DelayedDestroy& d) {
-            return !d.life.expired() && Time::time + kTimeSlack < d.due;
-        });
+        auto due = std::partition(
+            delayedDestroys_.begin(), delayedDestroys_.end(),
+            [](const DelayedDestroy& d) { return !d.life.expired() && Time::time + kTimeSlack < d.due; });
         std::vector<DelayedDestroy> ready(due, delayedDestroys_.end());
         delayedDestroys_.erase(due, delayedDestroys_.end());
         for (auto& d : ready)
@@ -532,17 +551,20 @@ void World::RunDestroys() {
     }
     if (!behavioursDirty_) return;
     behavioursDirty_ = false;
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](Component* c) { return c->dead_; }),
-                      behaviours_.end());
+    behaviours_.erase(
+        std::remove_if(behaviours_.begin(), behaviours_.end(), [](Component* c) { return c->dead_; }),
+        behaviours_.end());
     std::erase_if(updaters_, [](const Component* c) { return c->dead_; });
     std::erase_if(unstarted_, [](const Component* c) { return c->dead_; });
     for (auto& o : objects_) {
         if (o->dead_) continue;
         auto& cs = o->components_;
-        cs.erase(std::remove_if(cs.begin(), cs.end(), [](const std::unique_ptr<Component>& c) { return c->dead_; }),
+        cs.erase(std::remove_if(cs.begin(), cs.end(),
+                                [](const std::unique_ptr<Component>& c) { return c->dead_; }),
                  cs.end());
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const std::unique_ptr<GameObject>& o) { return o->dead_; }),
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& o) { return o->dead_; }),
                    objects_.end());
 }
 

@@ -21,7 +21,7 @@ class GameObject;
 
 // Engine subsystems (physics, render, tweens, input) hook into the frame through this.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void OnInput() {}
     virtual void OnFixedStep() {}
@@ -48,7 +48,7 @@ struct CoroutineRecord {
 };
 
 class World {
-public:
+  public:
     static World& Get();
     // Destroys every object (without callbacks) and clears all schedules and time; for tests.
     static void Reset();
@@ -106,7 +106,7 @@ public:
 
     int activeSceneHandle = 0;
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
@@ -114,7 +114,7 @@ private:
 
     GameObject* Adopt(std::unique_ptr<GameObject> obj);
     void OnComponentAdded(Component& c);
-    void Activate(Component& c);   // Awake (once) and OnEnable
+    void Activate(Component& c);    // Awake (once) and OnEnable
     void Deactivate(Component& c);  // OnDisable and stop its tasks
     void FlushPendingAwake();
 

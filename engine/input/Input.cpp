@@ -21,8 +21,12 @@
 namespace engine {
 namespace {
 
-bool Has(const std::vector<KeyCode>& v, KeyCode k) { return std::find(v.begin(), v.end(), k) != v.end(); }
-void Remove(std::vector<KeyCode>& v, KeyCode k) { v.erase(std::remove(v.begin(), v.end(), k), v.end()); }
+bool Has(const std::vector<KeyCode>& v, KeyCode k) {
+    return std::find(v.begin(), v.end(), k) != v.end();
+}
+void Remove(std::vector<KeyCode>& v, KeyCode k) {
+    v.erase(std::remove(v.begin(), v.end(), k), v.end());
+}
 
 // One thing a ray can hit, in draw order.
 struct Entry {
@@ -40,7 +44,9 @@ struct Entry {
     }
 };
 
-BoxCollider2D* Box(const GameObject& o) { return o.GetComponent<BoxCollider2D>(); }
+BoxCollider2D* Box(const GameObject& o) {
+    return o.GetComponent<BoxCollider2D>();
+}
 
 // A world sprite's rectangle as a hit area needs its own transform math; sprites outside canvases
 // take input only through colliders, which is how world objects are tapped.
@@ -75,7 +81,8 @@ Component* Bubble(GameObject* from) {
         GameObject* o = t->gameObject();
         for (auto& cp : o->components()) {
             if (auto* b = dynamic_cast<Button*>(cp.get()); b && b->isActiveAndEnabled()) return b;
-            if (auto* p = dynamic_cast<PointerEvents*>(cp.get()); p && p->IsAcceptingInput() && !Box(*o)) return p;
+            if (auto* p = dynamic_cast<PointerEvents*>(cp.get()); p && p->IsAcceptingInput() && !Box(*o))
+                return p;
         }
     }
     return nullptr;
@@ -96,19 +103,33 @@ Input& Input::Get() {
 
 // ---- feeding ---------------------------------------------------------------------------------
 
-void Input::QueueKey(KeyCode k) { queue_.push_back({Event::Kind::Key, k, {}, {}}); }
-void Input::QueueKeyDown(KeyCode k) { queue_.push_back({Event::Kind::KeyDown, k, {}, {}}); }
-void Input::QueueKeyUp(KeyCode k) { queue_.push_back({Event::Kind::KeyUp, k, {}, {}}); }
-void Input::QueuePointerDown(Vector3 screen) { queue_.push_back({Event::Kind::Down, KeyCode::None, screen, {}}); }
-void Input::QueuePointerUp(Vector3 screen) { queue_.push_back({Event::Kind::Up, KeyCode::None, screen, {}}); }
-void Input::QueuePointerMove(Vector3 screen) { queue_.push_back({Event::Kind::Move, KeyCode::None, screen, {}}); }
+void Input::QueueKey(KeyCode k) {
+    queue_.push_back({Event::Kind::Key, k, {}, {}});
+}
+void Input::QueueKeyDown(KeyCode k) {
+    queue_.push_back({Event::Kind::KeyDown, k, {}, {}});
+}
+void Input::QueueKeyUp(KeyCode k) {
+    queue_.push_back({Event::Kind::KeyUp, k, {}, {}});
+}
+void Input::QueuePointerDown(Vector3 screen) {
+    queue_.push_back({Event::Kind::Down, KeyCode::None, screen, {}});
+}
+void Input::QueuePointerUp(Vector3 screen) {
+    queue_.push_back({Event::Kind::Up, KeyCode::None, screen, {}});
+}
+void Input::QueuePointerMove(Vector3 screen) {
+    queue_.push_back({Event::Kind::Move, KeyCode::None, screen, {}});
+}
 void Input::QueueDownOn(PointerEvents* target) {
     queue_.push_back({Event::Kind::DownOn, KeyCode::None, {}, Ref<Component>(target)});
 }
 void Input::QueueUpOn(PointerEvents* target) {
     queue_.push_back({Event::Kind::UpOn, KeyCode::None, {}, Ref<Component>(target)});
 }
-void Input::QueueClick(Button* target) { queue_.push_back({Event::Kind::Click, KeyCode::None, {}, Ref<Component>(target)}); }
+void Input::QueueClick(Button* target) {
+    queue_.push_back({Event::Kind::Click, KeyCode::None, {}, Ref<Component>(target)});
+}
 
 bool Input::HandleSdlEvent(const SDL_Event& e) {
     auto toOutput = [](Uint32 windowId, int x, int y) {
@@ -127,7 +148,9 @@ bool Input::HandleSdlEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (!e.key.repeat) QueueKeyDown(KeyFromSdl(e.key.keysym.sym));
             return true;
-        case SDL_KEYUP: QueueKeyUp(KeyFromSdl(e.key.keysym.sym)); return true;
+        case SDL_KEYUP:
+            QueueKeyUp(KeyFromSdl(e.key.keysym.sym));
+            return true;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT) return true;
             QueuePointerDown(toOutput(e.button.windowID, e.button.x, e.button.y));
@@ -136,19 +159,34 @@ bool Input::HandleSdlEvent(const SDL_Event& e) {
             if (e.button.button != SDL_BUTTON_LEFT) return true;
             QueuePointerUp(toOutput(e.button.windowID, e.button.x, e.button.y));
             return true;
-        case SDL_MOUSEMOTION: QueuePointerMove(toOutput(e.motion.windowID, e.motion.x, e.motion.y)); return true;
-        default: return false;
+        case SDL_MOUSEMOTION:
+            QueuePointerMove(toOutput(e.motion.windowID, e.motion.x, e.motion.y));
+            return true;
+        default:
+            return false;
     }
 }
 
 // ---- reading ---------------------------------------------------------------------------------
 
-bool Input::GetKeyDown(KeyCode k) { return k != KeyCode::None && Has(Get().keysDown_, k); }
-bool Input::GetKey(KeyCode k) { return k != KeyCode::None && Has(Get().keysHeld_, k); }
-Vector3 Input::mousePosition() { return Get().mouse_; }
-bool Input::GetMouseButton(int button) { return button == 0 && Get().mouseHeld_; }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && Get().mouseDownThisFrame_; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && Get().mouseUpThisFrame_; }
+bool Input::GetKeyDown(KeyCode k) {
+    return k != KeyCode::None && Has(Get().keysDown_, k);
+}
+bool Input::GetKey(KeyCode k) {
+    return k != KeyCode::None && Has(Get().keysHeld_, k);
+}
+Vector3 Input::mousePosition() {
+    return Get().mouse_;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && Get().mouseHeld_;
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && Get().mouseDownThisFrame_;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && Get().mouseUpThisFrame_;
+}
 
 namespace {
 KeyCode Offset(KeyCode first, int i) {
@@ -192,18 +230,23 @@ KeyCode Input::KeyFromSdl(int sym) {
             return KeyCode::LeftArrow;
         case SDLK_RIGHT:
             return KeyCode::RightArrow;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
         case SDLK_TAB:
             return KeyCode::Tab;
         case SDLK_BACKSPACE:
             return KeyCode::Backspace;
         case SDLK_DELETE:
             return KeyCode::Delete;
-        case SDLK_AC_BACK: return KeyCode::Back;
-        default: return KeyCode::None;
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -229,7 +272,8 @@ bool TopEntry(Vector3 screen, Entry& top) {
                 if (blocks) AddObject(s.obj, false, entries);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
@@ -411,8 +455,12 @@ void Input::OnInput() {
                 ApplyKey(e.key, true);
                 keysReleaseAtFrameEnd_.push_back(e.key);
                 break;
-            case Event::Kind::KeyDown: ApplyKey(e.key, true); break;
-            case Event::Kind::KeyUp: ApplyKey(e.key, false); break;
+            case Event::Kind::KeyDown:
+                ApplyKey(e.key, true);
+                break;
+            case Event::Kind::KeyUp:
+                ApplyKey(e.key, false);
+                break;
             case Event::Kind::Move:
                 mouse_ = e.pos;
                 PointerMoved(e.pos);

@@ -40,11 +40,11 @@ enum class KeyCode {
 // clang-format on
 
 class Input : public EngineSystem {
-public:
+  public:
     static Input& Get();
 
     // Feeding (app or script), consumed by the next frame's input phase.
-    void QueueKey(KeyCode k);  // a press and release within one frame
+    void QueueKey(KeyCode k);      // a press and release within one frame
     void QueueKeyDown(KeyCode k);  // held until QueueKeyUp
     void QueueKeyUp(KeyCode k);
     void QueuePointerDown(Vector3 screen);
@@ -62,8 +62,8 @@ public:
     static bool GetKey(KeyCode k);
     static Vector3 mousePosition();
     static bool GetMouseButton(int button);
-    static bool GetMouseButtonDown(int button);  // pressed in this frame
-    static bool GetMouseButtonUp(int button);    // released in this frame
+    static bool GetMouseButtonDown(int button);           // pressed in this frame
+    static bool GetMouseButtonUp(int button);             // released in this frame
     static KeyCode KeyFromName(const std::string& name);  // "Q", "a", "Escape"...
     static KeyCode KeyFromSdl(int sdlKeycode);
 
@@ -83,7 +83,7 @@ public:
     void OnInput() override;
     void OnWorldReset() override;
 
-private:
+  private:
     struct Event {
         enum class Kind { Key, KeyDown, KeyUp, Down, Up, Move, DownOn, UpOn, Click } kind;
         KeyCode key = KeyCode::None;

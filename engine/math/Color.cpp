@@ -19,11 +19,16 @@ std::optional<Color> ParseHtmlColor(std::string_view text) {
     auto byte = [&](int i) { return static_cast<uint8_t>(d[i] * 16 + d[i + 1]); };
     auto nib = [&](int i) { return static_cast<uint8_t>(d[i] * 17); };
     switch (h.size()) {
-        case 3: return Color::FromBytes(nib(0), nib(1), nib(2));
-        case 4: return Color::FromBytes(nib(0), nib(1), nib(2), nib(3));
-        case 6: return Color::FromBytes(byte(0), byte(2), byte(4));
-        case 8: return Color::FromBytes(byte(0), byte(2), byte(4), byte(6));
-        default: return std::nullopt;
+        case 3:
+            return Color::FromBytes(nib(0), nib(1), nib(2));
+        case 4:
+            return Color::FromBytes(nib(0), nib(1), nib(2), nib(3));
+        case 6:
+            return Color::FromBytes(byte(0), byte(2), byte(4));
+        case 8:
+            return Color::FromBytes(byte(0), byte(2), byte(4), byte(6));
+        default:
+            return std::nullopt;
     }
 }
 

@@ -6,7 +6,7 @@ namespace engine {
 
 // The one random source of the game. Integer ranges are [min, max); float ranges are closed.
 class Random {
-public:
+  public:
     static void InitState(uint32_t seed);
     static int Range(int minInclusive, int maxExclusive);
     static float Range(float minInclusive, float maxInclusive);

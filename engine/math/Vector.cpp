@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
     Vector3 d = target - current;
@@ -33,7 +35,8 @@ Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, 
     Vector3 origMinusCurrent = originalTo - current;
     Vector3 outMinusOrig = output - originalTo;
     if (origMinusCurrent.x * outMinusOrig.x + origMinusCurrent.y * outMinusOrig.y +
-            origMinusCurrent.z * outMinusOrig.z > 0) {
+            origMinusCurrent.z * outMinusOrig.z >
+        0) {
         output = originalTo;
         velocity = (output - originalTo) / deltaTime;
     }

@@ -11,7 +11,7 @@ std::atomic<int> overrideState{-1};
 
 // Tests reset the world between cases; an override left behind must not leak into the next one.
 class ReachabilityReset : public EngineSystem {
-public:
+  public:
     void OnWorldReset() override { overrideState.store(-1); }
 };
 

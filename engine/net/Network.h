@@ -8,7 +8,7 @@ namespace engine {
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 class Network {
-public:
+  public:
     // Safe to read from any thread.
     static NetworkReachability internetReachability();
     static bool IsReachable() { return internetReachability() != NetworkReachability::NotReachable; }

@@ -24,7 +24,7 @@ struct DateTime {
 };
 
 class LocalClock {
-public:
+  public:
     static DateTime Now();
     // Pins the run's start; empty returns to the system clock.
     static void SetStart(std::optional<DateTime> start);

@@ -9,7 +9,7 @@ namespace engine {
 // 10.8 x 19.2 world units. Canvases draw by sorting layer, then sortingOrder; a nested canvas with
 // overrideSorting draws in its own slot.
 class Canvas : public Component {
-public:
+  public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     bool overrideSorting = false;
@@ -18,7 +18,7 @@ public:
 
 // Fades and gates a whole subtree.
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -20,11 +20,14 @@ constexpr float kTimeSlack = 1e-4f;
 
 // ---- trail -----------------------------------------------------------------------------------
 
-void TrailRenderer::Clear() { points_.clear(); }
+void TrailRenderer::Clear() {
+    points_.clear();
+}
 
 void TrailRenderer::Update() {
     const double now = Time::time;
-    auto old = std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.born <= time; });
+    auto old =
+        std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.born <= time; });
     points_.erase(points_.begin(), old);
     if (!emitting) return;
     Vector3 here = transform()->position();
@@ -44,14 +47,17 @@ void ParticleSystem::Play() {
         float angle = Random::Range(0.f, 2 * kPi);
         float speed = startSpeed * Random::Range(0.5f, 1.f);
         float life = lifetime * Random::Range(0.7f, 1.f);
-        particles_.push_back({origin, Vector3(std::cos(angle) * speed, std::sin(angle) * speed, 0), 0.f, life});
+        particles_.push_back(
+            {origin, Vector3(std::cos(angle) * speed, std::sin(angle) * speed, 0), 0.f, life});
     }
 }
 
 // A burst has no ongoing emission to stop; the particles in flight finish their lives.
 void ParticleSystem::Stop() {}
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Update() {
     const float dt = Time::deltaTime;
@@ -60,14 +66,16 @@ void ParticleSystem::Update() {
         p.velocity.y -= gravity * dt;
         p.position += p.velocity * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.life; }),
                      particles_.end());
 }
 
 // ---- animator --------------------------------------------------------------------------------
 
 void Animator::AddState(const std::string& name, AnimationClip clip) {
-    std::sort(clip.keys.begin(), clip.keys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::sort(clip.keys.begin(), clip.keys.end(),
+              [](const auto& a, const auto& b) { return a.time < b.time; });
     for (auto& [n, c] : states_)
         if (n == name) {
             c = std::move(clip);

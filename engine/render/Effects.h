@@ -12,7 +12,7 @@
 namespace engine {
 
 class TrailRenderer : public Component {
-public:
+  public:
     bool emitting = true;
     float time = 0.25f;       // seconds a point lives
     float startWidth = 0.6f;  // world units
@@ -29,19 +29,19 @@ public:
     };
     const std::vector<Point>& points() const { return points_; }
 
-private:
+  private:
     std::vector<Point> points_;
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     int burstCount = 12;
     float lifetime = 0.5f;
     float startSpeed = 4;     // world units per second
     float startSize = 0.25f;  // world units
     float gravity = 0;
     Color startColor = Color::white();
-    SpriteRef texture;        // the particles' "material": null draws soft squares
+    SpriteRef texture;  // the particles' "material": null draws soft squares
     int sortingOrder = 10;
     bool playOnAwake = false;
 
@@ -58,7 +58,7 @@ public:
     };
     const std::vector<Particle>& particles() const { return particles_; }
 
-private:
+  private:
     std::vector<Particle> particles_;
 };
 
@@ -81,7 +81,7 @@ struct AnimationClip {
 };
 
 class Animator : public Component {
-public:
+  public:
     bool animateScale = true, animateRotation = true, animateAlpha = false, animateOffset = false;
     float speed = 1;
     void AddState(const std::string& name, AnimationClip clip);
@@ -98,7 +98,7 @@ public:
     // A clip's length: its last key or event.
     static float ClipLength(const AnimationClip& clip);
 
-private:
+  private:
     void Apply(float time);
     std::vector<std::pair<std::string, AnimationClip>> states_;
     std::string current_;

@@ -14,9 +14,15 @@ std::unordered_set<const Graphic*>& Live() {
 }
 }  // namespace
 
-Graphic::Graphic() { Live().insert(this); }
-Graphic::~Graphic() { Live().erase(this); }
-bool Graphic::IsAlive(const Graphic* g) { return g && Live().count(g) > 0; }
+Graphic::Graphic() {
+    Live().insert(this);
+}
+Graphic::~Graphic() {
+    Live().erase(this);
+}
+bool Graphic::IsAlive(const Graphic* g) {
+    return g && Live().count(g) > 0;
+}
 
 Canvas* Graphic::canvas() const {
     for (Transform* t = transform(); t; t = t->parent())
@@ -25,7 +31,8 @@ Canvas* Graphic::canvas() const {
 }
 
 void Image::SetNativeSize() {
-    if (sprite && transform()) transform()->sizeDelta = {static_cast<float>(sprite->width()), static_cast<float>(sprite->height())};
+    if (sprite && transform())
+        transform()->sizeDelta = {static_cast<float>(sprite->width()), static_cast<float>(sprite->height())};
 }
 
 }  // namespace engine

@@ -43,7 +43,9 @@ bool PngSize(const fs::path& p, int& w, int& h) {
     static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     static const unsigned char kIhdr[4] = {'I', 'H', 'D', 'R'};
     if (!std::equal(kSig, kSig + 8, b) || !std::equal(kIhdr, kIhdr + 4, b + 12)) return false;
-    auto be = [&](int at) { return int(b[at]) << 24 | int(b[at + 1]) << 16 | int(b[at + 2]) << 8 | int(b[at + 3]); };
+    auto be = [&](int at) {
+        return int(b[at]) << 24 | int(b[at + 1]) << 16 | int(b[at + 2]) << 8 | int(b[at + 3]);
+    };
     w = be(16);
     h = be(20);
     return w > 0 && h > 0;
@@ -63,7 +65,9 @@ void Resources::SetRoot(const fs::path& root) {
     S().root = root;
 }
 
-const fs::path& Resources::Root() { return S().root; }
+const fs::path& Resources::Root() {
+    return S().root;
+}
 
 SpriteRef Resources::LoadSprite(const std::string& path) {
     auto& cache = S().sprites;
@@ -71,7 +75,8 @@ SpriteRef Resources::LoadSprite(const std::string& path) {
     InitImage();
     fs::path base = S().root / path;
     std::vector<fs::path> candidates;
-    if (base.has_extension() && (base.extension() == ".png" || base.extension() == ".jpg")) candidates.push_back(base);
+    if (base.has_extension() && (base.extension() == ".png" || base.extension() == ".jpg"))
+        candidates.push_back(base);
     candidates.push_back(fs::path(base.string() + ".png"));
     candidates.push_back(fs::path(base.string() + ".jpg"));
     SpriteRef sprite;
@@ -87,7 +92,8 @@ SpriteRef Resources::LoadSprite(const std::string& path) {
         }
         SDL_Surface* s = IMG_Load(file.string().c_str());
         if (!s) {
-            Log::Error("Resources: cannot decode sprite '" + path + "' (" + file.string() + "): " + IMG_GetError());
+            Log::Error("Resources: cannot decode sprite '" + path + "' (" + file.string() +
+                       "): " + IMG_GetError());
             break;
         }
         sprite = std::make_shared<Sprite>(path, s);

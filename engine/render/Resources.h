@@ -11,7 +11,7 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
     static SpriteRef LoadSprite(const std::string& path);

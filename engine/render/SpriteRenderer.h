@@ -9,7 +9,7 @@ namespace engine {
 
 // A sprite in world space, sized by its pixels per unit and the transform's scale.
 class SpriteRenderer : public Component {
-public:
+  public:
     SpriteRef sprite;
     Color color = Color::white();
     std::string sortingLayerName = "Default";

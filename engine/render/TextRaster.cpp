@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <vector>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Resources.h"
@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxPixelSize = 512;
-constexpr size_t kMaxFonts = 48;  // a text scaling every frame opens a size per frame
-constexpr size_t kKeepLines = 256;     // below this many textures nothing is evicted
+constexpr size_t kMaxFonts = 48;        // a text scaling every frame opens a size per frame
+constexpr size_t kKeepLines = 256;      // below this many textures nothing is evicted
 constexpr int64_t kUnusedFrames = 120;  // then lines unused this long go
 
 struct Key {
@@ -56,14 +56,17 @@ State& St() {
     return *s;
 }
 
-const char* FontFile(bool bold) { return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
+const char* FontFile(bool bold) {
+    return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+}
 
 bool InitTtf() {
     State& s = St();
     if (!s.triedInit) {
         s.triedInit = true;
         s.ttfOk = TTF_WasInit() || TTF_Init() == 0;
-        if (!s.ttfOk) Log::Error(std::string("Text: SDL2_ttf failed to start, texts are not drawn: ") + TTF_GetError());
+        if (!s.ttfOk)
+            Log::Error(std::string("Text: SDL2_ttf failed to start, texts are not drawn: ") + TTF_GetError());
     }
     return s.ttfOk;
 }
@@ -83,8 +86,9 @@ const std::string& FontPath(bool bold) {
             }
         }
         if (s.fontPath[i].empty())
-            Log::Error(std::string("Text: font ") + FontFile(bold) + " not found in " + where[0].parent_path().string() +
-                       " or " + where[1].parent_path().string() + "; such texts are not drawn");
+            Log::Error(std::string("Text: font ") + FontFile(bold) + " not found in " +
+                       where[0].parent_path().string() + " or " + where[1].parent_path().string() +
+                       "; such texts are not drawn");
     }
     return s.fontPath[i];
 }
@@ -103,7 +107,8 @@ TTF_Font* Font(int size, bool bold) {
         s.fonts.clear();
     }
     TTF_Font* f = TTF_OpenFont(path.c_str(), size);
-    if (!f) Log::Error("Text: cannot open " + path + " at " + std::to_string(size) + " px: " + TTF_GetError());
+    if (!f)
+        Log::Error("Text: cannot open " + path + " at " + std::to_string(size) + " px: " + TTF_GetError());
     s.fonts[key] = f;  // a failure is remembered too
     return f;
 }
@@ -114,7 +119,9 @@ TextRaster& TextRaster::Get() {
     return *t;
 }
 
-bool TextRaster::Available(bool bold) { return InitTtf() && !FontPath(bold).empty(); }
+bool TextRaster::Available(bool bold) {
+    return InitTtf() && !FontPath(bold).empty();
+}
 
 bool TextRaster::Measure(const std::string& line, int pixelSize, bool bold, int& w, int& h) {
     w = h = 0;
@@ -132,7 +139,8 @@ int TextRaster::LineSkip(int pixelSize, bool bold) {
     return f ? TTF_FontLineSkip(f) : pixelSize;
 }
 
-TextRaster::Line TextRaster::Render(SDL_Renderer* r, const std::string& line, int pixelSize, bool bold, int outline) {
+TextRaster::Line TextRaster::Render(SDL_Renderer* r, const std::string& line, int pixelSize, bool bold,
+                                    int outline) {
     if (!r || line.empty()) return {};
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     State& s = St();
@@ -192,6 +200,8 @@ void TextRaster::Release(SDL_Renderer* r) {
     }
 }
 
-size_t TextRaster::cachedLines() const { return St().lines.size(); }
+size_t TextRaster::cachedLines() const {
+    return St().lines.size();
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@ struct SDL_Texture;
 namespace engine {
 
 class TextRaster {
-public:
+  public:
     static TextRaster& Get();
 
     struct Line {
@@ -32,7 +32,7 @@ public:
     void Release(SDL_Renderer* r);
     size_t cachedLines() const;
 
-private:
+  private:
     TextRaster() = default;
 };
 

@@ -64,13 +64,18 @@ void ApplyAlpha(GameObject* o, float a) {
 Vector3 Current(const Record& r, GameObject* o) {
     Transform& t = o->transform();
     switch (r.kind) {
-        case Kind::Move: return t.position();
+        case Kind::Move:
+            return t.position();
         case Kind::MoveLocal:
         case Kind::MoveLocalX:
-        case Kind::MoveBy: return t.localPosition;
-        case Kind::Scale: return t.localScale;
-        case Kind::Fade: return {CurrentAlpha(o), 0, 0};
-        case Kind::Value: return r.from;
+        case Kind::MoveBy:
+            return t.localPosition;
+        case Kind::Scale:
+            return t.localScale;
+        case Kind::Fade:
+            return {CurrentAlpha(o), 0, 0};
+        case Kind::Value:
+            return r.from;
     }
     return {};
 }
@@ -82,13 +87,24 @@ void Apply(const Record& r, GameObject* o, Vector3 v) {
     }
     Transform& t = o->transform();
     switch (r.kind) {
-        case Kind::Move: t.SetPosition(v); break;
+        case Kind::Move:
+            t.SetPosition(v);
+            break;
         case Kind::MoveLocal:
-        case Kind::MoveBy: t.localPosition = v; break;
-        case Kind::MoveLocalX: t.localPosition.x = v.x; break;
-        case Kind::Scale: t.localScale = v; break;
-        case Kind::Fade: ApplyAlpha(o, v.x); break;
-        default: break;
+        case Kind::MoveBy:
+            t.localPosition = v;
+            break;
+        case Kind::MoveLocalX:
+            t.localPosition.x = v.x;
+            break;
+        case Kind::Scale:
+            t.localScale = v;
+            break;
+        case Kind::Fade:
+            ApplyAlpha(o, v.x);
+            break;
+        default:
+            break;
     }
 }
 
@@ -109,16 +125,22 @@ TweenHandle Add(Kind kind, GameObject* obj, Vector3 to, float seconds) {
 float Evaluate(Ease e, float t) {
     t = std::clamp(t, 0.f, 1.f);
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = t - 1;
             return u * u * u + 1;
         }
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
-        case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::pow(2.f, -10 * t);
-        case Ease::InExpo: return t <= 0 ? 0 : std::pow(2.f, 10 * t - 10);
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+        case Ease::OutExpo:
+            return t >= 1 ? 1 : 1 - std::pow(2.f, -10 * t);
+        case Ease::InExpo:
+            return t <= 0 ? 0 : std::pow(2.f, 10 * t - 10);
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
         case Ease::OutBack: {
             const float c1 = 1.70158f, c3 = c1 + 1;
             float u = t - 1;
@@ -156,19 +178,33 @@ TweenHandle& TweenHandle::setIgnoreTimeScale(bool on) {
     if (auto* r = FindRecord(id_)) r->ignoreTimeScale = on;
     return *this;
 }
-bool TweenHandle::isRunning() const { return FindRecord(id_) != nullptr; }
+bool TweenHandle::isRunning() const {
+    return FindRecord(id_) != nullptr;
+}
 
 Tween& Tween::Get() {
     static Tween t;
     return t;
 }
 
-TweenHandle Tween::Move(GameObject* o, Vector3 to, float s) { return Add(Kind::Move, o, to, s); }
-TweenHandle Tween::MoveLocal(GameObject* o, Vector3 to, float s) { return Add(Kind::MoveLocal, o, to, s); }
-TweenHandle Tween::MoveLocalX(GameObject* o, float x, float s) { return Add(Kind::MoveLocalX, o, {x, 0, 0}, s); }
-TweenHandle Tween::MoveBy(GameObject* o, Vector3 d, float s) { return Add(Kind::MoveBy, o, d, s); }
-TweenHandle Tween::Scale(GameObject* o, Vector3 to, float s) { return Add(Kind::Scale, o, to, s); }
-TweenHandle Tween::Fade(GameObject* o, float a, float s) { return Add(Kind::Fade, o, {a, 0, 0}, s); }
+TweenHandle Tween::Move(GameObject* o, Vector3 to, float s) {
+    return Add(Kind::Move, o, to, s);
+}
+TweenHandle Tween::MoveLocal(GameObject* o, Vector3 to, float s) {
+    return Add(Kind::MoveLocal, o, to, s);
+}
+TweenHandle Tween::MoveLocalX(GameObject* o, float x, float s) {
+    return Add(Kind::MoveLocalX, o, {x, 0, 0}, s);
+}
+TweenHandle Tween::MoveBy(GameObject* o, Vector3 d, float s) {
+    return Add(Kind::MoveBy, o, d, s);
+}
+TweenHandle Tween::Scale(GameObject* o, Vector3 to, float s) {
+    return Add(Kind::Scale, o, to, s);
+}
+TweenHandle Tween::Fade(GameObject* o, float a, float s) {
+    return Add(Kind::Fade, o, {a, 0, 0}, s);
+}
 TweenHandle Tween::Value(float from, float to, float s, std::function<void(float)> fn, GameObject* owner) {
     TweenHandle h = Add(Kind::Value, owner, {to, 0, 0}, s);
     Record* r = FindRecord(h.id());
@@ -239,7 +275,11 @@ void Tween::OnLateUpdate() {
     list.erase(std::remove_if(list.begin(), list.end(), [](const Record& r) { return r.done; }), list.end());
 }
 
-void Tween::OnObjectDestroyed(GameObject& obj) { Kill(&obj); }
-void Tween::OnWorldReset() { S().tweens.clear(); }
+void Tween::OnObjectDestroyed(GameObject& obj) {
+    Kill(&obj);
+}
+void Tween::OnWorldReset() {
+    S().tweens.clear();
+}
 
 }  // namespace engine

@@ -16,7 +16,7 @@ enum class Ease { Linear, InCubic, OutCubic, InOutCubic, OutExpo, InExpo, OutQua
 float Evaluate(Ease e, float t);
 
 class TweenHandle {
-public:
+  public:
     explicit TweenHandle(uint64_t id = 0) : id_(id) {}
     TweenHandle& setDelay(float seconds);
     TweenHandle& setEase(Ease e);
@@ -28,12 +28,12 @@ public:
     uint64_t id() const { return id_; }
     bool isRunning() const;
 
-private:
+  private:
     uint64_t id_;
 };
 
 class Tween : public EngineSystem {
-public:
+  public:
     static Tween& Get();
     static TweenHandle Move(GameObject* obj, Vector3 worldTo, float seconds);
     static TweenHandle MoveLocal(GameObject* obj, Vector3 localTo, float seconds);

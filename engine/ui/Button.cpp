@@ -69,8 +69,14 @@ void VerticalLayoutGroup::Apply() {
     }
 }
 
-void VerticalLayoutGroup::OnEnable() { UiSystem::Get().Register(this); }
-void VerticalLayoutGroup::OnDisable() { UiSystem::Get().Unregister(this); }
-void VerticalLayoutGroup::OnDestroy() { UiSystem::Get().Unregister(this); }
+void VerticalLayoutGroup::OnEnable() {
+    UiSystem::Get().Register(this);
+}
+void VerticalLayoutGroup::OnDisable() {
+    UiSystem::Get().Unregister(this);
+}
+void VerticalLayoutGroup::OnDestroy() {
+    UiSystem::Get().Unregister(this);
+}
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 class Graphic;
 
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     Graphic* targetGraphic = nullptr;  // tinted while pressed; hit area is its rectangle
     float pressedScale = 0.95f;
@@ -32,7 +32,7 @@ public:
     static std::vector<Button*> FindBound(const std::string& handler, const int* arg = nullptr);
     bool WantsUpdate() const override { return false; }
 
-private:
+  private:
     std::string handler_;
     int arg_ = 0;
     bool hasArg_ = false;
@@ -43,7 +43,7 @@ private:
 // (disabling the collider disables the area), else its rectangle. Up goes to the area that
 // received the down, wherever the pointer is released, as on touch screens.
 class PointerEvents : public Component {
-public:
+  public:
     std::function<void()> onPointerDown;
     std::function<void()> onPointerUp;
     std::function<void()> onPointerClick;
@@ -53,9 +53,9 @@ public:
 
 // Lays children out from the top down, one row per child, every frame before rendering.
 class VerticalLayoutGroup : public Component {
-public:
-    float spacing = 0;      // distance between rows, local units: the scene sets it
-    float paddingTop = 0;   // first row's offset below the origin
+  public:
+    float spacing = 0;     // distance between rows, local units: the scene sets it
+    float paddingTop = 0;  // first row's offset below the origin
     bool WantsUpdate() const override { return false; }
     void Apply();
     // UiSystem applies the enabled groups every frame.

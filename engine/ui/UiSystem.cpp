@@ -32,13 +32,15 @@ void UiSystem::Unregister(ScrollRect* s) {
 }
 
 void UiSystem::Unregister(VerticalLayoutGroup* g) {
-    groups_.erase(std::remove_if(groups_.begin(), groups_.end(), [g](const Ref<VerticalLayoutGroup>& r) { return !r || r.get() == g; }),
+    groups_.erase(std::remove_if(groups_.begin(), groups_.end(),
+                                 [g](const Ref<VerticalLayoutGroup>& r) { return !r || r.get() == g; }),
                   groups_.end());
 }
 
 void UiSystem::OnLateUpdate() {
-    groups_.erase(std::remove_if(groups_.begin(), groups_.end(), [](const Ref<VerticalLayoutGroup>& r) { return !r; }),
-                  groups_.end());
+    groups_.erase(
+        std::remove_if(groups_.begin(), groups_.end(), [](const Ref<VerticalLayoutGroup>& r) { return !r; }),
+        groups_.end());
     auto groups = groups_;
     for (auto& g : groups)
         if (g && g->isActiveAndEnabled()) g->Apply();

@@ -13,7 +13,7 @@ class VerticalLayoutGroup;
 class ScrollRect;
 
 class UiSystem : public EngineSystem {
-public:
+  public:
     static UiSystem& Get();
     void OnLateUpdate() override;
     void OnComponentDestroyed(Component& c) override;

@@ -17,7 +17,9 @@ namespace {
 const std::string kToken(kAdMob);
 std::atomic<bool> initialized{false};
 
-AdInventory& Inv() { return AdInventory::Get(); }
+AdInventory& Inv() {
+    return AdInventory::Get();
+}
 
 // Unit ids look like ca-app-pub-0123456789012345/0123456789 (app ids use "~").
 bool LooksLikeId(const std::string& id, char separator) {
@@ -55,7 +57,8 @@ engine::SpriteRef CreativeSprite(const std::string& file) {
     if (SDL_Surface* s = IMG_Load(path.c_str()))
         sprite = std::make_shared<engine::Sprite>("ads/" + file, s);
     else
-        engine::Log::Error("AdMob: native ad image " + path + " could not be loaded (" + IMG_GetError() + ")");
+        engine::Log::Error("AdMob: native ad image " + path + " could not be loaded (" + IMG_GetError() +
+                           ")");
     cache[path] = sprite;
     return sprite;
 }
@@ -67,7 +70,8 @@ const AdSize AdSize::Banner{320, 50};
 
 void MobileAds::Initialize(const std::string& appId) {
     if (!LooksLikeId(appId, '~'))
-        engine::Log::Warning("AdMob: the app id \"" + appId + "\" is not of the form ca-app-pub-<16 digits>~<10 digits>");
+        engine::Log::Warning("AdMob: the app id \"" + appId +
+                             "\" is not of the form ca-app-pub-<16 digits>~<10 digits>");
     initialized = true;
 }
 
@@ -76,7 +80,9 @@ void MobileAds::SetiOSAppPauseOnBackground(bool) {
     // pauses the game on every platform.
 }
 
-bool MobileAds::IsInitialized() { return initialized; }
+bool MobileAds::IsInitialized() {
+    return initialized;
+}
 
 // ---- banner ----------------------------------------------------------------------------------
 
@@ -100,15 +106,22 @@ struct BannerView::State {
 BannerView::BannerView(const std::string& adUnitId, AdSize, AdPosition) : state_(std::make_shared<State>()) {
     state_->unitId = adUnitId;
 }
-BannerView::~BannerView() { Destroy(); }
-Event<>& BannerView::OnAdLoaded() { return state_->loaded; }
-Event<AdFailedToLoadEventArgs>& BannerView::OnAdFailedToLoad() { return state_->failed; }
+BannerView::~BannerView() {
+    Destroy();
+}
+Event<>& BannerView::OnAdLoaded() {
+    return state_->loaded;
+}
+Event<AdFailedToLoadEventArgs>& BannerView::OnAdFailedToLoad() {
+    return state_->failed;
+}
 
 void BannerView::LoadAd(const AdRequest&) {
     if (state_->destroyed) return;
     std::weak_ptr<State> weak = state_;
     if (!LooksLikeId(state_->unitId, '/')) {
-        RaiseLater(state_, [](State& s) { s.failed.Raise({"Invalid request: the ad unit id is not valid"}); });
+        RaiseLater(state_,
+                   [](State& s) { s.failed.Raise({"Invalid request: the ad unit id is not valid"}); });
         return;
     }
     Inv().RequestLoad(kToken, Format::Banner, [weak](const AdInventory::Outcome& out) {
@@ -155,17 +168,30 @@ struct InterstitialAd::State {
 InterstitialAd::InterstitialAd(const std::string& adUnitId) : state_(std::make_shared<State>()) {
     state_->unitId = adUnitId;
 }
-InterstitialAd::~InterstitialAd() { Destroy(); }
-Event<>& InterstitialAd::OnAdLoaded() { return state_->loaded; }
-Event<AdFailedToLoadEventArgs>& InterstitialAd::OnAdFailedToLoad() { return state_->failed; }
-Event<>& InterstitialAd::OnAdOpening() { return state_->opening; }
-Event<>& InterstitialAd::OnAdClosed() { return state_->closed; }
-bool InterstitialAd::IsLoaded() const { return state_->isLoaded; }
+InterstitialAd::~InterstitialAd() {
+    Destroy();
+}
+Event<>& InterstitialAd::OnAdLoaded() {
+    return state_->loaded;
+}
+Event<AdFailedToLoadEventArgs>& InterstitialAd::OnAdFailedToLoad() {
+    return state_->failed;
+}
+Event<>& InterstitialAd::OnAdOpening() {
+    return state_->opening;
+}
+Event<>& InterstitialAd::OnAdClosed() {
+    return state_->closed;
+}
+bool InterstitialAd::IsLoaded() const {
+    return state_->isLoaded;
+}
 
 void InterstitialAd::LoadAd(const AdRequest&) {
     if (state_->destroyed) return;
     if (!LooksLikeId(state_->unitId, '/')) {
-        RaiseLater(state_, [](State& s) { s.failed.Raise({"Invalid request: the ad unit id is not valid"}); });
+        RaiseLater(state_,
+                   [](State& s) { s.failed.Raise({"Invalid request: the ad unit id is not valid"}); });
         return;
     }
     std::weak_ptr<State> weak = state_;
@@ -238,24 +264,38 @@ RewardBasedVideoAd& RewardBasedVideoAd::Instance() {
     return *instance;
 }
 
-Event<>& RewardBasedVideoAd::OnAdLoaded() { return state_->loaded; }
-Event<AdFailedToLoadEventArgs>& RewardBasedVideoAd::OnAdFailedToLoad() { return state_->failed; }
-Event<>& RewardBasedVideoAd::OnAdOpening() { return state_->opening; }
-Event<Reward>& RewardBasedVideoAd::OnAdRewarded() { return state_->rewarded; }
-Event<>& RewardBasedVideoAd::OnAdClosed() { return state_->closed; }
-bool RewardBasedVideoAd::IsLoaded() const { return state_->isLoaded; }
+Event<>& RewardBasedVideoAd::OnAdLoaded() {
+    return state_->loaded;
+}
+Event<AdFailedToLoadEventArgs>& RewardBasedVideoAd::OnAdFailedToLoad() {
+    return state_->failed;
+}
+Event<>& RewardBasedVideoAd::OnAdOpening() {
+    return state_->opening;
+}
+Event<Reward>& RewardBasedVideoAd::OnAdRewarded() {
+    return state_->rewarded;
+}
+Event<>& RewardBasedVideoAd::OnAdClosed() {
+    return state_->closed;
+}
+bool RewardBasedVideoAd::IsLoaded() const {
+    return state_->isLoaded;
+}
 
 void RewardBasedVideoAd::LoadAd(const AdRequest&, const std::string& adUnitId) {
     if (!LooksLikeId(adUnitId, '/')) {
-        RaiseLater(state_, [](State& s) { s.failed.Raise({"Invalid request: the ad unit id is not valid"}); });
+        RaiseLater(state_,
+                   [](State& s) { s.failed.Raise({"Invalid request: the ad unit id is not valid"}); });
         return;
     }
-    Inv().RequestLoad(kToken, Format::Reward, [s = state_, gen = state_->generation](const AdInventory::Outcome& out) {
-        if (gen != s->generation) return;
-        s->failShow = out.failShow;
-        s->isLoaded = out.filled;
-        RaiseLoadOutcome(s, out);
-    });
+    Inv().RequestLoad(kToken, Format::Reward,
+                      [s = state_, gen = state_->generation](const AdInventory::Outcome& out) {
+                          if (gen != s->generation) return;
+                          s->failShow = out.failShow;
+                          s->isLoaded = out.filled;
+                          RaiseLoadOutcome(s, out);
+                      });
 }
 
 void RewardBasedVideoAd::Show() {
@@ -304,7 +344,9 @@ bool UnifiedNativeAd::RegisterCallToActionGameObject(engine::GameObject* obj) {
     return true;
 }
 
-void UnifiedNativeAd::PerformClick() { engine::Log::Info("AdMob: native ad \"" + headline + "\" clicked"); }
+void UnifiedNativeAd::PerformClick() {
+    engine::Log::Info("AdMob: native ad \"" + headline + "\" clicked");
+}
 
 struct AdLoader::State {
     std::string unitId;
@@ -313,7 +355,9 @@ struct AdLoader::State {
     Event<AdFailedToLoadEventArgs> failed;
 };
 
-std::shared_ptr<AdLoader> AdLoader::Builder::Build() const { return std::make_shared<AdLoader>(unitId_, unified_); }
+std::shared_ptr<AdLoader> AdLoader::Builder::Build() const {
+    return std::make_shared<AdLoader>(unitId_, unified_);
+}
 
 AdLoader::AdLoader(std::string unitId, bool unified) : state_(std::make_shared<State>()) {
     state_->unitId = std::move(unitId);
@@ -325,12 +369,18 @@ AdLoader::~AdLoader() {
     state_->failed.Clear();
 }
 
-Event<std::shared_ptr<UnifiedNativeAd>>& AdLoader::OnUnifiedNativeAdLoaded() { return state_->loaded; }
-Event<AdFailedToLoadEventArgs>& AdLoader::OnAdFailedToLoad() { return state_->failed; }
+Event<std::shared_ptr<UnifiedNativeAd>>& AdLoader::OnUnifiedNativeAdLoaded() {
+    return state_->loaded;
+}
+Event<AdFailedToLoadEventArgs>& AdLoader::OnAdFailedToLoad() {
+    return state_->failed;
+}
 
 void AdLoader::LoadAd(const AdRequest&) {
     if (!state_->unified || !LooksLikeId(state_->unitId, '/')) {
-        RaiseLater(state_, [](State& s) { s.failed.Raise({"Invalid request: no unified native format or ad unit id"}); });
+        RaiseLater(state_, [](State& s) {
+            s.failed.Raise({"Invalid request: no unified native format or ad unit id"});
+        });
         return;
     }
     std::weak_ptr<State> weak = state_;

@@ -23,7 +23,7 @@ namespace platform::ads::admob {
 // Listeners are added and removed on the main thread and run on the SDK's thread.
 template <class... Args>
 class Event {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     int Add(Listener fn) {
         std::lock_guard lock(mutex_);
@@ -43,7 +43,7 @@ public:
         for (auto& l : listeners_) l.second(args...);
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<std::pair<int, Listener>> listeners_;
     int next_ = 1;
@@ -51,7 +51,7 @@ private:
 
 struct AdRequest {
     class Builder {
-    public:
+      public:
         AdRequest Build() const { return AdRequest{}; }
     };
 };
@@ -74,7 +74,7 @@ struct Reward {
 };
 
 class MobileAds {
-public:
+  public:
     // App ids look like ca-app-pub-0123456789012345~0123456789.
     static void Initialize(const std::string& appId);
     static void SetiOSAppPauseOnBackground(bool pause);
@@ -82,7 +82,7 @@ public:
 };
 
 class BannerView {
-public:
+  public:
     BannerView(const std::string& adUnitId, AdSize size, AdPosition position);
     ~BannerView();
     BannerView(const BannerView&) = delete;
@@ -100,12 +100,12 @@ public:
 
     struct State;
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 
 class InterstitialAd {
-public:
+  public:
     explicit InterstitialAd(const std::string& adUnitId);
     ~InterstitialAd();
     InterstitialAd(const InterstitialAd&) = delete;
@@ -123,13 +123,13 @@ public:
 
     struct State;
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 
 // The SDK's single rewarded-video object.
 class RewardBasedVideoAd {
-public:
+  public:
     static RewardBasedVideoAd& Instance();
 
     Event<>& OnAdLoaded();
@@ -144,14 +144,14 @@ public:
 
     struct State;
 
-private:
+  private:
     RewardBasedVideoAd();
     std::shared_ptr<State> state_;
 };
 
 // A native ad's assets. Images are sprites that the game's panel can draw.
 class UnifiedNativeAd {
-public:
+  public:
     std::string GetHeadlineText() const { return headline; }
     std::string GetBodyText() const { return body; }
     std::string GetAdvertiserText() const { return advertiser; }
@@ -177,16 +177,16 @@ public:
     engine::SpriteRef icon, adChoices;
     bool failShow = false;
 
-private:
+  private:
     engine::Ref<engine::GameObject> icon_, callToAction_;
 };
 
 enum class NativeAdType { Unified };
 
 class AdLoader {
-public:
+  public:
     class Builder {
-    public:
+      public:
         explicit Builder(std::string adUnitId) : unitId_(std::move(adUnitId)) {}
         Builder& ForUnifiedNativeAd() {
             unified_ = true;
@@ -194,7 +194,7 @@ public:
         }
         std::shared_ptr<AdLoader> Build() const;
 
-    private:
+      private:
         std::string unitId_;
         bool unified_ = false;
     };
@@ -207,7 +207,7 @@ public:
     struct State;
     AdLoader(std::string unitId, bool unified);
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 

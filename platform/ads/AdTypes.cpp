@@ -4,19 +4,26 @@ namespace platform::ads {
 
 std::string_view FormatName(Format f) {
     switch (f) {
-        case Format::Banner: return "banner";
-        case Format::Inter: return "inter";
-        case Format::Reward: return "reward";
-        case Format::Native: return "native";
+        case Format::Banner:
+            return "banner";
+        case Format::Inter:
+            return "inter";
+        case Format::Reward:
+            return "reward";
+        case Format::Native:
+            return "native";
     }
     return "?";
 }
 
 std::string_view ModeName(Mode m) {
     switch (m) {
-        case Mode::Fill: return "fill";
-        case Mode::NoFill: return "nofill";
-        case Mode::FailShow: return "fail-show";
+        case Mode::Fill:
+            return "fill";
+        case Mode::NoFill:
+            return "nofill";
+        case Mode::FailShow:
+            return "fail-show";
     }
     return "?";
 }

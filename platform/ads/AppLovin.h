@@ -7,7 +7,7 @@
 namespace platform::ads::applovin {
 
 class IEventReceiver {
-public:
+  public:
     virtual ~IEventReceiver() = default;
     virtual void onAppLovinEventReceived(const std::string& ev) = 0;
 };
@@ -16,7 +16,7 @@ enum class HorizontalPosition { Left, Center, Right };
 enum class VerticalPosition { Top, Center, Bottom };
 
 class AppLovin {
-public:
+  public:
     // 86 letters and digits. The key is never written to the log.
     static void SetSdkKey(const std::string& key);
     static void InitializeSdk();

@@ -49,28 +49,30 @@ void Load(const std::string& id) {
     auto it = s.placements.find(id);
     if (!s.initialized || it == s.placements.end() || it->second.status != Placement::Status::Idle) return;
     it->second.status = Placement::Status::Loading;
-    AdInventory::Get().RequestLoad(kToken, it->second.format, [id, gen = s.generation](const AdInventory::Outcome& out) {
-        State& st = S();
-        if (gen != st.generation) return;
-        auto p = st.placements.find(id);
-        if (p == st.placements.end()) return;
-        if (out.filled) {
-            p->second.status = Placement::Status::Ready;
-            p->second.failShow = out.failShow;
-            return;
-        }
-        p->second.status = Placement::Status::Idle;
-        AdInventory::Get().Post(Advertisement::kRetrySeconds, AdInventory::Thread::Main, [id, gen] {
-            if (gen == S().generation) Load(id);
+    AdInventory::Get().RequestLoad(
+        kToken, it->second.format, [id, gen = s.generation](const AdInventory::Outcome& out) {
+            State& st = S();
+            if (gen != st.generation) return;
+            auto p = st.placements.find(id);
+            if (p == st.placements.end()) return;
+            if (out.filled) {
+                p->second.status = Placement::Status::Ready;
+                p->second.failShow = out.failShow;
+                return;
+            }
+            p->second.status = Placement::Status::Idle;
+            AdInventory::Get().Post(Advertisement::kRetrySeconds, AdInventory::Thread::Main, [id, gen] {
+                if (gen == S().generation) Load(id);
+            });
         });
-    });
 }
 
 void Report(const ShowOptions& options, ShowResult result) {
     if (!options.resultCallback) return;
-    AdInventory::Get().Post(0, AdInventory::Thread::Main, [cb = options.resultCallback, result, gen = S().generation] {
-        if (gen == S().generation) cb(result);
-    });
+    AdInventory::Get().Post(0, AdInventory::Thread::Main,
+                            [cb = options.resultCallback, result, gen = S().generation] {
+                                if (gen == S().generation) cb(result);
+                            });
 }
 }  // namespace
 
@@ -89,7 +91,9 @@ void Advertisement::Initialize(const std::string& gameId, bool testMode) {
     for (auto& id : ids) Load(id);
 }
 
-bool Advertisement::isInitialized() { return S().initialized; }
+bool Advertisement::isInitialized() {
+    return S().initialized;
+}
 
 bool Advertisement::IsReady(const std::string& placementId) {
     auto it = S().placements.find(placementId);

@@ -18,10 +18,18 @@ struct ShowOptions {
     std::function<void(ShowResult)> resultCallback;
 };
 
-enum class BannerPosition { TOP_LEFT, TOP_CENTER, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_CENTER, BOTTOM_RIGHT, CENTER };
+enum class BannerPosition {
+    TOP_LEFT,
+    TOP_CENTER,
+    TOP_RIGHT,
+    BOTTOM_LEFT,
+    BOTTOM_CENTER,
+    BOTTOM_RIGHT,
+    CENTER
+};
 
 class Advertisement {
-public:
+  public:
     static constexpr double kRetrySeconds = 10;
 
     // Game ids are 7 digits.
@@ -32,7 +40,7 @@ public:
     static void SetPlacement(const std::string& placementId, Format format);
 
     class Banner {
-    public:
+      public:
         static void SetPosition(BannerPosition position);
         static void Show(const std::string& placementId);
         static void Hide(bool destroy = false);

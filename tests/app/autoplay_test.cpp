@@ -25,7 +25,8 @@ BoardShape Shape(std::vector<std::vector<int>> columns, int next) {
 }
 
 std::string PlayOnce(const std::string& tag) {
-    auto dir = std::filesystem::temp_directory_path() / ("pellux-autoplay-" + std::to_string(::getpid()) + tag);
+    auto dir =
+        std::filesystem::temp_directory_path() / ("pellux-autoplay-" + std::to_string(::getpid()) + tag);
     std::filesystem::remove_all(dir);
     pellux::app::Options o;
     o.headless = true;

@@ -9,7 +9,7 @@ namespace testsupport {
 namespace {
 
 class AdaptersTest : public AdsTest {
-protected:
+  protected:
     void SetUp() override {
         AdsTest::SetUp();
         Build();
@@ -27,8 +27,8 @@ TEST_F(AdaptersTest, RewardedVideosPayOnlyWhenWatchedToTheEnd) {
         int completed, closed;
     };
     const Case cases[] = {
-        {"ADMOB", true, 1, 0},    {"ADMOB", false, 0, 1}, {"APPLOVIN", true, 1, 0}, {"APPLOVIN", false, 0, 1},
-        {"FAN", true, 1, 1},      {"FAN", false, 0, 1},   {"VIREO", true, 1, 0},    {"VIREO", false, 0, 1},
+        {"ADMOB", true, 1, 0}, {"ADMOB", false, 0, 1}, {"APPLOVIN", true, 1, 0}, {"APPLOVIN", false, 0, 1},
+        {"FAN", true, 1, 1},   {"FAN", false, 0, 1},   {"VIREO", true, 1, 0},    {"VIREO", false, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.token) + (c.watch ? " watched" : " skipped"));
@@ -66,7 +66,8 @@ TEST_F(AdaptersTest, RewardedVideosPayOnlyWhenWatchedToTheEnd) {
 }
 
 TEST_F(AdaptersTest, InterstitialCloseEventsReachTheCallerForEveryNetwork) {
-    for (auto* adapter : std::vector<Pellux::AdsNetwork::AdsNetworkController*>{admob, applovin, fan, vireo}) {
+    for (auto* adapter :
+         std::vector<Pellux::AdsNetwork::AdsNetworkController*>{admob, applovin, fan, vireo}) {
         SCOPED_TRACE(adapter->TypeName());
         Seconds(2);
         Counter closed;
@@ -195,7 +196,8 @@ TEST_F(AdaptersTest, AppLovinMatchesWholeTextsAndContainedTexts) {
         applovin->retryNumberInterstitial = applovin->retryNumberRewarded = 5;
         applovin->onAppLovinEventReceived(c.ev);
         for (const char* tail : {" interstitial ad failed to load", " interstitial ad was loaded"})
-            EXPECT_EQ(engine::Log::Contains("Services" + std::string(tail)), c.logTail && std::string(c.logTail) == tail);
+            EXPECT_EQ(engine::Log::Contains("Services" + std::string(tail)),
+                      c.logTail && std::string(c.logTail) == tail);
         EXPECT_EQ(applovin->retryNumberInterstitial, c.resetsInterCount ? 0 : 5);
         EXPECT_EQ(applovin->retryNumberRewarded, c.resetsRewardCount ? 0 : 5);
     }
@@ -216,7 +218,8 @@ TEST_F(AdaptersTest, AppLovinBannerShowsWhenLoadedAndIsHiddenUnderTheSetting) {
     ads->isHideBanner = true;
     applovin->LoadBanner();
     Seconds(1);
-    EXPECT_FALSE(AdScreen::Get().VisibleBannerToken()) << "a banner that loads under the setting is hidden at once";
+    EXPECT_FALSE(AdScreen::Get().VisibleBannerToken())
+        << "a banner that loads under the setting is hidden at once";
     EXPECT_TRUE(applovin->IsBannerAvailable());
     ads->isHideBanner = false;
     EXPECT_TRUE(applovin->ShowBanner());
@@ -228,7 +231,8 @@ TEST_F(AdaptersTest, AppLovinBannerShowsWhenLoadedAndIsHiddenUnderTheSetting) {
 TEST_F(AdaptersTest, AppLovinSdkKeyIsUsedButNeverLogged) {
     ASSERT_EQ(applovin->SDK_KEY.size(), 86u);
     EXPECT_TRUE(platform::ads::applovin::AppLovin::IsInitialized());
-    for (const auto& line : engine::Log::Lines()) EXPECT_EQ(line.find(applovin->SDK_KEY), std::string::npos) << line;
+    for (const auto& line : engine::Log::Lines())
+        EXPECT_EQ(line.find(applovin->SDK_KEY), std::string::npos) << line;
 }
 
 // ---- Audience Network --------------------------------------------------------------------------

@@ -10,7 +10,7 @@ namespace {
 using Adapter = Pellux::AdsNetwork::AdsNetworkController;
 
 class AdsControllerTest : public AdsTest {
-protected:
+  protected:
     // An interstitial-only configuration in the given mode, applied after the adapters preloaded.
     void Configure(int remoteAds, int openOnAwake, const std::string& inter = "ADMOB") {
         Build();

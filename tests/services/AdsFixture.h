@@ -23,15 +23,15 @@
 
 namespace testsupport {
 
+using Pellux::Services::AdsController;
+using Pellux::Services::CallbackEvent;
 using platform::ads::AdInventory;
 using platform::ads::AdScreen;
 using platform::ads::Format;
 using platform::ads::Mode;
-using Pellux::Services::AdsController;
-using Pellux::Services::CallbackEvent;
 
 class AdsTest : public WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         engine::PlayerPrefs::OpenInMemory();
@@ -71,9 +71,13 @@ protected:
         }
     };
 
-    static int Requests(std::string_view network, Format f) { return AdInventory::Get().LoadRequests(network, f); }
+    static int Requests(std::string_view network, Format f) {
+        return AdInventory::Get().LoadRequests(network, f);
+    }
     static std::string Showing() { return AdScreen::Get().ShowingDescription(); }
-    static void SetMode(std::string_view network, Format f, Mode m) { AdInventory::Get().SetMode(network, f, m); }
+    static void SetMode(std::string_view network, Format f, Mode m) {
+        AdInventory::Get().SetMode(network, f, m);
+    }
 
     engine::GameObject* services = nullptr;
     AdsController* ads = nullptr;

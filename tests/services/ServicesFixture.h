@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/os/Paths.h"
-#include "engine/render/Resources.h"
 #include "engine/os/UrlOpener.h"
+#include "engine/render/Resources.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/ShareSheet.h"
 #include "platform/services/SocialNetwork.h"

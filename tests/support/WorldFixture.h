@@ -11,7 +11,7 @@
 namespace testsupport {
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::World::Reset();
         engine::SceneManager::ClearRegistry();

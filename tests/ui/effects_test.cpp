@@ -24,7 +24,7 @@ using namespace engine;
 namespace {
 
 class EffectsTest : public testsupport::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         World::Get().AddSystem(&Input::Get());
@@ -133,7 +133,7 @@ TEST_F(EffectsTest, QTwiceWithinThreeSecondsLogs33Once) {
 }
 
 class BubbleTest : public EffectsTest {
-protected:
+  protected:
     Template bubble{"bubble", [] { return GameObject::Create("bubble"); }};
     dsfd* gen = nullptr;
     void SetUp() override {

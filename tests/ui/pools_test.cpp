@@ -38,7 +38,7 @@ Template MakeTemplate(const std::string& name) {
 }
 
 class PoolsTest : public testsupport::WorldTest {
-protected:
+  protected:
     Template coin = MakeTemplate("coin");
     Template text = MakeTemplate("text");
     Template impact = MakeTemplate("impact");
@@ -165,7 +165,8 @@ TEST_F(PoolsTest, WithoutRegistryRequestsGivePlainInstancesThatReturningDestroys
     EXPECT_EQ(a->transform().parent(), nullptr);
     EXPECT_EQ(a->transform().position(), Vector3::zero());
     EXPECT_TRUE(a->activeSelf());
-    EXPECT_TRUE(Log::Contains("PoolsControll: no pool registry in the scene; 'coin' is created without a pool"));
+    EXPECT_TRUE(
+        Log::Contains("PoolsControll: no pool registry in the scene; 'coin' is created without a pool"));
     Ref<GameObject> ref = a;
     PoolsControll::Repool(a);
     Step();

@@ -17,7 +17,7 @@ namespace {
 constexpr float kGrey = 114.f / 255.f;
 
 class ScoreTextTest : public testsupport::WorldTest {
-protected:
+  protected:
     Template scoreText{"txtIntRUn", [] { return Scrpit_Text::Build(); }};
     PoolsControll* reg = nullptr;
 

@@ -23,7 +23,9 @@ SDL_Surface* NewSurface(int w, int h) {
     return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
 }
 
-Uint32 Map(SDL_Surface* s, Rgb c, Uint8 a = 255) { return SDL_MapRGBA(s->format, c.r, c.g, c.b, a); }
+Uint32 Map(SDL_Surface* s, Rgb c, Uint8 a = 255) {
+    return SDL_MapRGBA(s->format, c.r, c.g, c.b, a);
+}
 
 void Rect(SDL_Surface* s, int x, int y, int w, int h, Rgb c) {
     SDL_Rect r{x, y, w, h};
@@ -33,7 +35,8 @@ void Rect(SDL_Surface* s, int x, int y, int w, int h, Rgb c) {
 void VerticalGradient(SDL_Surface* s, Rgb top, Rgb bottom) {
     for (int y = 0; y < s->h; ++y) {
         double t = s->h > 1 ? static_cast<double>(y) / (s->h - 1) : 0;
-        Rgb c{static_cast<Uint8>(top.r + (bottom.r - top.r) * t), static_cast<Uint8>(top.g + (bottom.g - top.g) * t),
+        Rgb c{static_cast<Uint8>(top.r + (bottom.r - top.r) * t),
+              static_cast<Uint8>(top.g + (bottom.g - top.g) * t),
               static_cast<Uint8>(top.b + (bottom.b - top.b) * t)};
         Rect(s, 0, y, s->w, 1, c);
     }
@@ -64,7 +67,8 @@ void RoundedRect(SDL_Surface* s, int x, int y, int w, int h, int radius, Rgb c) 
 }
 
 // Text with its top-left corner at (x, y), or centred on x when centred.
-int Text(SDL_Surface* s, const std::string& text, int size, int x, int y, Rgb c, bool bold = true, bool centred = false) {
+int Text(SDL_Surface* s, const std::string& text, int size, int x, int y, Rgb c, bool bold = true,
+         bool centred = false) {
     TTF_Font* f = TTF_OpenFont(bold ? kBold : kRegular, size);
     if (!f) {
         std::fprintf(stderr, "make_ad_creatives: font: %s\n", TTF_GetError());
@@ -96,17 +100,19 @@ void Blocks(SDL_Surface* s, int x, int y, int cell, int cols, int rows) {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             int i = (r * 3 + c * 2) % 5;
-            RoundedRect(s, x + c * cell + cell / 12, y + r * cell + cell / 12, cell - cell / 6, cell - cell / 6,
-                        cell / 8, colours[i]);
-            Text(s, numbers[i], cell / 3, x + c * cell + cell / 2, y + r * cell + cell / 3, {255, 255, 255}, true,
-                 true);
+            RoundedRect(s, x + c * cell + cell / 12, y + r * cell + cell / 12, cell - cell / 6,
+                        cell - cell / 6, cell / 8, colours[i]);
+            Text(s, numbers[i], cell / 3, x + c * cell + cell / 2, y + r * cell + cell / 3, {255, 255, 255},
+                 true, true);
         }
 }
 
 bool Save(SDL_Surface* s, const std::filesystem::path& file) {
     bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "make_ad_creatives: %s: %s\n", file.string().c_str(), IMG_GetError());
-    else std::printf("%s %dx%d\n", file.string().c_str(), s->w, s->h);
+    if (!ok)
+        std::fprintf(stderr, "make_ad_creatives: %s: %s\n", file.string().c_str(), IMG_GetError());
+    else
+        std::printf("%s %dx%d\n", file.string().c_str(), s->w, s->h);
     SDL_FreeSurface(s);
     return ok;
 }
@@ -193,8 +199,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_ad_creatives: cannot start SDL or SDL_ttf: %s\n", SDL_GetError());
         return 1;
     }
-    bool ok = Banner(dir) & FullScreen(dir, false) & FullScreen(dir, true) & NativeIcon(dir) & NativeMain(dir) &
-              AdChoices(dir);
+    bool ok = Banner(dir) & FullScreen(dir, false) & FullScreen(dir, true) & NativeIcon(dir) &
+              NativeMain(dir) & AdChoices(dir);
     TTF_Quit();
     SDL_Quit();
     return ok ? 0 : 1;

@@ -9,9 +9,9 @@
 namespace make_sounds {
 
 struct Effect {
-  std::string name;  // file name without ".wav"; equals the effect's entry name
-  std::string description;
-  Buffer samples;    // finished: faded, normalised, limited
+    std::string name;  // file name without ".wav"; equals the effect's entry name
+    std::string description;
+    Buffer samples;  // finished: faded, normalised, limited
 };
 
 std::vector<Effect> MakeEffects();

@@ -26,115 +26,115 @@ constexpr double kMaxPeakDb = -0.9;
 constexpr int kMaxEdgeSample = 8;  // an effect starting or ending further from zero would click
 
 struct Written {
-  std::string file;
-  std::string description;
-  Levels levels;
+    std::string file;
+    std::string description;
+    Levels levels;
 };
 
 std::string Format(const char* fmt, auto... args) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, fmt, args...);
-  return buf;
+    char buf[512];
+    std::snprintf(buf, sizeof buf, fmt, args...);
+    return buf;
 }
 
 std::string Row(const Written& w) {
-  const Levels& l = w.levels;
-  return Format("%-18s %7.3f %8zu %7.2f %7.2f %7.2f %6d %6d  %s", w.file.c_str(), l.seconds, l.samples,
-                l.peakDb, l.rmsDb, l.shortRmsDb, l.first, l.last, w.description.c_str());
+    const Levels& l = w.levels;
+    return Format("%-18s %7.3f %8zu %7.2f %7.2f %7.2f %6d %6d  %s", w.file.c_str(), l.seconds, l.samples,
+                  l.peakDb, l.rmsDb, l.shortRmsDb, l.first, l.last, w.description.c_str());
 }
 
 int Usage(std::ostream& out, int code) {
-  out << "usage: make_sounds [--out DIR]\n"
-         "Writes music.wav, one WAV per sound effect and manifest.txt into DIR "
-         "(default: assets/audio).\n";
-  return code;
+    out << "usage: make_sounds [--out DIR]\n"
+           "Writes music.wav, one WAV per sound effect and manifest.txt into DIR "
+           "(default: assets/audio).\n";
+    return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path outDir = "assets/audio";
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--out" && i + 1 < argc) {
-      outDir = argv[++i];
-    } else if (arg == "--help" || arg == "-h") {
-      return Usage(std::cout, 0);
-    } else {
-      std::cerr << "make_sounds: unknown or incomplete argument '" << arg << "'\n";
-      return Usage(std::cerr, 2);
+    std::filesystem::path outDir = "assets/audio";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--out" && i + 1 < argc) {
+            outDir = argv[++i];
+        } else if (arg == "--help" || arg == "-h") {
+            return Usage(std::cout, 0);
+        } else {
+            std::cerr << "make_sounds: unknown or incomplete argument '" << arg << "'\n";
+            return Usage(std::cerr, 2);
+        }
     }
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(outDir, ec);
-  if (ec) {
-    std::cerr << "make_sounds: cannot create " << outDir << ": " << ec.message() << "\n";
-    return 1;
-  }
-
-  std::vector<std::string> problems;
-  std::vector<Written> written;
-  auto write = [&](const std::string& file, const std::string& description, const Buffer& buf) {
-    const std::vector<std::int16_t> pcm = Quantise(buf);
-    std::string error;
-    if (!WriteWav((outDir / file).string(), pcm, kRate, error)) {
-      problems.push_back(error);
-      return pcm;
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (ec) {
+        std::cerr << "make_sounds: cannot create " << outDir << ": " << ec.message() << "\n";
+        return 1;
     }
-    written.push_back({file, description, Measure(pcm)});
-    const Levels& l = written.back().levels;
-    if (l.clipped > 0) problems.push_back(Format("%s: %zu samples at full scale", file.c_str(), l.clipped));
-    if (l.peakDb > kMaxPeakDb) problems.push_back(Format("%s: peak %.2f dBFS", file.c_str(), l.peakDb));
-    return pcm;
-  };
 
-  const Music music = MakeMusic();
-  const std::vector<std::int16_t> musicPcm =
-      write("music.wav",
-            Format("calm loop: mallet lead, electric piano, pad, bass, harp, soft drums; %d bars at %d BPM",
-                   music.bars, music.bpm),
-            music.samples);
-  const LoopJoin join = MeasureLoop(musicPcm);
-  if (!join.Seamless()) problems.push_back("music.wav: the loop point jumps");
+    std::vector<std::string> problems;
+    std::vector<Written> written;
+    auto write = [&](const std::string& file, const std::string& description, const Buffer& buf) {
+        const std::vector<std::int16_t> pcm = Quantise(buf);
+        std::string error;
+        if (!WriteWav((outDir / file).string(), pcm, kRate, error)) {
+            problems.push_back(error);
+            return pcm;
+        }
+        written.push_back({file, description, Measure(pcm)});
+        const Levels& l = written.back().levels;
+        if (l.clipped > 0)
+            problems.push_back(Format("%s: %zu samples at full scale", file.c_str(), l.clipped));
+        if (l.peakDb > kMaxPeakDb) problems.push_back(Format("%s: peak %.2f dBFS", file.c_str(), l.peakDb));
+        return pcm;
+    };
 
-  for (const Effect& e : MakeEffects()) {
-    write(e.name + ".wav", e.description, e.samples);
-    const Levels& l = written.back().levels;
-    if (l.seconds < kMinEffectSeconds || l.seconds > kMaxEffectSeconds) {
-      problems.push_back(Format("%s.wav: %.3f s long", e.name.c_str(), l.seconds));
+    const Music music = MakeMusic();
+    const std::vector<std::int16_t> musicPcm =
+        write("music.wav",
+              Format("calm loop: mallet lead, electric piano, pad, bass, harp, soft drums; %d bars at %d BPM",
+                     music.bars, music.bpm),
+              music.samples);
+    const LoopJoin join = MeasureLoop(musicPcm);
+    if (!join.Seamless()) problems.push_back("music.wav: the loop point jumps");
+
+    for (const Effect& e : MakeEffects()) {
+        write(e.name + ".wav", e.description, e.samples);
+        const Levels& l = written.back().levels;
+        if (l.seconds < kMinEffectSeconds || l.seconds > kMaxEffectSeconds) {
+            problems.push_back(Format("%s.wav: %.3f s long", e.name.c_str(), l.seconds));
+        }
+        if (std::abs(l.first) > kMaxEdgeSample || std::abs(l.last) > kMaxEdgeSample) {
+            problems.push_back(Format("%s.wav: starts at %d, ends at %d", e.name.c_str(), l.first, l.last));
+        }
     }
-    if (std::abs(l.first) > kMaxEdgeSample || std::abs(l.last) > kMaxEdgeSample) {
-      problems.push_back(Format("%s.wav: starts at %d, ends at %d", e.name.c_str(), l.first, l.last));
+
+    std::string manifest;
+    manifest += "# Game audio, synthesised by tools/make_sounds; regenerate, do not edit:\n";
+    manifest += "#   build/tools/make_sounds --out assets/audio\n";
+    manifest += "# All files: 16-bit PCM WAV, mono, 44100 Hz. Levels in dBFS; short = loudest 50 ms RMS.\n";
+    manifest += "# Effect files are named after the game's effect entries.\n";
+    manifest += "#\n";
+    manifest += Format("# %-16s %7s %8s %7s %7s %7s %6s %6s  %s\n", "file", "seconds", "samples", "peak",
+                       "rms", "short", "first", "last", "sound");
+    for (const Written& w : written) manifest += Row(w) + "\n";
+    std::uintmax_t total = 0;
+    for (const Written& w : written) total += 44 + 2 * w.levels.samples;
+    manifest += "#\n";
+    manifest += Format("# music loop: %d bars of 4/4 at %d BPM = %zu samples, so it ends on a bar line.\n",
+                       music.bars, music.bpm, musicPcm.size());
+    manifest += Format(
+        "# loop join: last->first sample step %d (largest step within 10 ms of the join: %d), "
+        "slope change %d (largest nearby: %d): %s\n",
+        join.joinStep, join.nearStep, join.joinCurve, join.nearCurve, join.Seamless() ? "seamless" : "JUMPS");
+    manifest += Format("# total size: %ju bytes\n", total);
+    {
+        std::ofstream file(outDir / "manifest.txt", std::ios::binary | std::ios::trunc);
+        file << manifest;
+        if (!file) problems.push_back("cannot write manifest.txt");
     }
-  }
 
-  std::string manifest;
-  manifest += "# Game audio, synthesised by tools/make_sounds; regenerate, do not edit:\n";
-  manifest += "#   build/tools/make_sounds --out assets/audio\n";
-  manifest += "# All files: 16-bit PCM WAV, mono, 44100 Hz. Levels in dBFS; short = loudest 50 ms RMS.\n";
-  manifest += "# Effect files are named after the game's effect entries.\n";
-  manifest += "#\n";
-  manifest += Format("# %-16s %7s %8s %7s %7s %7s %6s %6s  %s\n", "file", "seconds", "samples", "peak",
-                     "rms", "short", "first", "last", "sound");
-  for (const Written& w : written) manifest += Row(w) + "\n";
-  std::uintmax_t total = 0;
-  for (const Written& w : written) total += 44 + 2 * w.levels.samples;
-  manifest += "#\n";
-  manifest += Format("# music loop: %d bars of 4/4 at %d BPM = %zu samples, so it ends on a bar line.\n",
-                     music.bars, music.bpm, musicPcm.size());
-  manifest += Format(
-      "# loop join: last->first sample step %d (largest step within 10 ms of the join: %d), "
-      "slope change %d (largest nearby: %d): %s\n",
-      join.joinStep, join.nearStep, join.joinCurve, join.nearCurve,
-      join.Seamless() ? "seamless" : "JUMPS");
-  manifest += Format("# total size: %ju bytes\n", total);
-  {
-    std::ofstream file(outDir / "manifest.txt", std::ios::binary | std::ios::trunc);
-    file << manifest;
-    if (!file) problems.push_back("cannot write manifest.txt");
-  }
-
-  std::cout << manifest;
-  for (const std::string& p : problems) std::cerr << "make_sounds: " << p << "\n";
-  return problems.empty() ? 0 : 1;
+    std::cout << manifest;
+    for (const std::string& p : problems) std::cerr << "make_sounds: " << p << "\n";
+    return problems.empty() ? 0 : 1;
 }

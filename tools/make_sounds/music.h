@@ -6,9 +6,9 @@
 namespace make_sounds {
 
 struct Music {
-  Buffer samples;  // exactly `bars` bars long; the tails of the last bar are already in the first
-  int bars = 0;
-  int bpm = 0;
+    Buffer samples;  // exactly `bars` bars long; the tails of the last bar are already in the first
+    int bars = 0;
+    int bpm = 0;
 };
 
 Music MakeMusic();

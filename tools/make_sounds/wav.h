@@ -13,7 +13,6 @@ namespace make_sounds {
 std::vector<std::int16_t> Quantise(const Buffer& buf);
 
 // Writes a canonical 44-byte-header RIFF/WAVE file; returns false and fills `error` on failure.
-bool WriteWav(const std::string& path, const std::vector<std::int16_t>& pcm, int rate,
-              std::string& error);
+bool WriteWav(const std::string& path, const std::vector<std::int16_t>& pcm, int rate, std::string& error);
 
 }  // namespace make_sounds

@@ -16,7 +16,10 @@ struct Tasks : Component {
     int invoked = 0;
 
     Tasks() {
-        RegisterMethod("Ping", std::function<void()>([this] { marks.push_back(Time::frameCount); ++invoked; }));
+        RegisterMethod("Ping", std::function<void()>([this] {
+                           marks.push_back(Time::frameCount);
+                           ++invoked;
+                       }));
     }
     IEnumerator Seconds(double s) {
         marks.push_back(Time::frameCount);
@@ -71,7 +74,7 @@ struct Orderer : Component {
 }  // namespace
 
 class Coroutines : public testsupport::WorldTest {
-protected:
+  protected:
     Tasks* t = nullptr;
     void SetUp() override {
         WorldTest::SetUp();

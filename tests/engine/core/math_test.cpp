@@ -39,11 +39,8 @@ TEST(ColorTest, HtmlTexts) {
     };
     for (const Case& c : {Case{"#776852", true, Color::FromBytes(0x77, 0x68, 0x52)},
                           Case{"#FFFFFF80", true, Color::FromBytes(255, 255, 255, 0x80)},
-                          Case{"#fff", true, Color::white()},
-                          Case{"776852", false, {}},
-                          Case{"#77685", false, {}},
-                          Case{"#GG0000", false, {}},
-                          Case{"", false, {}}}) {
+                          Case{"#fff", true, Color::white()}, Case{"776852", false, {}},
+                          Case{"#77685", false, {}}, Case{"#GG0000", false, {}}, Case{"", false, {}}}) {
         auto r = ParseHtmlColor(c.text);
         EXPECT_EQ(r.has_value(), c.ok) << c.text;
         if (r && c.ok) {

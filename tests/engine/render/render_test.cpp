@@ -36,7 +36,7 @@ SDL_Surface* SolidSurface(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
 }
 
 class RenderTest : public testsupport::WorldTest {
-protected:
+  protected:
     static constexpr int kW = 108, kH = 192;
     Transform* canvas = nullptr;
 
@@ -95,7 +95,8 @@ protected:
         for (int y = std::max(0, y0); y < std::min(s->h, y1); ++y)
             for (int x = std::max(0, x0); x < std::min(s->w, x1); ++x) {
                 Uint8 r, g, b, a;
-                SDL_GetRGBA(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g, &b, &a);
+                SDL_GetRGBA(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g, &b,
+                            &a);
                 n += (r + g + b) > 60;
             }
         SDL_FreeSurface(s);
@@ -103,12 +104,12 @@ protected:
     }
 };
 
-#define EXPECT_RGB(px, R, G, B)                                              \
-    do {                                                                     \
-        Rgba p_ = (px);                                                      \
-        EXPECT_NEAR(p_.r, R, 3) << "g " << p_.g << " b " << p_.b;            \
-        EXPECT_NEAR(p_.g, G, 3) << "r " << p_.r << " b " << p_.b;            \
-        EXPECT_NEAR(p_.b, B, 3) << "r " << p_.r << " g " << p_.g;            \
+#define EXPECT_RGB(px, R, G, B)                                   \
+    do {                                                          \
+        Rgba p_ = (px);                                           \
+        EXPECT_NEAR(p_.r, R, 3) << "g " << p_.g << " b " << p_.b; \
+        EXPECT_NEAR(p_.g, G, 3) << "r " << p_.r << " b " << p_.b; \
+        EXPECT_NEAR(p_.b, B, 3) << "r " << p_.r << " g " << p_.g; \
     } while (0)
 
 TEST_F(RenderTest, RedImageAtTheCanvasCentreOverTheCameraBackground) {
@@ -231,13 +232,20 @@ TEST_P(RenderFillTest, FilledImageCoversOnlyItsFilledPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Render, RenderFillTest,
-    ::testing::Values(FillCase{"HorizontalHalfFromTheLeft", Image::FillMethod::Horizontal, 0, true, 0.5f, true, false, true, false},
-                      FillCase{"HorizontalHalfFromTheRight", Image::FillMethod::Horizontal, 1, true, 0.5f, false, true, false, true},
-                      FillCase{"VerticalHalfFromTheBottom", Image::FillMethod::Vertical, 0, true, 0.5f, false, false, true, true},
-                      FillCase{"RadialQuarterClockwiseFromTheTop", Image::FillMethod::Radial360, 2, true, 0.25f, false, true, false, false},
-                      FillCase{"RadialQuarterAnticlockwiseFromTheTop", Image::FillMethod::Radial360, 2, false, 0.25f, true, false, false, false},
-                      FillCase{"RadialThreeQuartersFromTheBottom", Image::FillMethod::Radial360, 0, true, 0.75f, true, true, true, false},
-                      FillCase{"EmptyFillDrawsNothing", Image::FillMethod::Horizontal, 0, true, 0.f, false, false, false, false}),
+    ::testing::Values(FillCase{"HorizontalHalfFromTheLeft", Image::FillMethod::Horizontal, 0, true, 0.5f,
+                               true, false, true, false},
+                      FillCase{"HorizontalHalfFromTheRight", Image::FillMethod::Horizontal, 1, true, 0.5f,
+                               false, true, false, true},
+                      FillCase{"VerticalHalfFromTheBottom", Image::FillMethod::Vertical, 0, true, 0.5f, false,
+                               false, true, true},
+                      FillCase{"RadialQuarterClockwiseFromTheTop", Image::FillMethod::Radial360, 2, true,
+                               0.25f, false, true, false, false},
+                      FillCase{"RadialQuarterAnticlockwiseFromTheTop", Image::FillMethod::Radial360, 2, false,
+                               0.25f, true, false, false, false},
+                      FillCase{"RadialThreeQuartersFromTheBottom", Image::FillMethod::Radial360, 0, true,
+                               0.75f, true, true, true, false},
+                      FillCase{"EmptyFillDrawsNothing", Image::FillMethod::Horizontal, 0, true, 0.f, false,
+                               false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderTest, CanvasGroupsMultiplyTheirAlphaIntoEveryGraphicBelow) {
@@ -329,7 +337,8 @@ TEST_F(RenderTest, ScreenshotWritesAPngOfTheLastFrame) {
     EXPECT_EQ(back->h, kH);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
     Uint8 r, g, b, a;
-    SDL_GetRGBA(static_cast<Uint32*>(rgba->pixels)[96 * (rgba->pitch / 4) + 54], rgba->format, &r, &g, &b, &a);
+    SDL_GetRGBA(static_cast<Uint32*>(rgba->pixels)[96 * (rgba->pitch / 4) + 54], rgba->format, &r, &g, &b,
+                &a);
     EXPECT_EQ(r, 255);
     EXPECT_EQ(g, 0);
     SDL_FreeSurface(rgba);
@@ -376,7 +385,8 @@ struct VisibilityProbe : Component {
 
 TEST_F(RenderTest, SpriteLeavingTheViewReportsBecameInvisibleOnce) {
     auto* go = GameObject::Create("s");
-    go->AddComponent<SpriteRenderer>()->sprite = std::make_shared<Sprite>("s", SolidSurface(100, 100, 255, 255, 255));
+    go->AddComponent<SpriteRenderer>()->sprite =
+        std::make_shared<Sprite>("s", SolidSurface(100, 100, 255, 255, 255));
     auto* probe = go->AddComponent<VisibilityProbe>();
     Step(2);
     go->transform().localPosition = {0, 12, 0};  // above the 19.2 unit high view
@@ -389,7 +399,7 @@ TEST_F(RenderTest, SpriteLeavingTheViewReportsBecameInvisibleOnce) {
 // ---- resources -------------------------------------------------------------------------------
 
 class ResourcesTest : public testsupport::WorldTest {
-protected:
+  protected:
     std::filesystem::path dir;
     void SetUp() override {
         WorldTest::SetUp();
@@ -461,7 +471,8 @@ TEST_F(RenderTest, WindowRendererKeepsTheFrameInItsTargetForScreenshots) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int video = SDL_InitSubSystem(SDL_INIT_VIDEO);
     SDL_Window* win = video == 0 ? SDL_CreateWindow("t", 0, 0, kW, kH, SDL_WINDOW_HIDDEN) : nullptr;
-    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+    SDL_Renderer* r =
+        win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE) : nullptr;
     if (video != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
     if (!r) {
         if (win) SDL_DestroyWindow(win);

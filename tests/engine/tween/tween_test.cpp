@@ -19,7 +19,7 @@ struct Receiver : Component {
 }  // namespace
 
 class TweenTest : public testsupport::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         World::Get().AddSystem(&Tween::Get());

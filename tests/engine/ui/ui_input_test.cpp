@@ -21,7 +21,7 @@ using namespace engine;
 namespace {
 
 class UiInputTest : public testsupport::WorldTest {
-protected:
+  protected:
     Transform* canvas = nullptr;
     std::vector<std::string> log;
 
@@ -62,7 +62,8 @@ protected:
         p->onPointerClick = [this, name] { log.push_back(name + " click"); };
         return p;
     }
-    Button* MakeButton(const std::string& name, Transform* parent, float x, float y, float w, float h, int arg = 0) {
+    Button* MakeButton(const std::string& name, Transform* parent, float x, float y, float w, float h,
+                       int arg = 0) {
         auto* go = Rect(name, parent, x, y, w, h);
         auto* img = go->AddComponent<Image>();
         auto* b = go->AddComponent<Button>();
@@ -149,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Ui, UiBlockTest,
                          ::testing::Values(BlockCase{"SiblingImageBlocks", true, false, true, false},
                                            BlockCase{"HigherCanvasImageBlocks", true, true, true, false},
                                            BlockCase{"NoRaycastTargetLetsThrough", false, true, true, true},
-                                           BlockCase{"GroupWithoutRaycastsLetsThrough", true, false, false, true}),
+                                           BlockCase{"GroupWithoutRaycastsLetsThrough", true, false, false,
+                                                     true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiInputTest, ButtonBelowInSortingOrderLosesToTheOneAbove) {
