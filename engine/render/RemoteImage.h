@@ -6,15 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/ImageHeader.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
-
-struct ImageHeader {
-    enum class Kind { None, Png, Jpeg };
-    Kind kind = Kind::None;
-    int width = 0, height = 0;
-};
 
 class RemoteImage {
   public:
@@ -23,7 +18,9 @@ class RemoteImage {
 
     // The kind and size the bytes declare; kind None with `error` set when they are not a PNG or
     // JPEG whose header can be read.
-    static ImageHeader Inspect(std::string_view bytes, std::string& error);
+    static ImageHeader Inspect(std::string_view bytes, std::string& error) {
+        return InspectImageHeader(bytes, error);
+    }
     // A sprite from the bytes, or null with `error` saying why in one line.
     static SpriteRef Decode(const std::string& name, const std::string& bytes, std::string& error);
 };

@@ -1,0 +1,19 @@
+#pragma once
+// What the first bytes of an image from outside declare: PNG or JPEG, and the picture's size read
+// from the header, before anything is decoded. Pure byte reading, safe on any thread.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct ImageHeader {
+    enum class Kind { None, Png, Jpeg };
+    Kind kind = Kind::None;
+    int width = 0, height = 0;
+};
+
+// The kind and size the bytes declare; kind None with `error` set when they are not a PNG or JPEG
+// whose header can be read.
+ImageHeader InspectImageHeader(std::string_view bytes, std::string& error);
+
+}  // namespace engine
