@@ -12,7 +12,8 @@ using namespace engine;
 namespace {
 struct ThemePanelLayout {
     Box topBar{0, kCanvasHeight / 2 - 130, kCanvasWidth, 260};
-    Box title{0, 830, 600, 110};
+    // Between the back button and the coin counter, which stays over this page's top bar.
+    Box title{-110, 830, 460, 110};
     TextStyle titleStyle{84, palette::kGold, 6};
     Box back{-440, 830, 130, 130};
     Box bottomBar{0, -kCanvasHeight / 2 + 95, kCanvasWidth, 190};
