@@ -7,7 +7,7 @@
 #include <iosfwd>
 #include <vector>
 
-#include "progress/BoardSize.h"
+#include "systems/progress/BoardSize.h"
 
 namespace pellux::app {
 

@@ -14,9 +14,9 @@
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
-#include "progress/Scrpit_Coin.h"
-#include "progress/controllDaily.h"
-#include "ui/ScrollRectButtonController.h"
+#include "systems/progress/Scrpit_Coin.h"
+#include "systems/progress/controllDaily.h"
+#include "systems/ui/ScrollRectButtonController.h"
 
 namespace pellux::app::probe {
 namespace {

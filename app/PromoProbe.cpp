@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
-#include "promotion/CrossPromotionController.h"
-#include "promotion/UINativeAds.h"
-#include "promotion/controll_QCCheo.h"
+#include "systems/promotion/CrossPromotionController.h"
+#include "systems/promotion/UINativeAds.h"
+#include "systems/promotion/controll_QCCheo.h"
 
 namespace pellux::app::probe {
 

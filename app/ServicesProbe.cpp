@@ -6,12 +6,12 @@
 #include "engine/os/UrlOpener.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/ShareSheet.h"
-#include "services/AdmobController.h"
-#include "services/AdsController.h"
-#include "services/ApplovinController.h"
-#include "services/FanController.h"
-#include "services/ServiceController.h"
-#include "services/VireoAdsController.h"
+#include "systems/services/AdmobController.h"
+#include "systems/services/AdsController.h"
+#include "systems/services/ApplovinController.h"
+#include "systems/services/FanController.h"
+#include "systems/services/ServiceController.h"
+#include "systems/services/VireoAdsController.h"
 
 namespace pellux::app::probe {
 namespace {

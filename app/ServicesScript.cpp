@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/net/WebRequests.h"
 #include "platform/services/RemoteConfig.h"
-#include "services/BridgeController.h"
-#include "services/ServicesSettings.h"
+#include "systems/services/BridgeController.h"
+#include "systems/services/ServicesSettings.h"
 
 namespace pellux::app {
 namespace {

@@ -1,7 +1,7 @@
 #include "app/ServicesSetup.h"
 
 #include "engine/os/UrlOpener.h"
-#include "services/ServicesSettings.h"
+#include "systems/services/ServicesSettings.h"
 
 namespace pellux::app {
 

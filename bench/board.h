@@ -23,11 +23,11 @@
 #include "game/controll_game.h"
 #include "game/run_obj.h"
 #include "game/scrpit_vacham.h"
-#include "progress/BoardSize.h"
-#include "progress/SavedBoard.h"
-#include "progress/controllDaily.h"
 #include "scenes/Scenes.h"
-#include "services/BridgeController.h"
+#include "systems/progress/BoardSize.h"
+#include "systems/progress/SavedBoard.h"
+#include "systems/progress/controllDaily.h"
+#include "systems/services/BridgeController.h"
 
 namespace benchboard {
 

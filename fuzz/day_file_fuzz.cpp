@@ -1,14 +1,14 @@
 // The day file: any bytes are read as a date, as nothing to read, or as damage; a date read writes
 // back as the same text.
-// fuzz-sources: progress/SaveLoad.cpp engine/os/LocalClock.cpp engine/os/Paths.cpp engine/core/Log.cpp
-// fuzz-sources: engine/storage/PlayerPrefs.cpp engine/storage/PrefsRows.cpp
-// fuzz-libs: sqlite3
+// fuzz-sources: systems/progress/SaveLoad.cpp engine/os/LocalClock.cpp engine/os/Paths.cpp
+// engine/core/Log.cpp fuzz-sources: engine/storage/PlayerPrefs.cpp engine/storage/PrefsRows.cpp fuzz-libs:
+// sqlite3
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "engine/os/LocalClock.h"
-#include "progress/SaveLoad.h"
+#include "systems/progress/SaveLoad.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,13 +1,13 @@
 // The country lookup's reply: any bytes read as a country code or a refusal, and the text the log
 // gets of them is escaped and cut, never a crash.
-// fuzz-sources: services/FileData.cpp engine/core/PrintableText.cpp
+// fuzz-sources: systems/services/FileData.cpp engine/core/PrintableText.cpp
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 
 #include "engine/core/PrintableText.h"
-#include "services/FileData.h"
+#include "systems/services/FileData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

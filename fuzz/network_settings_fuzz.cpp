@@ -1,11 +1,11 @@
 // The ad networks' ids (ads/networks.json): any text reads as ids or as none, never as a crash.
-// fuzz-sources: services/AdNetworkSettingsJson.cpp
+// fuzz-sources: systems/services/AdNetworkSettingsJson.cpp
 #include <cstdint>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
-#include "services/AdNetworkSettings.h"
+#include "systems/services/AdNetworkSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto doc =

@@ -1,13 +1,13 @@
 // The remote configuration as it arrives: the document, then the record in its
 // "mobile_ads_android" value. Any bytes end in values or none and a record or a refusal, never in
 // a crash.
-// fuzz-sources: platform/services/RemoteDocument.cpp services/FileData.cpp
+// fuzz-sources: platform/services/RemoteDocument.cpp systems/services/FileData.cpp
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
 
 #include "platform/services/RemoteDocument.h"
-#include "services/FileData.h"
+#include "systems/services/FileData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

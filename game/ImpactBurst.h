@@ -1,7 +1,7 @@
 #pragma once
 // The pooled merge impact: a particle burst and a fading ring where it is placed, then back to its
 // pool.
-#include "ui/CanPoolObject.h"
+#include "systems/ui/CanPoolObject.h"
 
 namespace engine {
 class Image;

@@ -16,9 +16,9 @@
 #include "engine/ui/Button.h"
 #include "game/button_flow.h"
 #include "game/run_obj.h"
-#include "progress/PlaySceneLink.h"
-#include "progress/controll_sound.h"
-#include "services/BridgeController.h"
+#include "systems/progress/PlaySceneLink.h"
+#include "systems/progress/controll_sound.h"
+#include "systems/services/BridgeController.h"
 
 using engine::GameObject;
 using engine::Input;

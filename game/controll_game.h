@@ -16,10 +16,10 @@
 #include "engine/core/Template.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
-#include "progress/BoardSize.h"
-#include "progress/SavedBoard.h"
-#include "progress/Scrpit_Coin.h"
-#include "progress/click_main.h"
+#include "systems/progress/BoardSize.h"
+#include "systems/progress/SavedBoard.h"
+#include "systems/progress/Scrpit_Coin.h"
+#include "systems/progress/click_main.h"
 
 namespace engine {
 class BoxCollider2D;

@@ -9,8 +9,8 @@
 #include "engine/render/Text.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
-#include "progress/Scrpit_Coin.h"
-#include "progress/controll_sound.h"
+#include "systems/progress/Scrpit_Coin.h"
+#include "systems/progress/controll_sound.h"
 
 namespace {
 constexpr int kMaxCount = 1'000'000;

@@ -3,9 +3,9 @@
 #include "engine/math/Random.h"
 #include "engine/render/Text.h"
 #include "game/controll_game.h"
-#include "progress/CoinJump.h"
-#include "progress/Scrpit_Coin.h"
-#include "ui/PoolsControll.h"
+#include "systems/progress/CoinJump.h"
+#include "systems/progress/Scrpit_Coin.h"
+#include "systems/ui/PoolsControll.h"
 
 using engine::GameObject;
 using engine::Vector2;

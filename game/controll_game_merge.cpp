@@ -13,9 +13,9 @@
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
-#include "progress/controll_sound.h"
-#include "ui/PoolsControll.h"
-#include "ui/Scrpit_Text.h"
+#include "systems/progress/controll_sound.h"
+#include "systems/ui/PoolsControll.h"
+#include "systems/ui/Scrpit_Text.h"
 
 using engine::GameObject;
 using engine::Ref;

@@ -9,8 +9,8 @@
 #include "engine/render/Text.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/controll_game.h"
-#include "progress/controll_sound.h"
-#include "services/BridgeController.h"
+#include "systems/progress/controll_sound.h"
+#include "systems/services/BridgeController.h"
 
 using engine::GameObject;
 using engine::PlayerPrefs;

@@ -6,7 +6,7 @@
 #include "engine/math/Random.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
-#include "progress/backsave.h"
+#include "systems/progress/backsave.h"
 
 int controll_game::randomNumber(const std::vector<int>& probabilityEnemy, int k) {
     backsave* pool = backsave::instance.get();

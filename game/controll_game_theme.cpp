@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
-#include "progress/controll_sound.h"
+#include "systems/progress/controll_sound.h"
 
 using engine::GameObject;
 using engine::PlayerPrefs;

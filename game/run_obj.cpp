@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
-#include "services/BridgeController.h"
+#include "systems/services/BridgeController.h"
 
 using engine::PlayerPrefs;
 using engine::Vector3;

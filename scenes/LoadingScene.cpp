@@ -1,8 +1,8 @@
 #include "engine/math/Color.h"
-#include "progress/Loading.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/ServicesObject.h"
+#include "systems/progress/Loading.h"
 
 namespace pellux::scenes {
 

@@ -3,7 +3,7 @@
 // up as a scene sets one, played every time its object is shown.
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector.h"
-#include "ui/UIAnimation.h"
+#include "systems/ui/UIAnimation.h"
 
 namespace pellux::scenes {
 

@@ -2,17 +2,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "promotion/CommunityController.h"
-#include "promotion/CrossPromotionController.h"
-#include "promotion/FacebookController.h"
-#include "services/AdmobController.h"
-#include "services/AdsController.h"
-#include "services/ApplovinController.h"
-#include "services/BridgeController.h"
-#include "services/FanController.h"
-#include "services/PushServiceController.h"
-#include "services/ServiceController.h"
-#include "services/VireoAdsController.h"
+#include "systems/promotion/CommunityController.h"
+#include "systems/promotion/CrossPromotionController.h"
+#include "systems/promotion/FacebookController.h"
+#include "systems/services/AdmobController.h"
+#include "systems/services/AdsController.h"
+#include "systems/services/ApplovinController.h"
+#include "systems/services/BridgeController.h"
+#include "systems/services/FanController.h"
+#include "systems/services/PushServiceController.h"
+#include "systems/services/ServiceController.h"
+#include "systems/services/VireoAdsController.h"
 
 namespace pellux::scenes {
 

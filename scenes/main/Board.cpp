@@ -7,8 +7,8 @@
 #include "game/controll_game.h"
 #include "game/run_obj.h"
 #include "game/scrpit_vacham.h"
-#include "progress/click_main.h"
 #include "scenes/main/MainSceneParts.h"
+#include "systems/progress/click_main.h"
 
 namespace pellux::scenes {
 using namespace engine;

@@ -1,10 +1,10 @@
 // The coin counter at the top right: the coin icon every payout flies to, the balance, and the
 // wallet that owns both.
 #include "game/controll_game.h"
-#include "progress/Scrpit_Coin.h"
-#include "progress/click_main.h"
 #include "scenes/main/MainSceneParts.h"
 #include "scenes/main/Templates.h"
+#include "systems/progress/Scrpit_Coin.h"
+#include "systems/progress/click_main.h"
 
 namespace pellux::scenes {
 using namespace engine;

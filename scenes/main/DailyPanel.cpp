@@ -6,15 +6,15 @@
 #include "engine/render/Effects.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/controll_game.h"
-#include "progress/CODERUN.h"
-#include "progress/ObjectPoolMoveToPos.h"
-#include "progress/controllDaily.h"
 #include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
-#include "ui/ScrollRectButtonController.h"
-#include "ui/ScrollRectChildScale.h"
-#include "ui/ScrollRectDrag.h"
-#include "ui/controll_Map.h"
+#include "systems/progress/CODERUN.h"
+#include "systems/progress/ObjectPoolMoveToPos.h"
+#include "systems/progress/controllDaily.h"
+#include "systems/ui/ScrollRectButtonController.h"
+#include "systems/ui/ScrollRectChildScale.h"
+#include "systems/ui/ScrollRectDrag.h"
+#include "systems/ui/controll_Map.h"
 
 namespace pellux::scenes {
 using namespace engine;

@@ -1,9 +1,9 @@
 // The end-of-game panel: best score, gold blocks, the countdown to a fresh board and replay.
 #include "game/controll_game.h"
 #include "game/runcontinue.h"
-#include "progress/click_main.h"
 #include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
+#include "systems/progress/click_main.h"
 
 namespace pellux::scenes {
 using namespace engine;

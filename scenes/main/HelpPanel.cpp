@@ -1,8 +1,8 @@
 // The help offer: the board pushed up for a video, or for the push booster's price in coins.
 #include "game/controll_game.h"
-#include "progress/click_main.h"
 #include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
+#include "systems/progress/click_main.h"
 
 namespace pellux::scenes {
 using namespace engine;

@@ -2,10 +2,10 @@
 // The panel stays active for the whole scene so that it hears the load request made when play
 // starts; only its card shows, when a game ends and an ad is in.
 #include "game/controll_game.h"
-#include "promotion/TestClick.h"
-#include "promotion/UINativeAds.h"
 #include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
+#include "systems/promotion/TestClick.h"
+#include "systems/promotion/UINativeAds.h"
 
 namespace pellux::scenes {
 using namespace engine;

@@ -1,8 +1,8 @@
 // The pause panel: continue, settings, close.
 #include "game/controll_game.h"
-#include "progress/click_main.h"
 #include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
+#include "systems/progress/click_main.h"
 
 namespace pellux::scenes {
 using namespace engine;

@@ -3,10 +3,10 @@
 // its own that the player closes, and the end video on the end panel's card that stands in for a
 // missing native ad.
 #include "game/controll_game.h"
-#include "promotion/CrossPromotionController.h"
-#include "promotion/controll_QCCheo.h"
 #include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
+#include "systems/promotion/CrossPromotionController.h"
+#include "systems/promotion/controll_QCCheo.h"
 
 namespace pellux::scenes {
 using namespace engine;

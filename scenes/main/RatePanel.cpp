@@ -1,8 +1,8 @@
 // The rate panel: five stars, the rate button with its reward, and "later".
 #include "game/controll_game.h"
-#include "progress/click_main.h"
 #include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
+#include "systems/progress/click_main.h"
 
 namespace pellux::scenes {
 using namespace engine;

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "game/controll_game.h"
-#include "progress/click_main.h"
-#include "progress/controll_sound.h"
 #include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
+#include "systems/progress/click_main.h"
+#include "systems/progress/controll_sound.h"
 
 namespace pellux::scenes {
 using namespace engine;

@@ -1,9 +1,9 @@
 // The shop, under the top bar so the coin counter stays in view: free coins for a video, and the
 // way to the theme list.
 #include "game/controll_game.h"
-#include "progress/click_main.h"
 #include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
+#include "systems/progress/click_main.h"
 
 namespace pellux::scenes {
 using namespace engine;

@@ -12,9 +12,9 @@
 #include "game/controlStar.h"
 #include "game/controll_game.h"
 #include "game/point_boxgold.h"
-#include "progress/CoinJump.h"
 #include "scenes/main/MainSceneParts.h"
-#include "ui/Scrpit_Text.h"
+#include "systems/progress/CoinJump.h"
+#include "systems/ui/Scrpit_Text.h"
 
 namespace pellux::scenes {
 using namespace engine;

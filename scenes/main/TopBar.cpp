@@ -1,7 +1,7 @@
 // The top bar: best score, score and the pause button.
 #include "game/controll_game.h"
-#include "progress/click_main.h"
 #include "scenes/main/MainSceneParts.h"
+#include "systems/progress/click_main.h"
 
 namespace pellux::scenes {
 using namespace engine;

@@ -4,12 +4,12 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/Physics2D.h"
 #include "game/CameraShake.h"
-#include "progress/MrQuill.h"
-#include "progress/backsave.h"
-#include "progress/controll_sound.h"
 #include "scenes/main/MainSceneParts.h"
 #include "scenes/main/Templates.h"
-#include "ui/PoolsControll.h"
+#include "systems/progress/MrQuill.h"
+#include "systems/progress/backsave.h"
+#include "systems/progress/controll_sound.h"
+#include "systems/ui/PoolsControll.h"
 
 namespace pellux::scenes {
 using namespace engine;

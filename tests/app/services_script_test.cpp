@@ -15,7 +15,7 @@
 #include "app/Host.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Log.h"
-#include "services/ServicesSettings.h"
+#include "systems/services/ServicesSettings.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
-#include "progress/Scrpit_Coin.h"
+#include "systems/progress/Scrpit_Coin.h"
 #include "tests/support/GameFixture.h"
 
 using engine::PlayerPrefs;

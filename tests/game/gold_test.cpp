@@ -2,9 +2,9 @@
 // when the slot it hangs from goes, and the cases where a gold block could get stuck.
 #include "game/controlStar.h"
 #include "game/point_boxgold.h"
-#include "progress/Scrpit_Coin.h"
+#include "systems/progress/Scrpit_Coin.h"
+#include "systems/ui/PoolsControll.h"
 #include "tests/support/GameFixture.h"
-#include "ui/PoolsControll.h"
 
 using engine::PlayerPrefs;
 using testsupport::GameFixture;

@@ -4,9 +4,9 @@
 
 #include "engine/physics/Physics2D.h"
 #include "game/CameraShake.h"
+#include "systems/ui/Scrpit_Text.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/GameFixture.h"
-#include "ui/Scrpit_Text.h"
 
 using testsupport::GameFixture;
 

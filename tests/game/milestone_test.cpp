@@ -2,7 +2,7 @@
 // plain claim, once per installation, a chain reaching two milestones, a video that is not there,
 // and a kill before the payment.
 #include "engine/render/Text.h"
-#include "progress/Scrpit_Coin.h"
+#include "systems/progress/Scrpit_Coin.h"
 #include "tests/support/GameFixture.h"
 
 using engine::PlayerPrefs;

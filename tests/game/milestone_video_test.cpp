@@ -3,12 +3,12 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "platform/ads/AdInventory.h"
 #include "platform/ads/AdScreen.h"
-#include "progress/Scrpit_Coin.h"
 #include "scenes/ServicesObject.h"
-#include "services/AdsController.h"
-#include "services/BridgeController.h"
-#include "services/ServiceController.h"
-#include "services/ServicesSettings.h"
+#include "systems/progress/Scrpit_Coin.h"
+#include "systems/services/AdsController.h"
+#include "systems/services/BridgeController.h"
+#include "systems/services/ServiceController.h"
+#include "systems/services/ServicesSettings.h"
 #include "tests/support/GameFixture.h"
 
 using engine::PlayerPrefs;

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <set>
 
-#include "progress/backsave.h"
+#include "systems/progress/backsave.h"
 #include "tests/support/GameFixture.h"
 
 using testsupport::GameFixture;

@@ -34,10 +34,10 @@
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
-#include "progress/SaveLoad.h"
-#include "progress/SavedBoard.h"
-#include "progress/controllDaily.h"
 #include "scenes/Scenes.h"
+#include "systems/progress/SaveLoad.h"
+#include "systems/progress/SavedBoard.h"
+#include "systems/progress/controllDaily.h"
 
 namespace testsupport {
 

@@ -1,0 +1,185 @@
+#include "systems/promotion/CrossPromotionController.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/os/DownloadCache.h"
+#include "engine/render/RemoteImage.h"
+#include "engine/storage/PlayerPrefs.h"
+
+namespace Pellux::CrossPromotion {
+using engine::PlayerPrefs;
+
+int CrossPromotionController::EnableVideoOnStart() {
+    return PlayerPrefs::GetInt("EnableVideoOnStart");
+}
+void CrossPromotionController::SetEnableVideoOnStart(int v) {
+    PlayerPrefs::SetInt("EnableVideoOnStart", v);
+}
+int CrossPromotionController::EnableVideoOnEndgame() {
+    return PlayerPrefs::GetInt("EnableVideoOnEndgame");
+}
+void CrossPromotionController::SetEnableVideoOnEndgame(int v) {
+    PlayerPrefs::SetInt("EnableVideoOnEndgame", v);
+}
+int CrossPromotionController::EnableIconOnMenu() {
+    return PlayerPrefs::GetInt("EnableIconOnMenu");
+}
+void CrossPromotionController::SetEnableIconOnMenu(int v) {
+    PlayerPrefs::SetInt("EnableIconOnMenu", v);
+}
+int CrossPromotionController::EnableIconOnEndgame() {
+    return PlayerPrefs::GetInt("EnableIconOnEndgame");
+}
+void CrossPromotionController::SetEnableIconOnEndgame(int v) {
+    PlayerPrefs::SetInt("EnableIconOnEndgame", v);
+}
+int CrossPromotionController::EnableBannerOnSetting() {
+    return PlayerPrefs::GetInt("EnableBannerOnSetting");
+}
+void CrossPromotionController::SetEnableBannerOnSetting(int v) {
+    PlayerPrefs::SetInt("EnableBannerOnSetting", v);
+}
+int CrossPromotionController::EnableBannerOnEndGame() {
+    return PlayerPrefs::GetInt("EnableBannerOnEndGame");
+}
+void CrossPromotionController::SetEnableBannerOnEndGame(int v) {
+    PlayerPrefs::SetInt("EnableBannerOnEndGame", v);
+}
+
+void CrossPromotionController::Awake() {
+    if (!ClaimInstance()) return;
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void CrossPromotionController::OnDestroy() {
+    ReleaseInstance();
+}
+
+void CrossPromotionController::SetUrl(const std::string& icon, const std::string& banner,
+                                      const std::string& video, const std::string& videoEnd,
+                                      const std::string& android, const std::string& ios, int startVideo,
+                                      int endVideo, int menuIcon, int endIcon, int settingBanner,
+                                      int endgameBanner, int enable) {
+    iconURL = icon;
+    bannerURL = banner;
+    videoURL = video;
+    videoURLEndgame = videoEnd;
+    AndroidAppPackage = android;
+    IOSAppID = ios;
+    SetEnableVideoOnStart(startVideo);
+    SetEnableVideoOnEndgame(endVideo);
+    SetEnableIconOnMenu(menuIcon);
+    SetEnableIconOnEndgame(endIcon);
+    SetEnableBannerOnSetting(settingBanner);
+    SetEnableBannerOnEndGame(endgameBanner);
+
+    // The newest record wins: a download started for an older one is dropped when it lands, and
+    // an image the new record does not name is gone.
+    const uint64_t mine = ++generation_;
+    if (iconURL.empty()) appIcon = nullptr;
+    if (bannerURL.empty()) appBanner = nullptr;
+    EnableCrossPromotion = enable == 1;
+    imagesPending_ = 1;  // held until both requests are out, so a quick one cannot finish the count
+    engine::Ref<CrossPromotionController> self(this);
+    if (!iconURL.empty()) {
+        ++imagesPending_;
+        GetImage(iconURL, [self, mine](engine::SpriteRef s) {
+            if (!self || self->generation_ != mine) return;
+            self->appIcon = std::move(s);
+            self->ImageDone(mine);
+        });
+    }
+    if (!bannerURL.empty()) {
+        ++imagesPending_;
+        GetImage(bannerURL, [self, mine](engine::SpriteRef s) {
+            if (!self || self->generation_ != mine) return;
+            self->appBanner = std::move(s);
+            self->ImageDone(mine);
+        });
+    }
+    ImageDone(mine);
+}
+
+void CrossPromotionController::ImageDone(uint64_t generation) {
+    if (generation != generation_ || --imagesPending_ > 0) return;
+    if (EnableCrossPromotion) OnPromotionReady.Invoke();
+}
+
+engine::IEnumerator CrossPromotionController::loadFileFromURL(
+    std::string url, engine::RequestKind kind, std::function<void(const engine::WebResponse&)> callback) {
+    if (url.empty()) co_return;
+    // The reply lands here even if this task is stopped first; the request is then cancelled.
+    struct Pending {
+        bool done = false;
+        engine::WebResponse response;
+        engine::WebRequests::Id id = 0;
+        ~Pending() {
+            if (!done && id) engine::WebRequests::Cancel(id);
+        }
+    };
+    auto pending = std::make_shared<Pending>();
+    std::weak_ptr<Pending> weak = pending;
+    pending->id = engine::WebRequests::Get(url, kind, [weak](const engine::WebResponse& r) {
+        if (auto p = weak.lock()) {
+            p->response = r;
+            p->done = true;
+        }
+    });
+    auto finished = [pending] { return pending->done; };  // named: see engine::WaitUntil
+    co_await engine::WaitUntil(finished);
+    if (callback) callback(pending->response);
+}
+
+void CrossPromotionController::GetImage(const std::string& url,
+                                        std::function<void(engine::SpriteRef)> callback) {
+    if (url.empty() || !gameObject()->activeInHierarchy()) return;
+    StartCoroutine(loadFileFromURL(
+        url, engine::RequestKind::Image, [url, callback = std::move(callback)](const engine::WebResponse& r) {
+            engine::SpriteRef sprite;
+            std::string error = r.error;
+            if (r.ok) sprite = engine::RemoteImage::Decode(url, r.body, error);
+            if (!sprite) engine::Log::Warning("CrossPromotion: no image from " + url + ": " + error);
+            if (callback) callback(sprite);
+        }));
+}
+
+void CrossPromotionController::GetText(const std::string& url,
+                                       std::function<void(const std::string&)> callback) {
+    if (url.empty() || !gameObject()->activeInHierarchy()) return;
+    StartCoroutine(loadFileFromURL(url, engine::RequestKind::Json,
+                                   [callback = std::move(callback)](const engine::WebResponse& r) {
+                                       if (callback) callback(r.body);
+                                   }));
+}
+
+void CrossPromotionController::GetVideo(const std::string& url,
+                                        std::function<void(const std::string&)> callback) {
+    if (url.empty()) return;
+    const std::filesystem::path path = engine::DownloadCache::PathFor(url);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        if (callback) callback(path.string());
+        return;
+    }
+    if (!gameObject()->activeInHierarchy()) return;
+    StartCoroutine(loadFileFromURL(url, engine::RequestKind::Video,
+                                   [url, path, callback = std::move(callback)](const engine::WebResponse& r) {
+                                       std::string error = r.error;
+                                       if (!r.ok || !engine::DownloadCache::Write(path, r.body, error)) {
+                                           engine::Log::Warning("CrossPromotion: no video from " + url +
+                                                                ": " + error);
+                                           return;
+                                       }
+                                       if (callback) callback(path.string());
+                                   }));
+}
+
+bool CrossPromotionController::CheckAppInstallation(const std::string& bundleId) const {
+    engine::Log::Info("CrossPromotion: no package manager on this platform to find " + bundleId);
+    return false;
+}
+
+}  // namespace Pellux::CrossPromotion

@@ -1,0 +1,166 @@
+// The three themes: which one a scene starts with, picking one from the theme list, and what a
+// pick re-skins.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math/Color.h"
+#include "systems/progress/click_main.h"
+#include "tests/support/GameFixture.h"
+
+using testsupport::GameFixture;
+
+namespace {
+
+std::string FaceName(const engine::Image* img) {
+    return img && img->sprite ? img->sprite->name() : "";
+}
+
+engine::Color Html(const char* text) {
+    return *engine::ParseHtmlColor(text);
+}
+
+std::vector<int> Keys(const std::string& family) {
+    std::vector<int> out;
+    for (int i = 0; i < controll_game::kThemeCount; ++i)
+        out.push_back(engine::PlayerPrefs::GetInt(family + std::to_string(i)));
+    return out;
+}
+
+std::vector<bool> Active(const std::vector<engine::Ref<engine::GameObject>>& objects) {
+    std::vector<bool> out;
+    for (const auto& obj : objects) out.push_back(obj->activeSelf());
+    return out;
+}
+
+}  // namespace
+
+struct StoredThemes {
+    const char* name;
+    std::vector<int> owned, inUse;  // stored before the launch
+    int applied;
+    std::vector<int> ownedAfter, inUseAfter;
+};
+
+void PrintTo(const StoredThemes& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ThemeAtStart : public GameFixture, public ::testing::WithParamInterface<StoredThemes> {};
+
+TEST_P(ThemeAtStart, TheFirstThemeStoredAsInUseIsAppliedAndTheOnlyOneStored) {
+    const StoredThemes& c = GetParam();
+    for (int i = 0; i < controll_game::kThemeCount; ++i) {
+        if (c.owned[i]) engine::PlayerPrefs::SetInt("SaveThemeOK" + std::to_string(i), 1);
+        if (c.inUse[i]) engine::PlayerPrefs::SetInt("SaveThemetrue" + std::to_string(i), 1);
+    }
+    LoadGame();
+    const std::string folder = "sprite" + std::to_string(c.applied) + "/";
+    EXPECT_EQ(game().UInum, c.applied);
+    EXPECT_EQ(Keys("SaveThemeOK"), c.ownedAfter);
+    EXPECT_EQ(Keys("SaveThemetrue"), c.inUseAfter);
+    ASSERT_EQ(game().boxImage.size(), 19u);
+    EXPECT_EQ(game().boxImage[0]->name(), folder + "0");
+    EXPECT_EQ(game().boxImage[18]->name(), folder + "18");
+    EXPECT_EQ(FaceName(game().imageCenter), folder + std::to_string(game().rd));
+    std::vector<bool> mark(controll_game::kThemeCount, false);
+    mark[c.applied] = true;
+    EXPECT_EQ(Active(game().themetrue), mark);
+    EXPECT_EQ(FaceName(game().bgUI[1]), folder + "BG Ingame");
+    const char* scoreColour[] = {"#FFEE6B", "#FFFFFF", "#FDEE93"};
+    EXPECT_EQ(game().txt_Score->color, Html(scoreColour[c.applied]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, ThemeAtStart,
+    ::testing::Values(StoredThemes{"FreshInstall", {0, 0, 0}, {0, 0, 0}, 0, {1, 0, 0}, {1, 0, 0}},
+                      StoredThemes{"NoThemeInUse", {1, 1, 0}, {0, 0, 0}, 0, {1, 1, 0}, {1, 0, 0}},
+                      StoredThemes{"TwoThemesInUse", {1, 1, 1}, {0, 1, 1}, 1, {1, 1, 1}, {0, 1, 0}},
+                      StoredThemes{"ThemeTwoInUse", {1, 0, 1}, {0, 0, 1}, 2, {1, 0, 1}, {0, 0, 1}}),
+    [](const ::testing::TestParamInfo<StoredThemes>& info) { return std::string(info.param.name); });
+
+TEST_F(GameFixture, PickingAThemeMidGameReskinsTheBoardAndTheFlyingBlockAndSurvivesARelaunch) {
+    StoreBoard({{8, 0, 2, false}, {2, 1, 2, false}, {0, 0, 4, true}, {16, 0, 0, false}}, 0);
+    LoadGame();
+    for (run_obj* carrier : game().objpanenUp) carrier->transform()->localPosition.y = carrier->yyFist;
+    ASSERT_TRUE(StepUntil([this] { return Settled(); }, 3)) << Board();
+    StartPlay();
+    button_flow* gold = nullptr;
+    for (auto& b : game().list_all)
+        if (b->gold) gold = b.get();
+    ASSERT_NE(gold, nullptr);
+    const std::string goldFace = FaceName(gold->faceImage);
+    ASSERT_FALSE(goldFace.empty());
+
+    ASSERT_TRUE(Click("Pausegame"));
+    ASSERT_TRUE(Click("soundclickCode"));
+    ASSERT_TRUE(Click("OpenThemes"));
+    EXPECT_EQ(Active(game().themeok), (std::vector<bool>{false, false, false}));
+    game().rd = 1;
+    Tap(1);  // a 4 leaves the launcher behind the open list
+    ASSERT_TRUE(Click("click_Theme", 2));
+    bool flying = false;
+    for (auto& b : game().list_all) flying |= b->id == 4 && b->isMoving && !b->checkok;
+    ASSERT_TRUE(flying) << "the pick must land while the shot is in the air";
+
+    EXPECT_EQ(Keys("SaveThemeOK"), (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(Keys("SaveThemetrue"), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(Active(game().themetrue), (std::vector<bool>{false, false, true}));
+    // Theme 0 can be selected again; theme 1 was never owned and keeps its free button only.
+    EXPECT_EQ(Active(game().themeok), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(game().boxImage.size(), 19u);
+    for (auto& b : game().list_all) {
+        if (b->gold) continue;
+        EXPECT_EQ(FaceName(b->faceImage), "sprite2/" + std::to_string(controll_game::hamnguoc(b->id) - 1))
+            << "block " << b->id << " in column " << b->cot;
+    }
+    EXPECT_EQ(FaceName(gold->faceImage), goldFace) << "a gold block keeps its own look";
+    EXPECT_EQ(FaceName(game().imageCenter), "sprite2/" + std::to_string(game().rd));
+    EXPECT_EQ(game().txt_Score->color, Html("#FDEE93"));
+    EXPECT_EQ(game().lineBlackUI.front()->color, Html("#5BB3AB"));
+    EXPECT_EQ(FaceName(game().SettingUI[9]), "sprite2/Setting Pop Up");
+
+    Relaunch();
+    EXPECT_EQ(game().UInum, 2);
+    ASSERT_TRUE(StepUntil([this] { return Settled(); }, 3)) << Board();
+    for (auto& b : game().list_all) {
+        if (b->gold) continue;
+        EXPECT_EQ(FaceName(b->faceImage).rfind("sprite2/", 0), 0u) << b->id;
+    }
+}
+
+TEST_F(GameFixture, PickingTheThemeInUseAgainOnlyAppliesItAgain) {
+    LoadGame();
+    // A second application without emptying (as the first 2048 does) keeps the first faces first.
+    game().UIGame(0);
+    ASSERT_EQ(game().boxImage.size(), 38u);
+    const auto prefs = engine::PlayerPrefs::Dump();
+    ASSERT_TRUE(Click("Pausegame"));
+    ASSERT_TRUE(Click("soundclickCode"));
+    ASSERT_TRUE(Click("OpenThemes"));
+    ASSERT_TRUE(Click("click_Theme", 0));
+    EXPECT_EQ(engine::PlayerPrefs::Dump(), prefs);
+    EXPECT_EQ(game().boxImage.size(), 19u);
+    EXPECT_EQ(game().UInum, 0);
+    // No button picks a theme past the table; the handler refuses one all the same.
+    auto* menu = engine::GameObject::Find("click_main")->GetComponent<click_main>();
+    for (int outside : {-1, 3}) {
+        menu->click_Theme(outside);
+        EXPECT_EQ(engine::PlayerPrefs::Dump(), prefs) << outside;
+        EXPECT_EQ(game().UInum, 0);
+    }
+}
+
+TEST_F(GameFixture, ClosingTheThemeListLetsTheBoardGoOn) {
+    LoadGame();
+    StartPlay();
+    ASSERT_TRUE(Click("Pausegame"));
+    ASSERT_TRUE(Click("soundclickCode"));
+    ASSERT_TRUE(Click("OpenThemes"));
+    EXPECT_TRUE(controll_game::checkPause);
+    EXPECT_FALSE(game().objSetting->activeSelf()) << "the list replaces the settings panel";
+    ASSERT_TRUE(Click("ClosePanel"));
+    EXPECT_FALSE(game().objTheme->activeSelf());
+    EXPECT_FALSE(controll_game::checkPause);
+}

@@ -1,0 +1,174 @@
+// The promotion's settings and downloads against a server the test starts on 127.0.0.1.
+#include "tests/support/LoopbackServer.h"  // first: httplib must see no macro of the others
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/net/WebRequests.h"
+#include "engine/os/Paths.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "systems/promotion/CrossPromotionController.h"
+#include "tests/support/WorldFixture.h"
+
+using namespace engine;
+using Pellux::CrossPromotion::CrossPromotionController;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAsset(const std::string& path) {
+    std::ifstream in(fs::path(PELLUX_TEST_ASSETS_DIR) / path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class CrossPromotionTest : public testsupport::WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        PlayerPrefs::OpenInMemory();
+        dataDir = fs::temp_directory_path() / ("pellux-promo-" + std::to_string(::getpid()));
+        fs::remove_all(dataDir);
+        Paths::SetDataDir(dataDir);
+        CrossPromotionController::OnPromotionReady = {};
+        auto& s = server.http();
+        auto serve = [&s](const std::string& path, std::string body, const char* type) {
+            s.Get(path, [body, type](const auto&, auto& res) { res.set_content(body, type); });
+        };
+        serve("/icon.png", ReadAsset("promo/promo_icon.png"), "image/png");
+        serve("/banner.png", ReadAsset("promo/promo_banner.png"), "image/png");
+        serve("/error.png", "<html><body><h1>Service Unavailable</h1></body></html>", "text/html");
+        // A PNG header that declares 100000 x 100000 pixels.
+        std::string huge =
+            "\x89PNG\r\n\x1a\n" + std::string("\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0", 16);
+        serve("/huge.png", huge + std::string(64, '\0'), "image/png");
+        serve("/v/clip.mp4", "not really a clip, but bytes", "video/mp4");
+        s.Get("/v/missing.mp4", [](const auto&, auto& res) { res.status = 404; });
+        s.Get("/slow.png", [this](const auto&, auto& res) {
+            for (int i = 0; i < 500 && !releaseSlow; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            res.set_content(ReadAsset("promo/promo_banner.png"), "image/png");
+        });
+        s.set_pre_routing_handler([this](const auto&, auto&) {
+            ++hits;
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        server.Start();
+        promo = GameObject::Create("Services")->AddComponent<CrossPromotionController>();
+    }
+    void TearDown() override {
+        releaseSlow = true;
+        server.Stop();
+        WebRequests::CancelAll();
+        CrossPromotionController::OnPromotionReady = {};
+        WorldTest::TearDown();
+        Paths::Reset();
+        fs::remove_all(dataDir);
+    }
+    // Until every request is answered and its completion has run.
+    void Settle() {
+        for (int i = 0; i < 5; ++i) {
+            WebRequests::WaitIdle(5);
+            Step();
+        }
+    }
+    void Set(const std::string& icon, const std::string& banner, int enable = 1) {
+        promo->SetUrl(icon.empty() ? "" : server.Url(icon), banner.empty() ? "" : server.Url(banner),
+                      server.Url("/v/start.mp4"), server.Url("/v/end.mp4"), "com.example.other", "42", 1, 0,
+                      1, 0, 1, 0, enable);
+    }
+
+    testsupport::LoopbackServer server;
+    CrossPromotionController* promo = nullptr;
+    fs::path dataDir;
+    std::atomic<int> hits{0};
+    std::atomic<bool> releaseSlow{false};
+};
+
+TEST_F(CrossPromotionTest, SetUrlKeepsTheSwitchesAndFetchesBothImages) {
+    int ready = 0;
+    CrossPromotionController::OnPromotionReady.Subscribe([&] { ++ready; });
+    Set("/icon.png", "/banner.png");
+    EXPECT_EQ(PlayerPrefs::GetInt("EnableVideoOnStart"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("EnableVideoOnEndgame"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("EnableIconOnMenu"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("EnableIconOnEndgame"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("EnableBannerOnSetting"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("EnableBannerOnEndGame"), 0);
+    EXPECT_EQ(promo->GetVideoURL(), server.Url("/v/start.mp4"));
+    EXPECT_EQ(promo->GetVideoURLEndGame(), server.Url("/v/end.mp4"));
+    EXPECT_EQ(promo->AndroidAppPackage, "com.example.other");
+    EXPECT_FALSE(promo->appIcon) << "set only when its download is in";
+    EXPECT_EQ(ready, 0);
+    Settle();
+    ASSERT_TRUE(promo->appIcon && promo->appBanner);
+    EXPECT_EQ(promo->appIcon->width(), 192);
+    EXPECT_EQ(promo->appBanner->width(), 640);
+    EXPECT_EQ(ready, 1);
+
+    for (int enable : {0, 2, 1}) {
+        Set("/icon.png", "", enable);
+        Settle();
+        EXPECT_EQ(promo->EnableCrossPromotion, enable == 1) << enable;
+    }
+    EXPECT_EQ(ready, 2) << "only records that switch it on";
+    EXPECT_FALSE(promo->appBanner) << "an empty address clears the old image";
+}
+
+TEST_F(CrossPromotionTest, WhatIsNoPictureShowsNothingAndLogsOneLine) {
+    Set("/error.png", "/huge.png");
+    Settle();
+    EXPECT_FALSE(promo->appIcon);
+    EXPECT_FALSE(promo->appBanner);
+    int lines = 0;
+    for (const auto& l : Log::Lines()) lines += l.rfind("CrossPromotion: no image from ", 0) == 0;
+    EXPECT_EQ(lines, 2);
+}
+
+TEST_F(CrossPromotionTest, ImagesOfAnOlderRecordNeverReplaceTheNewerOnes) {
+    Set("/slow.png", "");
+    Step(2);  // the slow one is on its way
+    Set("/icon.png", "");
+    WebRequests::WaitIdle(1);
+    Step(2);
+    ASSERT_TRUE(promo->appIcon);
+    releaseSlow = true;
+    Settle();
+    EXPECT_GE(hits, 2);
+    ASSERT_TRUE(promo->appIcon);
+    EXPECT_EQ(promo->appIcon->width(), 192) << "the newer record's icon stays";
+}
+
+TEST_F(CrossPromotionTest, GetVideoKeepsWholeDownloadsInTheirOwnFolder) {
+    std::string got;
+    int calls = 0;
+    auto cb = [&](const std::string& path) {
+        got = path;
+        ++calls;
+    };
+    promo->GetVideo(server.Url("/v/clip.mp4"), cb);
+    Settle();
+    ASSERT_EQ(calls, 1);
+    EXPECT_EQ(fs::path(got), dataDir / "downloads" / "clip.mp4");
+    std::ifstream in(got, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not really a clip, but bytes");
+
+    const int before = hits;
+    promo->GetVideo(server.Url("/v/clip.mp4"), cb);
+    EXPECT_EQ(calls, 2) << "at once from the cache";
+    EXPECT_EQ(hits, before);
+
+    promo->GetVideo(server.Url("/v/missing.mp4"), cb);
+    Settle();
+    EXPECT_EQ(calls, 2);
+    for (auto& e : fs::directory_iterator(dataDir / "downloads"))
+        EXPECT_EQ(e.path().filename(), "clip.mp4") << "a failed download leaves nothing";
+}
+
+}  // namespace
