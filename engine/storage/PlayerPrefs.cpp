@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -52,6 +53,9 @@ struct Store {
     // The file's values were read but nothing may be written to it this run.
     bool readOnly = false;
     int lockFd = -1;  // holds the store's lock file while this process owns the store
+    // When Save last checkpointed; the game saves several times a shot, and each checkpoint costs
+    // two disk syncs.
+    std::optional<std::chrono::steady_clock::time_point> lastCheckpoint;
 
     void CloseDb() {
         for (sqlite3_stmt** s : {&put, &del, &delAll}) {
@@ -64,6 +68,7 @@ struct Store {
         outOfSync = false;
         batchOpen = false;
         saveAfterBatch = false;
+        lastCheckpoint.reset();
     }
     void Unlock() {
         if (lockFd >= 0) close(lockFd);  // closing releases the lock
@@ -536,6 +541,11 @@ void PlayerPrefs::Save() {
         return;
     }
     if (s.outOfSync && !Resync()) return;
+    // Every write is already committed, which a killed process keeps; the checkpoint only guards
+    // against a power cut, so once a second is enough (closing the store checkpoints too).
+    const auto now = std::chrono::steady_clock::now();
+    if (s.lastCheckpoint && now - *s.lastCheckpoint < std::chrono::seconds(1)) return;
+    s.lastCheckpoint = now;
     int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
         Log::Warning("PlayerPrefs: checkpoint of " + s.file.filename().string() +

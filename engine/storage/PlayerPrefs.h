@@ -59,8 +59,8 @@ class PlayerPrefs {
         Batch& operator=(const Batch&) = delete;
     };
 
-    // Writes are already durable; this checkpoints the journal into the main file and retries
-    // anything a failed write (a full disk, say) left unstored.
+    // Writes are already durable; this retries anything a failed write (a full disk, say) left
+    // unstored and checkpoints the journal into the main file, at most once a second.
     static void Save();
 
     // Every key with its value, keys sorted (bytewise): ints and floats as JSON numbers, strings as
