@@ -67,7 +67,8 @@ struct DailyPanelLayout {
     Box balance{20, -515, 200, 50};  // the balance after a plain claim, beside a coin
     TextStyle balanceStyle{38, palette::kGold, 3};
     Box balanceCoin{-60, 0, 44, 44};
-    int flyOrder = 25;  // the flying coins, over the counter they land on
+    float balanceShownFor = 1.5f;  // seconds, then the panel closes by itself
+    int flyOrder = 25;             // the flying coins, over the counter they land on
     int flyCoins = 12;
     Box flyCoin{0, 0, 70, 70};
 };
@@ -232,6 +233,8 @@ void BuildDailyPanel(const MainSceneParts& scene) {
     daily->sda->gameObject()->SetActive(false);  // shown with the balance once the coins are in
     daily->objrun = BuildCoinFly(scene);
     close->Bind("ClosePanel", [daily] { daily->ClosePanel(); });
+    // The new balance shows for a moment after a plain claim, then the board is the player's.
+    daily->closeAfterPlainClaim = kDaily.balanceShownFor;
     panel->SetActive(false);
 }
 

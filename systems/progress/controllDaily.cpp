@@ -46,6 +46,7 @@ void controllDaily::Awake() {
     if (!ClaimInstance()) return;
     ENGINE_METHOD(hhh);
     ENGINE_METHOD(ClosePanel);
+    ENGINE_METHOD(CloseIfOpen);
     Mapmo = PlayerPrefs::GetInt("selectMap");
     show_Day();
 }
@@ -169,6 +170,7 @@ void controllDaily::hhh() {
         SetActive(sda->gameObject(), true);
     }
     SetCounterOrder(kRestSortingOrder);
+    if (closeAfterPlainClaim >= 0) Invoke("CloseIfOpen", closeAfterPlainClaim);
 }
 
 void controllDaily::clickDailyClaim() {
@@ -207,6 +209,12 @@ void controllDaily::ClosePanel() {
     SetActive(OBJ_Daily, false);
     SetActive(taptap, true);
     if (!ticket_) SetCounterOrder(kRestSortingOrder);
+}
+
+// The player may have closed the panel and started playing meanwhile: the start overlay must not
+// come back over the game.
+void controllDaily::CloseIfOpen() {
+    if (panelOpen()) ClosePanel();
 }
 
 void controllDaily::SetCounterOrder(int order) {

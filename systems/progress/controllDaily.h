@@ -46,6 +46,9 @@ class controllDaily : public engine::Component, public engine::Singleton<control
     engine::Text* txtcoin = nullptr;            // today's reward, "X25"
     engine::Text* sda = nullptr;                // the balance after a plain claim
     CODERUN* objrun = nullptr;                  // the particle coin fly of the video claim
+    // Seconds the balance shows after a plain claim's coins land before the panel closes by
+    // itself; negative keeps it open until the player closes it.
+    float closeAfterPlainClaim = -1;
 
     static constexpr int kOpenSortingOrder = 82;
     static constexpr int kRestSortingOrder = 20;
@@ -63,6 +66,7 @@ class controllDaily : public engine::Component, public engine::Singleton<control
     void hhh();
     void clickDailyClaim();
     void ClosePanel();
+    void CloseIfOpen();
 
     // The day this scene's decision offers (-1: none), and whether a claim would still be taken.
     int offeredDay() const { return day_; }

@@ -358,6 +358,25 @@ TEST_F(DailyTest, TheCloseButtonAlwaysBringsBackTheStartOverlay) {
     EXPECT_TRUE(StartOverlayShown());
 }
 
+TEST_F(DailyTest, APlainClaimClosesThePanelOnceTheBalanceHasShown) {
+    LaunchAt(At(3, 1));
+    ClaimPlain();
+    EXPECT_TRUE(Daily().panelOpen()) << "the new balance shows first";
+    EXPECT_TRUE(Daily().sda->gameObject()->activeSelf());
+    Wait(2);
+    EXPECT_FALSE(Daily().panelOpen());
+    EXPECT_TRUE(StartOverlayShown());
+
+    // Closed and started by the player before the timer: the overlay must not come back.
+    LaunchAt(At(3, 2));
+    ASSERT_TRUE(Click("clickDaily", 0));
+    ASSERT_TRUE(Click("ClosePanel"));
+    ASSERT_TRUE(Click("taptap"));
+    Wait(controllDaily::kPlainClaimDelay + 2);
+    EXPECT_FALSE(StartOverlayShown());
+    EXPECT_FALSE(Daily().panelOpen());
+}
+
 // ---- the doubled claim, through the facade ----
 
 struct VideoCase {
