@@ -34,8 +34,11 @@ nlohmann::ordered_json PromoState() {
     j["enabled"] = c && c->EnableCrossPromotion;
     j["icon"] = size(c ? c->appIcon : nullptr);
     j["banner"] = size(c ? c->appBanner : nullptr);
-    j["iconShown"] = q && shown(q->showQuill[0]);
-    j["bannerShown"] = q && shown(q->showQuill[1]);
+    // On any surface; "surfaces" says which.
+    auto on = [&](size_t i) { return q && shown(q->showQuill[i]); };
+    j["iconShown"] = on(0) || on(2);
+    j["bannerShown"] = on(1) || on(3);
+    j["surfaces"] = {{"menuIcon", on(0)}, {"settingBanner", on(1)}, {"endIcon", on(2)}, {"endBanner", on(3)}};
     j["startVideo"] = video(q ? q->appvideo : nullptr);
     j["endVideo"] = video(q ? q->appvideoEnd : nullptr);
     return j;

@@ -22,7 +22,7 @@ void BuildMainScene() {
     BuildPromotion(scene);
     BuildEndPanel(scene);
     BuildNativeAdPanel(scene);
-    BuildPromotionIcon(scene);
+    BuildPromotionEnd(scene);
     BuildPausePanel(scene);
     BuildSettingsPanel(scene);
     BuildPromotionBanner(scene);

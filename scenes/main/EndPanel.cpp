@@ -11,30 +11,30 @@ using namespace engine;
 namespace {
 struct EndPanelLayout {
     Box dim{0, -130, kCanvasWidth, kCanvasHeight - 260};  // leaves the top bar's scores in view
-    Box panel{0, 20, 900, 1000};
-    Box ribbon{0, 520, 860, 210};
-    Box title{0, 534, 700, 100};
+    Box panel{0, 95, 900, 930};  // high enough for the native card and the promotion below
+    Box ribbon{0, 600, 860, 210};
+    Box title{0, 614, 700, 100};
     TextStyle titleStyle{78, Color::white(), 5};
-    Box bestLabel{0, 370, 600, 70};
+    Box bestLabel{0, 445, 600, 70};
     TextStyle bestLabelStyle{54, palette::kAmber};
-    Box best{0, 280, 800, 120};
+    Box best{0, 360, 800, 120};
     TextStyle bestStyle{110, palette::kGold, 6};
-    Box goldLabel{0, 160, 600, 60};
+    Box goldLabel{0, 245, 600, 60};
     TextStyle goldLabelStyle{42, palette::kAmber};
-    Box coin{-70, 85, 76, 76};
-    Box gold{30, 85, 160, 80};
+    Box coin{-70, 170, 76, 76};
+    Box gold{30, 170, 160, 80};
     TextStyle goldStyle{64, Color::white()};
     // The gold doubled for a video on the left, the share on the right: "+N" and a coin on each.
-    Box video{-215, -20, 400, 142};
-    Box share{215, -20, 400, 142};
+    Box video{-215, 60, 400, 142};
+    Box share{215, 60, 400, 142};
     Box rewardLabel{20, 6, 150, 80};
     TextStyle rewardLabelStyle{54, Color::white(), 4};
     Box rewardCoin{125, 6, 58, 58};
-    Box fillBack{0, -130, 620, 26};
-    Box fill{0, -130, 612, 18};
-    Box reveal{0, -420, 800, 60};
+    Box fillBack{0, -50, 620, 26};
+    Box fill{0, -50, 612, 18};
+    Box reveal{0, -313, 800, 60};
     TextStyle revealStyle{40, Color(1, 1, 1, 0.85f)};
-    Box replay{0, -275, 480, 170};
+    Box replay{0, -185, 480, 170};
     Color replayColor = Color::FromBytes(0xF2, 0xB8, 0x3C);
     Box replayLabel{0, 8, 400, 110};
     TextStyle replayLabelStyle{64, Color::white(), 5};

@@ -103,10 +103,10 @@ void BuildBottomBar(const MainSceneParts& scene);    // the next block and the b
 void BuildBlockTemplates(const MainSceneParts& scene);
 void BuildMergeFeedback(const MainSceneParts& scene);  // compliments and the first-merge hint
 void BuildStartOverlay(const MainSceneParts& scene);
-void BuildPromotion(const MainSceneParts& scene);  // before the end panel: the start video's card
+void BuildPromotion(const MainSceneParts& scene);  // before the end panel: the icon, the start video's card
 void BuildEndPanel(const MainSceneParts& scene);
 void BuildNativeAdPanel(const MainSceneParts& scene);  // after the end panel: its fallback lives there
-void BuildPromotionIcon(const MainSceneParts& scene);  // after the native panel: over the end panel
+void BuildPromotionEnd(const MainSceneParts& scene);   // after the native panel: the end panel's strip
 void BuildPausePanel(const MainSceneParts& scene);
 void BuildSettingsPanel(const MainSceneParts& scene);
 void BuildPromotionBanner(const MainSceneParts& scene);  // on the settings panel

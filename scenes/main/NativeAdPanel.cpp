@@ -12,32 +12,31 @@ using namespace engine;
 
 namespace {
 struct NativeAdLayout {
-    Box card{0, -690, 1000, 400};  // on the canvas, below the end panel
+    Box card{0, -571, 1000, 360};  // on the canvas, right below the end panel
     float border = 6;
     Color cardColor = Color::FromBytes(0xFB, 0xF4, 0xE6);
     Color borderColor = palette::kAmber;
-    Box badge{-455, 172, 70, 40};  // this and the rest on the card
+    Box badge{-455, 152, 70, 40};  // this and the rest on the card
     Color badgeColor = Color::FromBytes(0xF2, 0xB8, 0x3C);
     TextStyle badgeStyle{26, palette::kDark};
-    Box choices{470, 172, 44, 44};
-    Box icon{-400, 80, 130, 130};
-    Box header{-110, 105, 420, 60};
+    Box choices{470, 152, 44, 44};
+    Box icon{-400, 60, 130, 130};
+    Box header{-110, 85, 420, 60};
     TextStyle headerStyle{40, palette::kDark};
-    Box mainImg{300, 70, 300, 170};
-    Box body{0, -40, 940, 50};
+    Box mainImg{300, 45, 300, 160};
+    Box body{0, -62, 940, 50};
     TextStyle bodyStyle{28, Color::FromBytes(0x55, 0x4a, 0x40)};
-    Box action{0, -130, 420, 84};
+    Box action{0, -132, 420, 72};
     Color actionColor = Color::FromBytes(0x3f, 0xa3, 0x4d);
-    Box actionLabel{0, 0, 380, 64};
+    Box actionLabel{0, 0, 380, 60};
     TextStyle actionStyle{36, Color::white(), 3};
     Vector3 slideFrom{0, -320, 0};  // the card rises into place
     float slideSpeed = 1800;
-    // The card that stands in when no ad comes, on the end panel.
-    Box fallback{0, -690, 1000, 300};
-    // Its texts keep to the right: the promotion's end video may take the left.
-    Box fallbackTitle{200, 40, 540, 70};
+    // The card that stands in when no ad comes, on the end panel in the native card's place.
+    Box fallback{0, -541, 1000, 300};
+    Box fallbackTitle{0, 40, 900, 70};
     TextStyle fallbackTitleStyle{46, palette::kGold, 4};
-    Box fallbackLine{200, -40, 540, 56};
+    Box fallbackLine{0, -40, 900, 56};
     TextStyle fallbackLineStyle{32, Color::white()};
 };
 constexpr NativeAdLayout kNative{};

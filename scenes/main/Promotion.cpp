@@ -1,7 +1,7 @@
-// The cross-promotion of the play scene: the promoted app's icon right of the board's top (it
-// stays over the end panel), its banner below the settings pop-up, the start video in a card of
-// its own that the player closes, and the end video on the end panel's card that stands in for a
-// missing native ad.
+// The cross-promotion of the play scene: the promoted app's icon right of the board's top, its
+// banner below the settings pop-up, the start video in a card of its own that the player closes,
+// and a strip at the foot of the end-of-game screen with the end video, the banner and the icon,
+// under the native ad card or the card that stands in for it.
 #include "game/controll_game.h"
 #include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
@@ -17,17 +17,50 @@ struct PromotionLayout {
     // ours) inside a holder that halves it.
     Box icon{488, 640, 192, 192};
     float iconScale = 0.5f;
-    Box banner{0, -780, 760, 190};                // on the settings panel, below the pop-up
-    Box startVideo{0, -470, 480, 270};            // on the canvas, over the board's lower part
-    Box startClose{262, 150, 84, 84};             // on the start video's corner
-    Box startLabel{0, 166, 480, 50};              // above the start video
-    TextStyle labelStyle{34, palette::kGold, 3};  // and above the end video
-    Box endVideo{-270, 0, 400, 225};              // on the stand-in card
-    Box endLabel{0, 140, 400, 44};
+    Box banner{0, -780, 760, 190};      // on the settings panel, below the pop-up
+    Box startVideo{0, -470, 480, 270};  // on the canvas, over the board's lower part
+    Box startClose{262, 150, 84, 84};   // on the start video's corner
+    Box startLabel{0, 166, 480, 50};    // above the start video
+    TextStyle labelStyle{34, palette::kGold, 3};
+    // The end strip, on the end panel at the foot of the screen, below the native card.
+    Box endStrip{0, -865, 1000, 170};
+    Box endVideo{-330, 0, 240, 135};  // this and the rest on the strip
+    Box endLabel{60, 42, 440, 40};
+    TextStyle endLabelStyle{30, palette::kGold, 3};
+    Box endBanner{60, -22, 400, 100};
+    Box endIcon{385, 0, 192, 192};
+    float endIconScale = 0.65f;
     float frame = 6;  // the videos' border
     Color frameColor = palette::kAmber;
 };
 constexpr PromotionLayout kPromo{};
+
+// The promotion icon in a holder that scales it: the picture keeps its own size, as the icon
+// is given it. A tap opens the promoted app's store page.
+Image* MakeIcon(const std::string& name, Transform* parent, Box box, float scale) {
+    GameObject* holder = MakeRect(name + " Holder", parent, box.x, box.y, 0, 0);
+    holder->transform().localScale = {scale, scale, 1};
+    Image* icon = MakeImage(name, &holder->transform(), {0, 0, box.w, box.h}, Color::white());
+    icon->preserveAspect = true;
+    icon->gameObject()->AddComponent<Click_MrQuill>();
+    auto* tap = icon->gameObject()->AddComponent<Button>();
+    tap->targetGraphic = icon;
+    tap->Bind("ClickPromotion", [icon] {
+        if (auto* c = icon->GetComponent<Click_MrQuill>()) c->buttonIcon();
+    });
+    Animate(icon->gameObject(), motion::kPulse);
+    icon->gameObject()->SetActive(false);
+    return icon;
+}
+
+Image* MakeBanner(const std::string& name, Transform* parent, Box box) {
+    Image* banner = MakeImage(name, parent, box, Color::white());
+    banner->preserveAspect = true;
+    banner->raycastTarget = false;
+    Animate(banner->gameObject(), motion::kFadeIn);
+    banner->gameObject()->SetActive(false);
+    return banner;
+}
 
 // A bordered video holder: the border image, the picture and its player.
 GameObject* MakeVideo(const std::string& name, Transform* parent, Box box, VideoPlayer*& player) {
@@ -54,15 +87,11 @@ controll_QCCheo* PromotionOf(const MainSceneParts& scene) {
 }
 }  // namespace
 
-// Before the end panel: every panel that opens covers the start video's card.
+// Before the end panel: every panel that opens covers the start video's card and the icon.
 void BuildPromotion(const MainSceneParts& scene) {
     GameObject* obj = GameObject::Create("controll_QCCheo", scene.canvas);
     auto* promo = obj->AddComponent<controll_QCCheo>();
-    // A record that comes after the scene started shows the promotion once its images are in.
-    Ref<controll_QCCheo> ref(promo);
-    Pellux::CrossPromotion::CrossPromotionController::OnPromotionReady.Subscribe([ref] {
-        if (controll_QCCheo* q = ref.get()) q->showiconBanner();
-    });
+    promo->showQuill[0] = MakeIcon("Promotion Icon", scene.canvas, kPromo.icon, kPromo.iconScale);
 
     promo->showvideo = MakeVideo("Promotion Video", scene.canvas, kPromo.startVideo, promo->appvideo);
     // Taps beside the close button go through to the board.
@@ -76,43 +105,31 @@ void BuildPromotion(const MainSceneParts& scene) {
     Animate(startVideo, motion::kPopIn);
 }
 
-// After the native panel: the icon stays over the end panel, and the end video shares the card
-// that shows when no native ad came.
-void BuildPromotionIcon(const MainSceneParts& scene) {
+// After the native panel, on the end panel: the strip shows with the end panel whichever card
+// is above it, so the end video is seen whether or not a native ad came.
+void BuildPromotionEnd(const MainSceneParts& scene) {
     controll_QCCheo* promo = PromotionOf(scene);
     if (!promo) return;
-    GameObject* iconHolder = MakeRect("Promotion", scene.canvas, kPromo.icon.x, kPromo.icon.y, 0, 0);
-    iconHolder->transform().localScale = {kPromo.iconScale, kPromo.iconScale, 1};
-    Image* icon = MakeImage("Promotion Icon", &iconHolder->transform(), {0, 0, kPromo.icon.w, kPromo.icon.h},
-                            Color::white());
-    icon->preserveAspect = true;
-    icon->gameObject()->AddComponent<Click_MrQuill>();
-    auto* tap = icon->gameObject()->AddComponent<Button>();
-    tap->targetGraphic = icon;
-    tap->Bind("ClickPromotion", [icon] {
-        if (auto* c = icon->GetComponent<Click_MrQuill>()) c->buttonIcon();
-    });
-    Animate(icon->gameObject(), motion::kPulse);
-    icon->gameObject()->SetActive(false);
-    promo->showQuill[0] = icon;
-
-    if (Transform* standIn = scene.game->objEndGame->transform().Find("NativeFallback")) {
-        promo->showvideoEnd = MakeVideo("Promotion Video End", standIn, kPromo.endVideo, promo->appvideoEnd);
-        ThemedTitle(scene, MakeText("Label", &promo->showvideoEnd->transform(), kPromo.endLabel,
-                                    "NEW FROM US", kPromo.labelStyle))
-            ->raycastTarget = false;
-    }
+    GameObject* strip = MakeRect("Promotion End", &scene.game->objEndGame->transform(), kPromo.endStrip);
+    Transform* t = &strip->transform();
+    Themed(scene,
+           MakeSprite("Panel", t, {0, 0, kPromo.endStrip.w, kPromo.endStrip.h}, "Pop up", palette::kPopUp),
+           "Pop up");
+    MakeVideo("Promotion Video End", t, kPromo.endVideo, promo->appvideoEnd)->SetActive(true);
+    ThemedTitle(scene, MakeText("Label", t, kPromo.endLabel, "NEW FROM US", kPromo.endLabelStyle))
+        ->raycastTarget = false;
+    promo->showQuill[3] = MakeBanner("Promotion Banner End", t, kPromo.endBanner);
+    promo->showQuill[2] = MakeIcon("Promotion Icon End", t, kPromo.endIcon, kPromo.endIconScale);
+    Animate(strip, motion::kPopIn);
+    // Shown with the promotion (showQCHome); until then the end panel has no strip.
+    strip->SetActive(false);
+    promo->showvideoEnd = strip;
 }
 
 void BuildPromotionBanner(const MainSceneParts& scene) {
     controll_QCCheo* promo = PromotionOf(scene);
     if (!promo || !scene.game->objSetting) return;
-    Image* banner =
-        MakeImage("Promotion Banner", &scene.game->objSetting->transform(), kPromo.banner, Color::white());
-    banner->preserveAspect = true;
-    Animate(banner->gameObject(), motion::kFadeIn);
-    banner->gameObject()->SetActive(false);
-    promo->showQuill[1] = banner;
+    promo->showQuill[1] = MakeBanner("Promotion Banner", &scene.game->objSetting->transform(), kPromo.banner);
 }
 
 }  // namespace pellux::scenes

@@ -16,11 +16,19 @@ bool Enabled() {
 }  // namespace
 
 void controll_QCCheo::Awake() {
-    ClaimInstance();
+    if (!ClaimInstance()) return;
+    // A record that comes after the scene started shows the promotion once its images are in.
+    engine::Ref<controll_QCCheo> self(this);
+    readyToken_ = CrossPromotionController::OnPromotionReady.Subscribe([self] {
+        if (controll_QCCheo* q = self.get()) q->showiconBanner();
+    });
 }
 
-// The next scene's copy takes over as soon as this one goes (a replay reloads the scene).
+// The next scene's copy takes over as soon as this one goes (a replay reloads the scene), and
+// the record's news goes to that copy alone.
 void controll_QCCheo::OnDestroy() {
+    if (readyToken_) CrossPromotionController::OnPromotionReady.Unsubscribe(readyToken_);
+    readyToken_ = 0;
     ReleaseInstance();
 }
 
@@ -46,8 +54,11 @@ engine::IEnumerator controll_QCCheo::showQCHome(float seconds) {
         img->color = engine::Color::white();
         if (nativeSize) img->SetNativeSize();
     };
-    show(showQuill[0], c->appIcon, true);
-    show(showQuill[1], c->appBanner, false);
+    // Every surface alike: the icons at the picture's own size, the banners as laid out.
+    for (size_t i = 0; i < showQuill.size(); ++i) {
+        const bool icon = i % 2 == 0;
+        show(showQuill[i], icon ? c->appIcon : c->appBanner, icon);
+    }
     if (!clgtx) {
         clgtx = true;
         dcmmvideo();

@@ -2,6 +2,7 @@
 // The play scene's side of the cross-promotion: shows the promoted app's icon and banner, plays
 // the start video (once per run) and the end video, and opens the promoted app's store page.
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Singleton.h"
@@ -16,7 +17,9 @@ class controll_QCCheo : public engine::Component, public engine::Singleton<contr
     // The start video has been started in this run.
     static inline bool clgtx = false;
 
-    std::array<engine::Image*, 2> showQuill{};  // 0: the icon, 1: the banner
+    // 0: the icon on the menu, 1: the banner on the settings panel; the end-of-game panel's
+    // own icon (2) and banner (3).
+    std::array<engine::Image*, 4> showQuill{};
     engine::GameObject* showvideo = nullptr;
     engine::VideoPlayer* appvideo = nullptr;
     engine::GameObject* showvideoEnd = nullptr;
@@ -33,6 +36,9 @@ class controll_QCCheo : public engine::Component, public engine::Singleton<contr
     void OnDestroy() override;
     bool WantsUpdate() const override { return false; }
     std::string TypeName() const override { return "controll_QCCheo"; }
+
+  private:
+    uint64_t readyToken_ = 0;  // this scene's hold on CrossPromotionController::OnPromotionReady
 };
 
 // The promotion icon's tap.

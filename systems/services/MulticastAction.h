@@ -2,6 +2,7 @@
 // A multicast callback as the bridge raises it: subscribers are called in the order they came.
 // Subscribe hands back a token so a subscriber that goes away (a panel destroyed with its scene)
 // can take itself off.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -23,6 +24,7 @@ class MulticastAction {
         std::erase_if(subscribers_, [t](const auto& s) { return s.first == t; });
     }
     bool HasSubscribers() const { return !subscribers_.empty(); }
+    size_t Count() const { return subscribers_.size(); }
     // A subscriber may unsubscribe (or add another) while being called: the call runs on a copy.
     void Invoke(Args... args) const {
         auto copy = subscribers_;

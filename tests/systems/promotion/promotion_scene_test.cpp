@@ -1,4 +1,5 @@
 // The promotion in the play scene, with the whole-run controller's images already in.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/os/UrlOpener.h"
 #include "engine/render/Resources.h"
 #include "systems/promotion/CrossPromotionController.h"
+#include "systems/promotion/UINativeAds.h"
 #include "systems/promotion/controll_QCCheo.h"
 #include "tests/support/GameFixture.h"
 
@@ -51,12 +53,62 @@ TEST_F(PromotionSceneTest, EveryLoadShowsTheImagesAgainButTheStartVideoOnlyOnce)
         EXPECT_TRUE(icon->gameObject()->activeInHierarchy());
         EXPECT_EQ(icon->sprite, promo->appIcon);
         EXPECT_EQ(icon->transform()->sizeDelta.x, 192.f) << "the picture's own size";
-        EXPECT_TRUE(q->showQuill[1]->gameObject()->activeSelf());
-        EXPECT_EQ(q->showQuill[1]->sprite, promo->appBanner);
+        // Every surface: the menu's icon, the settings' banner, the end panel's icon and banner.
+        for (size_t i = 1; i < q->showQuill.size(); ++i) {
+            EXPECT_TRUE(q->showQuill[i]->gameObject()->activeSelf()) << i;
+            EXPECT_EQ(q->showQuill[i]->sprite, i % 2 ? promo->appBanner : promo->appIcon) << i;
+        }
+        EXPECT_FALSE(q->showQuill[2]->gameObject()->activeInHierarchy()) << "the end panel is closed";
         EXPECT_EQ(q->showvideo->activeSelf(), load == 0);
         EXPECT_TRUE(q->showvideoEnd->activeSelf());
         EXPECT_TRUE(controll_QCCheo::clgtx);
     }
+}
+
+// A world-space rectangle of a UI element, its centre and half extents.
+struct Rect {
+    Vector3 c, half;
+    bool Overlaps(const Rect& o) const {
+        return std::abs(c.x - o.c.x) < half.x + o.half.x && std::abs(c.y - o.c.y) < half.y + o.half.y;
+    }
+    bool Inside(const Rect& o) const {
+        return std::abs(c.x - o.c.x) + half.x <= o.half.x + 1e-4f &&
+               std::abs(c.y - o.c.y) + half.y <= o.half.y + 1e-4f;
+    }
+};
+Rect RectOf(const Transform* t) {
+    const Vector3 s = t->lossyScale();
+    return {t->position(), {t->sizeDelta.x * s.x / 2, t->sizeDelta.y * s.y / 2, 0}};
+}
+
+TEST_F(PromotionSceneTest, TheEndScreenShowsItsVideoIconAndBannerClearOfTheNativeCardAndItsStandIn) {
+    LoadGame();
+    Wait(1.1);
+    controll_QCCheo* q = controll_QCCheo::instance.get();
+    EXPECT_FALSE(q->appvideoEnd->gameObject()->activeInHierarchy()) << "no video decodes before the end";
+    StartPlay();
+    controll_game::checkViewQChelp = true;
+    for (run_obj* carrier : game().objpanenUp) carrier->transform()->localPosition.y = run_obj::kEndHeight;
+    Wait(1);
+    ASSERT_TRUE(game().objEndGame->activeInHierarchy());
+
+    const Rect screen = RectOf(q->transform()->parent());
+    const Rect video = RectOf(q->appvideoEnd->transform());
+    EXPECT_TRUE(q->appvideoEnd->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(video.Inside(screen));
+    for (size_t i : {2u, 3u}) {
+        EXPECT_TRUE(q->showQuill[i]->gameObject()->activeInHierarchy()) << i;
+        EXPECT_TRUE(RectOf(q->showQuill[i]->transform()).Inside(screen)) << i;
+    }
+    // Whichever card came, native ad or stand-in, covers none of the strip.
+    Transform* card = World::FindObjectsOfType<UINativeAds>(true).front()->transform()->GetChild(0);
+    Transform* standIn = game().objEndGame->transform().Find("NativeFallback");
+    const Rect strip = RectOf(&q->showvideoEnd->transform());
+    for (Transform* t : {card, standIn}) {
+        EXPECT_FALSE(RectOf(t).Overlaps(strip)) << t->gameObject()->name;
+        EXPECT_TRUE(RectOf(t).Inside(screen)) << t->gameObject()->name;
+    }
+    EXPECT_TRUE(strip.Inside(screen));
 }
 
 TEST_F(PromotionSceneTest, TheIconOpensThePromotedAppsStorePage) {
@@ -69,6 +121,20 @@ TEST_F(PromotionSceneTest, TheIconOpensThePromotedAppsStorePage) {
     EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=com.example.app%26x%3D1",
                                                 "market://details?id="}));
     EXPECT_EQ(Log::CountOf("link dau"), 2u);
+}
+
+TEST_F(PromotionSceneTest, ReplaysKeepOneHoldOnTheRecordsNewsAndItReachesTheLiveScene) {
+    promo->EnableCrossPromotion = false;  // the record is not in yet
+    CrossPromotionController::OnPromotionReady = {};
+    for (int load = 0; load < 3; ++load) {
+        LoadGame();
+        Step(2);
+        EXPECT_EQ(CrossPromotionController::OnPromotionReady.Count(), 1u) << "after load " << load;
+    }
+    promo->EnableCrossPromotion = true;
+    CrossPromotionController::OnPromotionReady.Invoke();
+    Wait(1.1);
+    EXPECT_TRUE(controll_QCCheo::instance->showQuill[0]->gameObject()->activeInHierarchy());
 }
 
 TEST_F(PromotionSceneTest, SwitchedOffNothingShows) {
