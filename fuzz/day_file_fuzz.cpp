@@ -1,8 +1,8 @@
 // The day file: any bytes are read as a date, as nothing to read, or as damage; a date read writes
 // back as the same text.
 // fuzz-sources: systems/progress/SaveLoad.cpp engine/os/LocalClock.cpp engine/os/Paths.cpp
-// engine/core/Log.cpp fuzz-sources: engine/storage/PlayerPrefs.cpp engine/storage/PrefsRows.cpp fuzz-libs:
-// sqlite3
+// fuzz-sources: engine/core/Log.cpp engine/storage/PlayerPrefs.cpp engine/storage/PrefsRows.cpp
+// fuzz-libs: sqlite3
 #include <cstdint>
 #include <cstdlib>
 #include <string>
