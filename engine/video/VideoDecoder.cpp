@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "engine/video/FfmpegLibrary.h"
@@ -58,6 +59,12 @@ int64_t Seek(void* opaque, int64_t offset, int whence) {
     if (to < 0 || to > r->size) return AVERROR(EINVAL);
     r->pos = to;
     return to;
+}
+
+// FFmpeg asks this inside its longer loops (probing, reading): a decoder being destroyed stops
+// it there instead of waiting for the whole clip to be read.
+int Interrupted(void* opaque) {
+    return static_cast<const std::atomic<bool>*>(opaque)->load() ? 1 : 0;
 }
 
 // A container asking to open another resource gets nothing.
@@ -204,6 +211,7 @@ void VideoDecoder::Run() {
     s.format->format_whitelist = Ff().av_strdup(kFormats);
     s.format->codec_whitelist = Ff().av_strdup(kCodecs);
     s.format->protocol_whitelist = Ff().av_strdup("none");
+    s.format->interrupt_callback = {Interrupted, &stop_};
     if (int e = Ff().avformat_open_input(&s.format, nullptr, nullptr, nullptr); e < 0) {
         s.format = nullptr;  // freed by the failed open
         return Fail("the video is not a playable container: " + AvError(e));
@@ -254,12 +262,13 @@ void VideoDecoder::Run() {
                 continue;  // a stream that changes size mid-way shows only its first size
             }
             int64_t ts = s.frame->best_effort_timestamp;
-            double at;
-            if (ts == AV_NOPTS_VALUE) {
-                at = passFrames * frameLength;
-            } else {
+            double at = passFrames * frameLength;
+            if (ts != AV_NOPTS_VALUE) {
                 if (firstTs == AV_NOPTS_VALUE) firstTs = ts;
-                at = static_cast<double>(ts - firstTs) * tb;
+                // In doubles: the container's stamps may be anywhere in int64, so their difference
+                // may not fit.
+                const double stamped = (static_cast<double>(ts) - static_cast<double>(firstTs)) * tb;
+                if (std::isfinite(stamped)) at = stamped;
             }
             double time = loopOffset + std::max(0.0, at);
             if (time <= lastTime) time = lastTime + 1e-6;  // never backwards
@@ -308,12 +317,21 @@ void VideoDecoder::Run() {
         }
     };
 
+    int packetsWithoutPicture = 0;
     while (!stop_) {
         int r = Ff().av_read_frame(s.format, s.packet);
         if (r >= 0) {
-            if (s.packet->stream_index == stream) Ff().avcodec_send_packet(s.codec, s.packet);
+            const bool mine = s.packet->stream_index == stream;
+            if (mine) Ff().avcodec_send_packet(s.codec, s.packet);
             Ff().av_packet_unref(s.packet);
+            const int64_t before = decoded_.load();
             if (!drain()) return;
+            if (decoded_.load() != before) {
+                packetsWithoutPicture = 0;
+            } else if (mine && ++packetsWithoutPicture > options_.maxPacketsWithoutPicture) {
+                return Fail("the video shows no picture in " + std::to_string(packetsWithoutPicture) +
+                            " packets");
+            }
             continue;
         }
         // End of the clip: let the decoder give up what it holds.

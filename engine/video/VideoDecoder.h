@@ -33,6 +33,9 @@ class VideoDecoder {
         size_t queueCapacity = 4;  // the video's memory is this many frames
         int maxWidth = 1920;
         int maxHeight = 1920;
+        // Packets of the picture stream in a row that give no picture before the video counts as
+        // holding none: a damaged clip cannot keep the worker reading without showing anything.
+        int maxPacketsWithoutPicture = 256;
     };
     enum class State { Opening, Playing, Ended, Failed };
 

@@ -3,7 +3,8 @@
 // background and a bar fills with time, so every frame differs from the one before.
 //   make_promo_media [OUTPUT_DIR]     (default: assets/promo)
 //   make_promo_media --clip FILE --codec NAME --pix-fmt FORMAT --size WxH --frames N
-//                                     one clip of that kind, for test fixtures
+//                                     one clip of that kind, for test fixtures and fuzz seeds;
+//                                     the container by the file's extension (.mp4 .mov .mkv .webm)
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -167,8 +168,8 @@ bool MakeClip(const std::filesystem::path& path, const ClipSpec& spec) {
     if (!codec) return Fail(("no encoder " + spec.codec + " in this libavcodec").c_str());
     const int kClipW = spec.width, kClipH = spec.height;
     AVFormatContext* out = nullptr;
-    if (avformat_alloc_output_context2(&out, nullptr, "mp4", path.string().c_str()) < 0 || !out)
-        return Fail("no MP4 muxer");
+    if (avformat_alloc_output_context2(&out, nullptr, nullptr, path.string().c_str()) < 0 || !out)
+        return Fail("no muxer for that file name");
     AVStream* st = avformat_new_stream(out, nullptr);
     AVCodecContext* enc = avcodec_alloc_context3(codec);
     enc->width = kClipW;
