@@ -119,6 +119,10 @@ struct WeekCase {
     std::vector<Launch> launches;
 };
 
+void PrintTo(const WeekCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DailyWeekTest : public DailyTest, public ::testing::WithParamInterface<WeekCase> {};
 
 TEST_P(DailyWeekTest, EachLaunchOpensItsDayAndPaysItOnce) {
@@ -243,6 +247,9 @@ struct OutsideCase {
     const char* name;
     int stored;
 };
+void PrintTo(const OutsideCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class DailyOutsideWeekTest : public DailyTest, public ::testing::WithParamInterface<OutsideCase> {};
 
 TEST_P(DailyOutsideWeekTest, AStoredDayOutsideTheWeekEndsTheCycle) {
@@ -264,6 +271,22 @@ INSTANTIATE_TEST_SUITE_P(Daily, DailyOutsideWeekTest,
 
 // A credit announced by the plain claim and not yet paid when the app goes away.
 enum class Leave { Killed, SceneUnloaded, Paused, Quit };
+void PrintTo(Leave how, std::ostream* os) {
+    switch (how) {
+        case Leave::Killed:
+            *os << "Killed";
+            return;
+        case Leave::SceneUnloaded:
+            *os << "SceneUnloaded";
+            return;
+        case Leave::Paused:
+            *os << "Paused";
+            return;
+        case Leave::Quit:
+            *os << "Quit";
+            return;
+    }
+}
 class DailyLeaveTest : public DailyTest, public ::testing::WithParamInterface<Leave> {};
 
 TEST_P(DailyLeaveTest, APendingCreditIsPaidWhenTheAppGoesAndAKillOffersTheDayAgain) {
@@ -383,6 +406,9 @@ struct VideoCase {
     const char* name;
     bool watched;
 };
+void PrintTo(const VideoCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class DailyVideoTest : public DailyTest, public ::testing::WithParamInterface<VideoCase> {};
 
 TEST_P(DailyVideoTest, TheVideoClaimDoublesTheDayOnlyWhenWatched) {

@@ -192,8 +192,19 @@ TEST_F(GameFixture, EveryCoinGoesBackToItsPoolEvenWhenTheCounterMovedWhileItLand
 
 namespace {
 enum class Leave { Replay, Background, Quit };
+const char* LeaveWord(Leave how) {
+    switch (how) {
+        case Leave::Replay:
+            return "replay";
+        case Leave::Background:
+            return "background";
+        case Leave::Quit:
+            return "quit";
+    }
+    return "unknown";
+}
 void PrintTo(Leave how, std::ostream* os) {
-    *os << static_cast<int>(how);
+    *os << LeaveWord(how);
 }
 class LeaveCases : public GameFixture, public ::testing::WithParamInterface<Leave> {};
 
@@ -230,15 +241,7 @@ TEST_P(LeaveCases, ACreditStillOwedIsPaidAtOnceWithItsFlagAndNeverTwice) {
 
 namespace {
 std::string LeaveName(const ::testing::TestParamInfo<Leave>& info) {
-    switch (info.param) {
-        case Leave::Replay:
-            return "replay";
-        case Leave::Background:
-            return "background";
-        case Leave::Quit:
-            return "quit";
-    }
-    return "unknown";
+    return LeaveWord(info.param);
 }
 }  // namespace
 INSTANTIATE_TEST_SUITE_P(Wallet, LeaveCases, ::testing::Values(Leave::Replay, Leave::Background, Leave::Quit),

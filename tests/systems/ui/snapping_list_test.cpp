@@ -119,6 +119,10 @@ struct SnapCase {
     int centred;  // -1: the list does not move
 };
 
+void PrintTo(const SnapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SnapTest : public SnappingListTest, public ::testing::WithParamInterface<SnapCase> {};
 
 TEST_P(SnapTest, SetMidChildCentresTheClampedItem) {
@@ -230,6 +234,10 @@ struct StarLockCase {
     bool unlocked;
     int sprite;  // the star sprite shown; -1: the image keeps its own
 };
+
+void PrintTo(const StarLockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StarLockTest : public SnappingListTest, public ::testing::WithParamInterface<StarLockCase> {};
 
