@@ -98,7 +98,10 @@ dump-object Card
     EXPECT_EQ(first["icon"], nlohmann::json::parse("[192, 192]"));
     EXPECT_EQ(first["banner"], nlohmann::json::parse("[640, 160]"));
     EXPECT_EQ(first["iconShown"], true);
-    EXPECT_EQ(first["bannerShown"], false) << "the banner is on the settings panel";
+    EXPECT_EQ(first["bannerShown"], false) << "the banners are on the settings and end panels";
+    EXPECT_EQ(first["surfaces"],
+              nlohmann::json::parse(
+                  R"({"menuIcon": true, "settingBanner": false, "endIcon": false, "endBanner": false})"));
     EXPECT_EQ(first["startVideo"]["playing"], true);
     const int frames = dumps[1]["services"]["promo"]["startVideo"]["frames"].get<int>();
     EXPECT_GT(frames, first["startVideo"]["frames"].get<int>()) << "the start video's frames advance";
@@ -109,6 +112,7 @@ dump-object Card
               opened.end())
         << opened.dump();
     EXPECT_EQ(dumps[3]["services"]["promo"]["bannerShown"], true);
+    EXPECT_EQ(dumps[3]["services"]["promo"]["surfaces"]["settingBanner"], true);
 
     // The native ad panel loads by its number and shows its card when asked.
     EXPECT_EQ(dumps[4]["native"],
