@@ -35,7 +35,7 @@ class VideoDecoder {
         int maxHeight = 1920;
         // Packets of the picture stream in a row that give no picture before the video counts as
         // holding none: a damaged clip cannot keep the worker reading without showing anything.
-        int maxPacketsWithoutPicture = 256;
+        int maxPacketsWithoutPicture = 1000;  // half a minute at 30 fps: more than a keyframe interval
     };
     enum class State { Opening, Playing, Ended, Failed };
 
