@@ -171,7 +171,11 @@ void Host::Present(bool sceneChanged) {
     adsShown_ = shown;
     exposed_ = false;
     R().Compose();
-    ads.Draw(R().sdl(), R().width(), R().height());
+    // Drawn in place, a banner the scene did not draw over is still in the pixels: drawing it
+    // again each frame cost as much as the flying blocks.
+    const platform::ads::Rect b = platform::ads::AdScreen::BannerRect(R().width(), R().height());
+    if (whole || !R().drawsInPlace() || R().lastFrameDrewOver({b.x, b.y, b.w, b.h}))
+        ads.Draw(R().sdl(), R().width(), R().height());
     R().Present(whole);
     ++framesPresented_;
 }

@@ -293,6 +293,13 @@ void Renderer::DrawParts(const std::vector<draworder::Slot>& slots) {
     }
 }
 
+bool Renderer::lastFrameDrewOver(const SDL_Rect& r) const {
+    if (dirty_.empty()) return true;
+    for (const SDL_Rect& part : dirty_)
+        if (SDL_HasIntersection(&part, &r)) return true;
+    return false;
+}
+
 bool Renderer::ShowsTheSceneAsItIs() {
     if (!r_ || !drawnSignature_) return false;
     return SignFrame(draworder::CollectSlots(), nullptr) == *drawnSignature_;

@@ -25,6 +25,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Visibility.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -83,6 +84,8 @@ class Renderer : public EngineSystem {
     // Whether the last OnRender drew a new frame, and whether only parts of it.
     bool frameChanged() const { return frameChanged_; }
     bool lastFramePartial() const { return !dirty_.empty(); }
+    // Whether the last frame drawn painted any pixel of `r` (always, when it was drawn whole).
+    bool lastFrameDrewOver(const SDL_Rect& r) const;
     // Pixels drawn again by the last frame drawn (the whole output when it was drawn whole).
     int64_t lastDrawnPixels() const { return drawnPixels_; }
 

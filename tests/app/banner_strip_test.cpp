@@ -103,4 +103,42 @@ TEST_F(BannerStrip, TheSceneMovesBelowAShownBannerAndBackWhenItHides) {
     EXPECT_NEAR(back.y, whole.y, 0.01);
 }
 
+// The banner is drawn when the frame under it is drawn whole; frames that draw only the parts of
+// the scene that changed leave its pixels as they are, and they stay the banner's.
+TEST_F(BannerStrip, ABannerStaysOnScreenWhileTheSceneDrawsOnlyItsParts) {
+    Run("frames 30\nclick ClosePanel\nframes 400");
+    ASSERT_TRUE(AdScreen::Get().VisibleBannerToken());
+    Tap(Camera::main()->WorldToScreenPoint({0, 0, 0}));  // play starts
+    host.SetDrawing(true);                               // every frame drawn and presented, as in a window
+    auto& r = engine::Renderer::Get();
+    ASSERT_TRUE(r.drawsInPlace());
+    const auto b = AdScreen::BannerRect(r.width(), r.height());
+    auto bannerPixels = [&] {
+        SDL_Surface* s = r.CaptureSurface();
+        EXPECT_NE(s, nullptr);
+        std::string px;
+        if (!s) return px;
+        for (int y = b.y; y < b.y + b.h; ++y)
+            px.append(static_cast<const char*>(s->pixels) + y * s->pitch + b.x * 4,
+                      static_cast<size_t>(b.w) * 4);
+        SDL_FreeSurface(s);
+        return px;
+    };
+    int partial = 0;
+    for (int shot = 0; shot < 6; ++shot) {
+        Run("tap " + std::to_string(shot * 2 % 5));
+        for (int f = 0; f < 20; ++f) {
+            Run("frames 1");
+            partial += r.frameChanged() && r.lastFramePartial();
+        }
+    }
+    ASSERT_GT(partial, 0) << "blocks flying draw only parts of the scene";
+    const std::string kept = bannerPixels();
+    r.Invalidate();
+    r.OnRender();
+    r.Compose();
+    AdScreen::Get().Draw(r.sdl(), r.width(), r.height());
+    EXPECT_TRUE(kept == bannerPixels()) << "the banner's pixels are those of a frame drawn whole";
+}
+
 }  // namespace
