@@ -23,6 +23,7 @@ constexpr int kMaxPixelSize = 512;
 constexpr size_t kMaxFonts = 48;        // a text scaling every frame opens a size per frame
 constexpr size_t kKeepLines = 256;      // below this many textures nothing is evicted
 constexpr int64_t kUnusedFrames = 120;  // then lines unused this long go
+constexpr size_t kMaxMeasures = 4096;   // a counter that ticks measures a new line each time
 
 struct Key {
     SDL_Renderer* r;
@@ -32,6 +33,26 @@ struct Key {
     int outline;
     bool operator<(const Key& o) const {
         return std::tie(r, size, bold, outline, text) < std::tie(o.r, o.size, o.bold, o.outline, o.text);
+    }
+};
+
+struct Size {
+    int w = 0, h = 0;
+    bool ok = false;
+};
+
+// A line's size, keyed by pixel size and weight before the text: shaping it costs more than the
+// whole lookup, and bestFit texts measure several times a frame.
+struct MeasureKey {
+    std::string text;
+    int size;
+    bool bold;
+    bool operator==(const MeasureKey& o) const { return size == o.size && bold == o.bold && text == o.text; }
+};
+struct MeasureHash {
+    size_t operator()(const MeasureKey& k) const {
+        return std::hash<std::string>()(k.text) ^
+               (static_cast<size_t>(k.size) << 1 | k.bold) * 0x9e3779b97f4a7c15ull;
     }
 };
 
@@ -48,6 +69,7 @@ struct State {
     std::string fontPath[2];
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
     std::map<Key, Entry> lines;
+    std::unordered_map<MeasureKey, Size, MeasureHash> sizes;
     int64_t frame = 0;
 };
 
@@ -125,13 +147,27 @@ bool TextRaster::Available(bool bold) {
 
 bool TextRaster::Measure(const std::string& line, int pixelSize, bool bold, int& w, int& h) {
     w = h = 0;
-    TTF_Font* f = Font(pixelSize, bold);
-    if (!f) return false;
-    if (line.empty()) {
-        h = TTF_FontHeight(f);
-        return true;
+    State& s = St();
+    MeasureKey key{line, std::clamp(pixelSize, 1, kMaxPixelSize), bold};
+    if (auto it = s.sizes.find(key); it != s.sizes.end()) {
+        w = it->second.w;
+        h = it->second.h;
+        return it->second.ok;
     }
-    return TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0;
+    TTF_Font* f = Font(pixelSize, bold);
+    if (!f) return false;  // not kept: Font logs once and remembers the failure itself
+    Size m;
+    if (line.empty()) {
+        m.h = TTF_FontHeight(f);
+        m.ok = true;
+    } else {
+        m.ok = TTF_SizeUTF8(f, line.c_str(), &m.w, &m.h) == 0;
+    }
+    if (s.sizes.size() >= kMaxMeasures) s.sizes.clear();
+    s.sizes.emplace(std::move(key), m);
+    w = m.w;
+    h = m.h;
+    return m.ok;
 }
 
 int TextRaster::LineSkip(int pixelSize, bool bold) {
