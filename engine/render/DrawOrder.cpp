@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/ComponentKinds.h"
 #include "engine/render/Effects.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
@@ -15,17 +16,14 @@ namespace engine::draworder {
 namespace {
 
 Canvas* EnabledCanvas(const GameObject& o) {
-    for (Canvas* c : o.GetComponents<Canvas>())
-        if (c->enabled()) return c;
+    for (auto& c : o.components())
+        if ((KindsOf(*c) & kinds::Canvas) && c->enabled()) return static_cast<Canvas*>(c.get());
     return nullptr;
 }
 
 bool TakesPointer(const GameObject& o) {
-    for (auto& c : o.components()) {
-        Component* p = c.get();
-        if (!p->enabled()) continue;
-        if (dynamic_cast<Button*>(p) || dynamic_cast<PointerEvents*>(p)) return true;
-    }
+    for (auto& c : o.components())
+        if (c->enabled() && (KindsOf(*c) & kinds::TakesPointer)) return true;
     return false;
 }
 
@@ -46,13 +44,17 @@ void Visit(GameObject* o, bool insideCanvas, int& hier, std::vector<Slot>& out) 
     for (auto& cp : o->components()) {
         Component* c = cp.get();
         if (!c->enabled()) continue;
-        if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
+        const uint32_t k = KindsOf(*c);
+        if (k & kinds::SpriteRenderer) {
+            auto* s = static_cast<SpriteRenderer*>(c);
             out.push_back(
                 {Slot::Kind::Sprite, s, o, SortingLayers::IndexOf(s->sortingLayerName), s->sortingOrder, h});
             drew = true;
-        } else if (auto* t = dynamic_cast<TrailRenderer*>(c)) {
+        } else if (k & kinds::TrailRenderer) {
+            auto* t = static_cast<TrailRenderer*>(c);
             out.push_back({Slot::Kind::Trail, t, o, defaultLayer, t->sortingOrder, h});
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
+        } else if (k & kinds::ParticleSystem) {
+            auto* p = static_cast<ParticleSystem*>(c);
             out.push_back({Slot::Kind::Particles, p, o, defaultLayer, p->sortingOrder, h});
         }
     }
@@ -81,8 +83,9 @@ void GroupState(const Transform* t, float& alpha, bool& blocksRaycasts, bool& in
     blocksRaycasts = true;
     interactable = true;
     for (; t; t = t->parent())
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (auto& c : t->gameObject()->components()) {
+            if (!(KindsOf(*c) & kinds::CanvasGroup) || !c->enabled()) continue;
+            auto* g = static_cast<CanvasGroup*>(c.get());
             alpha *= g->alpha;
             blocksRaycasts = blocksRaycasts && g->blocksRaycasts;
             interactable = interactable && g->interactable;
@@ -93,7 +96,7 @@ namespace {
 // Narrows a clip to the world bounds of the object's RectMask2D, when it has an enabled one.
 void ApplyMask(const GameObject& o, ClipRect& clip) {
     bool masked = false;
-    for (RectMask2D* m : o.GetComponents<RectMask2D>()) masked = masked || m->enabled();
+    for (auto& c : o.components()) masked = masked || ((KindsOf(*c) & kinds::RectMask2D) && c->enabled());
     if (!masked) return;
     const Transform& t = o.transform();
     LocalRect r = RectOf(t);
@@ -123,8 +126,9 @@ void WalkChildren(GameObject* o, CanvasVisit state, const std::function<void(con
         if (nested && nested->overrideSorting) continue;  // drawn in its own slot
         CanvasVisit v = state;
         v.obj = c;
-        for (CanvasGroup* g : c->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (auto& cp : c->components()) {
+            if (!(KindsOf(*cp) & kinds::CanvasGroup) || !cp->enabled()) continue;
+            auto* g = static_cast<CanvasGroup*>(cp.get());
             v.alpha *= g->alpha;
             v.blocksRaycasts = v.blocksRaycasts && g->blocksRaycasts;
             v.interactable = v.interactable && g->interactable;

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/ComponentKinds.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Image.h"
 #include "engine/render/Painter.h"
@@ -255,9 +256,8 @@ void DrawCanvas(Painter& p, const Canvas& canvas) {
         if (v.alpha <= 0 || v.clip.Empty() || !p.SetClip(v.clip)) return;
         for (auto& cp : v.obj->components()) {
             Component* c = cp.get();
-            if (!c->enabled()) continue;
-            auto* g = dynamic_cast<Graphic*>(c);
-            if (!g) continue;
+            if (!c->enabled() || !(KindsOf(*c) & kinds::Graphic)) continue;
+            auto* g = static_cast<Graphic*>(c);
             switch (g->kind()) {
                 case GraphicKind::Image:
                     DrawImage(p, *static_cast<Image*>(g), v.alpha);
