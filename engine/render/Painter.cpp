@@ -204,29 +204,33 @@ void Painter::Quad(SDL_Texture* tex, const SDL_FPoint p[4], UV uv, SDL_Color col
             dst.y = std::round(dst.y);
         }
     }
+    // The software renderer lands an unturned quad on whole pixels: a move within a pixel shows
+    // nothing, so it signs nothing.
+    const bool onPixels = aligned && soft_;
+    const int px = static_cast<int>(dst.x), py = static_cast<int>(dst.y);
+    const int pw = std::max(static_cast<int>(dst.w), 1), ph = std::max(static_cast<int>(dst.h), 1);
+    const SDL_Rect box = onPixels ? SDL_Rect{px - 1, py - 1, pw + 2, ph + 2} : BoxAround(p, 4);
     if (signing()) {
         Mix(reinterpret_cast<uintptr_t>(tex));
-        SDL_Rect box;
-        if (aligned && soft_) {
-            // The software renderer lands an unturned quad on whole pixels: a move within a
-            // pixel shows nothing, so it signs nothing.
-            const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
-            const int w = std::max(static_cast<int>(dst.w), 1), h = std::max(static_cast<int>(dst.h), 1);
-            for (int v : {x, y, w, h}) Mix(static_cast<uint32_t>(v));
+        if (onPixels) {
+            for (int v : {px, py, pw, ph}) Mix(static_cast<uint32_t>(v));
             Mix((p[1].x < p[0].x) | (p[0].y < p[3].y) << 1);
-            box = {x - 1, y - 1, w + 2, h + 2};
         } else {
             for (int i = 0; i < 4; ++i) MixPoint(p[i]);
-            box = BoxAround(p, 4);
         }
         MixFloat(uv.u0), MixFloat(uv.v0), MixFloat(uv.u1), MixFloat(uv.v1);
         MixColor(col);
         EndPiece(box);
         return;
     }
+    // A partial redraw: a quad whose pixels lie outside the part is not handed to SDL at all
+    // (its box is the one the part was found with).
+    const bool outsidePart = limit_ && !SDL_HasIntersection(&box, &*limit_);
+    if (outsidePart && !(aligned && bake && soft_)) return;
     if (aligned) {
         if (dst.w <= 0 || dst.h <= 0) return;
-        ++drawCalls;
+        if (outsidePart && !tex) return;
+        if (!outsidePart) ++drawCalls;
         if (!tex && direct_) {
             BlendFill(dst, col);
             return;
@@ -250,7 +254,13 @@ void Painter::Quad(SDL_Texture* tex, const SDL_FPoint p[4], UV uv, SDL_Color col
         // The software renderer truncates the rectangle to these pixels before it scales.
         const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
         const bool plain = w == tw && h == th && col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
-        if (bake && soft_ && flip == SDL_FLIP_NONE && uv.whole() && !plain)
+        const bool bakes = bake && soft_ && flip == SDL_FLIP_NONE && uv.whole() && !plain;
+        if (outsidePart) {
+            // Still seen this frame: its baked copy is made and kept as if it had been drawn.
+            if (bakes) bake->Get(r_, tex, w, h, col, Time::frameCount);
+            return;
+        }
+        if (bakes)
             if (SDL_Texture* baked = bake->Get(r_, tex, w, h, col, Time::frameCount)) {
                 SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
                 SDL_RenderCopy(r_, baked, nullptr, &at);
@@ -280,6 +290,10 @@ void Painter::Geometry(SDL_Texture* tex, const SDL_Vertex* vs, int n, const int*
         for (int i = 0; i < ni; ++i) Mix(static_cast<uint64_t>(idx[i]));
         EndPiece(BoxAround(&vs[0].position, n, sizeof(SDL_Vertex)));
         return;
+    }
+    if (limit_) {
+        const SDL_Rect box = BoxAround(&vs[0].position, n, sizeof(SDL_Vertex));
+        if (!SDL_HasIntersection(&box, &*limit_)) return;  // outside the part being drawn again
     }
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
