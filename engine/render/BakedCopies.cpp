@@ -1,12 +1,20 @@
 #include "engine/render/BakedCopies.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace engine {
 namespace {
 constexpr size_t kCopies = 4;
 Uint32 Pack(SDL_Color c) {
     return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a;
+}
+
+// Whether every pixel of the render target, w x h, has full alpha.
+bool Opaque(SDL_Renderer* r, int w, int h) {
+    std::vector<Uint32> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) return false;
+    return std::all_of(px.begin(), px.end(), [](Uint32 p) { return (p >> 24) == 0xff; });
 }
 }  // namespace
 
@@ -58,6 +66,7 @@ SDL_Texture* BakedCopies::Bake(SDL_Renderer* r, SDL_Texture* src, int w, int h, 
     SDL_GetTextureAlphaMod(src, &pa);
     SDL_GetRenderDrawBlendMode(r, &prevDraw);
     SDL_GetRenderDrawColor(r, &dr, &dg, &db, &da);
+    bool opaque = false;
     bool ok = SDL_SetRenderTarget(r, t) == 0;
     if (ok) {
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
@@ -67,6 +76,7 @@ SDL_Texture* BakedCopies::Bake(SDL_Renderer* r, SDL_Texture* src, int w, int h, 
         SDL_SetTextureColorMod(src, mod.r, mod.g, mod.b);
         SDL_SetTextureAlphaMod(src, mod.a);
         ok = SDL_RenderCopy(r, src, nullptr, nullptr) == 0;
+        if (ok) opaque = Opaque(r, w, h);
         SDL_SetRenderTarget(r, prevTarget);
     }
     SDL_SetTextureBlendMode(src, prevBlend);
@@ -78,7 +88,8 @@ SDL_Texture* BakedCopies::Bake(SDL_Renderer* r, SDL_Texture* src, int w, int h, 
         SDL_DestroyTexture(t);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // An opaque copy blended lands as it is, pixel for pixel: copied, it costs a tenth.
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return t;
 }
 
