@@ -1,7 +1,7 @@
 #include "engine/render/ComponentKinds.h"
 
+#include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "engine/render/Canvas.h"
 #include "engine/render/Effects.h"
@@ -12,10 +12,17 @@
 namespace engine {
 
 uint32_t KindsOf(const Component& c) {
-    // Keyed by the class's type_info: one per class in the program.
-    static auto* known = new std::unordered_map<const std::type_info*, uint32_t>();
+    // Keyed by the class's type_info (one per class in the program), direct-mapped: a program has
+    // a few dozen component classes, and a lookup here is a load and a compare.
+    struct Known {
+        const std::type_info* type = nullptr;
+        uint32_t kinds = 0;
+    };
+    static Known known[256];
     const std::type_info* type = &typeid(c);
-    if (auto it = known->find(type); it != known->end()) return it->second;
+    const auto at = reinterpret_cast<uintptr_t>(type);
+    Known& slot = known[((at >> 3) ^ (at >> 11)) & 255];
+    if (slot.type == type) return slot.kinds;
     const Component* p = &c;
     uint32_t k = 0;
     if (dynamic_cast<const Canvas*>(p)) k |= kinds::Canvas;
@@ -26,7 +33,7 @@ uint32_t KindsOf(const Component& c) {
     if (dynamic_cast<const TrailRenderer*>(p)) k |= kinds::TrailRenderer;
     if (dynamic_cast<const ParticleSystem*>(p)) k |= kinds::ParticleSystem;
     if (dynamic_cast<const Button*>(p) || dynamic_cast<const PointerEvents*>(p)) k |= kinds::TakesPointer;
-    known->emplace(type, k);
+    slot = {type, k};  // a class that shares the slot is looked up again when it comes back
     return k;
 }
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -31,8 +30,17 @@ struct Key {
     int size;
     bool bold;
     int outline;
-    bool operator<(const Key& o) const {
-        return std::tie(r, size, bold, outline, text) < std::tie(o.r, o.size, o.bold, o.outline, o.text);
+    bool operator==(const Key& o) const {
+        return r == o.r && size == o.size && bold == o.bold && outline == o.outline && text == o.text;
+    }
+};
+struct KeyHash {
+    size_t operator()(const Key& k) const {
+        size_t h = std::hash<std::string>()(k.text);
+        for (size_t v : {reinterpret_cast<size_t>(k.r), static_cast<size_t>(k.size),
+                         static_cast<size_t>(k.bold), static_cast<size_t>(k.outline)})
+            h = (h ^ v) * 0x100000001b3ull;
+        return h;
     }
 };
 
@@ -68,7 +76,7 @@ struct State {
     bool triedFont[2] = {false, false};
     std::string fontPath[2];
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
-    std::map<Key, Entry> lines;
+    std::unordered_map<Key, Entry, KeyHash> lines;
     std::unordered_map<MeasureKey, Size, MeasureHash> sizes;
     int64_t frame = 0;
 };
