@@ -10,23 +10,43 @@ Uint32 Pack(SDL_Color c) {
     return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a;
 }
 
-// Whether every pixel of the render target, w x h, has full alpha.
-bool Opaque(SDL_Renderer* r, int w, int h) {
-    std::vector<Uint32> px(static_cast<size_t>(w) * static_cast<size_t>(h));
-    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) return false;
-    return std::all_of(px.begin(), px.end(), [](Uint32 p) { return (p >> 24) == 0xff; });
+// The render target's pixels, w x h, as ARGB8888; null when they cannot be read.
+SDL_Surface* ReadBack(SDL_Renderer* r, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    return s;
+}
+
+bool Opaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        if (!std::all_of(row, row + s->w, [](Uint32 p) { return (p >> 24) == 0xff; })) return false;
+    }
+    return true;
 }
 }  // namespace
 
+void BakedCopies::Drop(Copy& c) {
+    if (c.texture) SDL_DestroyTexture(c.texture);
+    if (c.pixels) SDL_FreeSurface(c.pixels);
+    c.texture = nullptr;
+    c.pixels = nullptr;
+}
+
 void BakedCopies::Clear() {
-    for (auto& c : copies_)
-        if (c.texture) SDL_DestroyTexture(c.texture);
+    for (auto& c : copies_) Drop(c);
     copies_.clear();
     owner_ = nullptr;
     source_ = nullptr;
 }
 
-SDL_Texture* BakedCopies::Get(SDL_Renderer* r, SDL_Texture* src, int w, int h, SDL_Color mod, int64_t frame) {
+SDL_Texture* BakedCopies::Get(SDL_Renderer* r, SDL_Texture* src, int w, int h, SDL_Color mod, int64_t frame,
+                              const SDL_Surface** pixels, bool* opaque) {
+    if (pixels) *pixels = nullptr;
     if (!r || !src || w <= 0 || h <= 0) return nullptr;
     if (r != owner_ || src != source_) {
         Clear();
@@ -41,23 +61,26 @@ SDL_Texture* BakedCopies::Get(SDL_Renderer* r, SDL_Texture* src, int w, int h, S
             auto oldest = std::min_element(copies_.begin(), copies_.end(), [](const Copy& a, const Copy& b) {
                 return a.lastFrame < b.lastFrame;
             });
-            if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+            Drop(*oldest);
             copies_.erase(oldest);
         }
-        copies_.push_back({w, h, key, frame, nullptr});
+        copies_.push_back({w, h, key, frame});
         return nullptr;
     }
     const bool running = it->lastFrame == frame - 1;
     it->lastFrame = std::max(it->lastFrame, frame);
-    if (!it->texture && running) it->texture = Bake(r, src, w, h, mod);
+    if (!it->texture && running) Bake(r, src, *it, mod);
+    if (pixels) *pixels = it->pixels;
+    if (opaque) *opaque = it->opaque;
     return it->texture;
 }
 
 // The same stretch and modulation the software renderer applies to a draw, into a texture of its
 // own; only the blend onto the frame is left for each draw.
-SDL_Texture* BakedCopies::Bake(SDL_Renderer* r, SDL_Texture* src, int w, int h, SDL_Color mod) {
+bool BakedCopies::Bake(SDL_Renderer* r, SDL_Texture* src, Copy& c, SDL_Color mod) {
+    const int w = c.w, h = c.h;
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!t) return nullptr;
+    if (!t) return false;
     SDL_Texture* prevTarget = SDL_GetRenderTarget(r);
     SDL_BlendMode prevBlend = SDL_BLENDMODE_BLEND, prevDraw = SDL_BLENDMODE_NONE;
     Uint8 pr = 255, pg = 255, pb = 255, pa = 255, dr = 0, dg = 0, db = 0, da = 0;
@@ -66,7 +89,7 @@ SDL_Texture* BakedCopies::Bake(SDL_Renderer* r, SDL_Texture* src, int w, int h, 
     SDL_GetTextureAlphaMod(src, &pa);
     SDL_GetRenderDrawBlendMode(r, &prevDraw);
     SDL_GetRenderDrawColor(r, &dr, &dg, &db, &da);
-    bool opaque = false;
+    SDL_Surface* pixels = nullptr;
     bool ok = SDL_SetRenderTarget(r, t) == 0;
     if (ok) {
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
@@ -76,7 +99,7 @@ SDL_Texture* BakedCopies::Bake(SDL_Renderer* r, SDL_Texture* src, int w, int h, 
         SDL_SetTextureColorMod(src, mod.r, mod.g, mod.b);
         SDL_SetTextureAlphaMod(src, mod.a);
         ok = SDL_RenderCopy(r, src, nullptr, nullptr) == 0;
-        if (ok) opaque = Opaque(r, w, h);
+        if (ok) pixels = ReadBack(r, w, h);
         SDL_SetRenderTarget(r, prevTarget);
     }
     SDL_SetTextureBlendMode(src, prevBlend);
@@ -86,11 +109,15 @@ SDL_Texture* BakedCopies::Bake(SDL_Renderer* r, SDL_Texture* src, int w, int h, 
     SDL_SetRenderDrawColor(r, dr, dg, db, da);
     if (!ok) {
         SDL_DestroyTexture(t);
-        return nullptr;
+        if (pixels) SDL_FreeSurface(pixels);
+        return false;
     }
     // An opaque copy blended lands as it is, pixel for pixel: copied, it costs a tenth.
-    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    return t;
+    c.opaque = pixels && Opaque(pixels);
+    SDL_SetTextureBlendMode(t, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    c.texture = t;
+    c.pixels = pixels;
+    return true;
 }
 
 }  // namespace engine

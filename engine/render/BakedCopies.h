@@ -19,7 +19,9 @@ class BakedCopies {
     BakedCopies& operator=(const BakedCopies&) = delete;
 
     // `src` drawn at w x h with colour and alpha modulation `mod`, or null: draw `src` itself.
-    SDL_Texture* Get(SDL_Renderer* r, SDL_Texture* src, int w, int h, SDL_Color mod, int64_t frame);
+    // `pixels`, when given: the copy's own ARGB8888 pixels (drawn with SoftBlit), null if none.
+    SDL_Texture* Get(SDL_Renderer* r, SDL_Texture* src, int w, int h, SDL_Color mod, int64_t frame,
+                     const SDL_Surface** pixels = nullptr, bool* opaque = nullptr);
     void Clear();
 
   private:
@@ -28,8 +30,11 @@ class BakedCopies {
         Uint32 mod = 0;
         int64_t lastFrame = 0;
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // the texture's pixels read back
+        bool opaque = false;
     };
-    SDL_Texture* Bake(SDL_Renderer* r, SDL_Texture* src, int w, int h, SDL_Color mod);
+    static void Drop(Copy& c);
+    bool Bake(SDL_Renderer* r, SDL_Texture* src, Copy& c, SDL_Color mod);
     std::vector<Copy> copies_;  // a few, least recently drawn first out
     SDL_Renderer* owner_ = nullptr;
     SDL_Texture* source_ = nullptr;

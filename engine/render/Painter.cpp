@@ -9,6 +9,7 @@
 #include "engine/render/BakedCopies.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LiveTexture.h"
+#include "engine/render/SoftBlit.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -260,9 +261,15 @@ void Painter::Quad(SDL_Texture* tex, const SDL_FPoint p[4], UV uv, SDL_Color col
             if (bakes) bake->Get(r_, tex, w, h, col, Time::frameCount);
             return;
         }
+        const SDL_Surface* bakedPixels = nullptr;
+        bool opaque = false;
         if (bakes)
-            if (SDL_Texture* baked = bake->Get(r_, tex, w, h, col, Time::frameCount)) {
+            if (SDL_Texture* baked = bake->Get(r_, tex, w, h, col, Time::frameCount, &bakedPixels, &opaque)) {
                 SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
+                if (direct_ && bakedPixels) {
+                    BlitBaked(bakedPixels, {at.x, at.y}, !opaque);
+                    return;
+                }
                 SDL_RenderCopy(r_, baked, nullptr, &at);
                 return;
             }
@@ -303,6 +310,14 @@ void Painter::Geometry(SDL_Texture* tex, const SDL_Vertex* vs, int n, const int*
     }
     ++drawCalls;
     SDL_RenderGeometry(r_, tex, vs, n, idx, ni);
+}
+
+// As the software renderer's blit of the baked copy's texture, with the same clip.
+void Painter::BlitBaked(const SDL_Surface* pixels, SDL_Point at, bool blend) {
+    SDL_Rect clip{0, 0, direct_->w, direct_->h};
+    if (clipOn_ && !SDL_IntersectRect(&clip, &clip_, &clip)) return;
+    SDL_RenderFlush(r_);  // what was drawn before lands first
+    BlitArgb(pixels, direct_, at, clip, blend);
 }
 
 // As the software renderer's own blended fill: the rectangle truncated, at least a pixel.

@@ -107,6 +107,7 @@ class Painter {
 
   private:
     void BlendFill(const SDL_FRect& f, SDL_Color col);
+    void BlitBaked(const SDL_Surface* pixels, SDL_Point at, bool blend);
     void ApplyClip(bool on, const SDL_Rect& rc);
     // Signing: closes the piece mixed since the last one, touching `box`.
     void EndPiece(SDL_Rect box);
