@@ -6,23 +6,26 @@ namespace engine {
 namespace {
 
 #if defined(__GNUC__) && !defined(__clang__)
-#define PELLUX_BLIT_VECTORISE __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+// Vectorised, and once more for AVX2 where the processor has it (picked when the program loads).
+#define PELLUX_BLIT_VECTORISE \
+    __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic"), target_clones("avx2", "default")))
 #else
 #define PELLUX_BLIT_VECTORISE
 #endif
 
 // SDL's blend of ARGB onto ARGB/RGB888: transparent pixels leave the destination, opaque ones
 // replace it, the rest are (s * a >> 8) + (d * (255 - a) >> 8) per channel, the alpha channel's
-// source weighed by 255. Branch-free, so it vectorises.
+// source weighed by 255. Two channels a word (no product reaches the next one's bits), and no
+// branch, so it vectorises.
 PELLUX_BLIT_VECTORISE void BlendRow(const Uint32* __restrict s, Uint32* __restrict d, int n) {
     for (int x = 0; x < n; ++x) {
         const Uint32 sp = s[x], dp = d[x];
         const Uint32 a = sp >> 24, ia = 255 - a;
-        const Uint32 b = ((sp & 0xff) * a >> 8) + ((dp & 0xff) * ia >> 8);
-        const Uint32 g = (((sp >> 8) & 0xff) * a >> 8) + (((dp >> 8) & 0xff) * ia >> 8);
-        const Uint32 r = (((sp >> 16) & 0xff) * a >> 8) + (((dp >> 16) & 0xff) * ia >> 8);
-        const Uint32 al = (a * 255 >> 8) + ((dp >> 24) * ia >> 8);
-        const Uint32 mixed = b | g << 8 | r << 16 | al << 24;
+        const Uint32 rb =
+            (((sp & 0x00ff00ffu) * a >> 8) & 0x00ff00ffu) + (((dp & 0x00ff00ffu) * ia >> 8) & 0x00ff00ffu);
+        const Uint32 ag = ((((sp >> 8) & 0xffu) * a >> 8) | (a * 255 >> 8) << 16) +
+                          ((((dp >> 8) & 0x00ff00ffu) * ia >> 8) & 0x00ff00ffu);
+        const Uint32 mixed = rb | ag << 8;
         d[x] = a == 0 ? dp : a == 255 ? sp : mixed;
     }
 }
