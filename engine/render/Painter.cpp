@@ -312,6 +312,28 @@ void Painter::Geometry(SDL_Texture* tex, const SDL_Vertex* vs, int n, const int*
     SDL_RenderGeometry(r_, tex, vs, n, idx, ni);
 }
 
+void Painter::Fill(const SDL_Rect& r, SDL_Color col) {
+    if (mode_ != Mode::Draw) return;
+    if (!direct_) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, 255);
+        SDL_RenderFillRect(r_, &r);
+        return;
+    }
+    // As SDL's fill, without its streaming stores: the frame's drawing reads these pixels next.
+    SDL_Rect rc{0, 0, direct_->w, direct_->h};
+    // An empty clip is no clip to SDL.
+    const bool clipped = clipOn_ && clip_.w > 0 && clip_.h > 0;
+    if (!SDL_IntersectRect(&rc, &r, &rc) || (clipped && !SDL_IntersectRect(&rc, &clip_, &rc))) return;
+    SDL_RenderFlush(r_);
+    const Uint32 px = SDL_MapRGBA(direct_->format, col.r, col.g, col.b, 255);
+    for (int y = rc.y; y < rc.y + rc.h; ++y) {
+        Uint32* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch) + rc.x;
+        std::fill(row, row + rc.w, px);
+    }
+}
+
 // As the software renderer's blit of the baked copy's texture, with the same clip.
 void Painter::BlitBaked(const SDL_Surface* pixels, SDL_Point at, bool blend) {
     SDL_Rect clip{0, 0, direct_->w, direct_->h};

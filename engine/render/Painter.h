@@ -88,6 +88,8 @@ class Painter {
     // Drawing: nothing lands outside this rectangle of the output (a partial redraw), nor outside
     // an inset view.
     void Limit(const SDL_Rect& r);
+    // Drawing: `r` (inside the clip) set to the opaque colour `col`, nothing blended.
+    void Fill(const SDL_Rect& r, SDL_Color col);
     // Signing: every piece is also kept here, with its pixels, so a frame can be compared with
     // the last one piece by piece.
     void KeepMarks(std::vector<Mark>* out) { marks_ = out; }

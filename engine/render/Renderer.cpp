@@ -279,9 +279,7 @@ void Renderer::DrawParts(const std::vector<draworder::Slot>& slots) {
             Sprite::SetDecodeAhead(pass == 0);
             Painter painter(r_, v, Painter::Mode::Draw, surface_);
             painter.Limit(part);
-            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
-            SDL_RenderFillRect(r_, &part);
+            painter.Fill(part, bg);
             DrawSlots(painter, slots);
             drawCalls_ += painter.drawCalls;
             Sprite::SetDecodeAhead(false);
