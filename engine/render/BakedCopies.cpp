@@ -44,10 +44,9 @@ void BakedCopies::Clear() {
     source_ = nullptr;
 }
 
-SDL_Texture* BakedCopies::Get(SDL_Renderer* r, SDL_Texture* src, int w, int h, SDL_Color mod, int64_t frame,
-                              const SDL_Surface** pixels, bool* opaque) {
-    if (pixels) *pixels = nullptr;
-    if (!r || !src || w <= 0 || h <= 0) return nullptr;
+BakedCopies::Baked BakedCopies::Get(SDL_Renderer* r, SDL_Texture* src, int w, int h, SDL_Color mod,
+                                    int64_t frame, bool texture) {
+    if (!r || !src || w <= 0 || h <= 0) return {};
     if (r != owner_ || src != source_) {
         Clear();
         owner_ = r;
@@ -65,14 +64,17 @@ SDL_Texture* BakedCopies::Get(SDL_Renderer* r, SDL_Texture* src, int w, int h, S
             copies_.erase(oldest);
         }
         copies_.push_back({w, h, key, frame});
-        return nullptr;
+        return {};
     }
     const bool running = it->lastFrame == frame - 1;
     it->lastFrame = std::max(it->lastFrame, frame);
-    if (!it->texture && running) Bake(r, src, *it, mod);
-    if (pixels) *pixels = it->pixels;
-    if (opaque) *opaque = it->opaque;
-    return it->texture;
+    if (!it->texture && !it->pixels && running) Bake(r, src, *it, mod);
+    if (texture && !it->texture && it->pixels) {
+        it->texture = SDL_CreateTextureFromSurface(r, it->pixels);
+        if (it->texture)
+            SDL_SetTextureBlendMode(it->texture, it->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    return {it->texture, it->pixels, it->opaque};
 }
 
 // The same stretch and modulation the software renderer applies to a draw, into a texture of its
@@ -112,11 +114,16 @@ bool BakedCopies::Bake(SDL_Renderer* r, SDL_Texture* src, Copy& c, SDL_Color mod
         if (pixels) SDL_FreeSurface(pixels);
         return false;
     }
-    // An opaque copy blended lands as it is, pixel for pixel: copied, it costs a tenth.
-    c.opaque = pixels && Opaque(pixels);
-    SDL_SetTextureBlendMode(t, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (pixels) {
+        // Kept once, as pixels; a texture of them is made again if it is ever asked for.
+        SDL_DestroyTexture(t);
+        c.pixels = pixels;
+        // An opaque copy blended lands as it is, pixel for pixel: copied, it costs a tenth.
+        c.opaque = Opaque(pixels);
+        return true;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     c.texture = t;
-    c.pixels = pixels;
     return true;
 }
 

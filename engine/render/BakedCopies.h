@@ -18,10 +18,17 @@ class BakedCopies {
     BakedCopies(const BakedCopies&) = delete;
     BakedCopies& operator=(const BakedCopies&) = delete;
 
-    // `src` drawn at w x h with colour and alpha modulation `mod`, or null: draw `src` itself.
-    // `pixels`, when given: the copy's own ARGB8888 pixels (drawn with SoftBlit), null if none.
-    SDL_Texture* Get(SDL_Renderer* r, SDL_Texture* src, int w, int h, SDL_Color mod, int64_t frame,
-                     const SDL_Surface** pixels = nullptr, bool* opaque = nullptr);
+    // A copy is kept as ARGB8888 pixels (drawn with SoftBlit); its texture is made only for a
+    // renderer that draws through SDL.
+    struct Baked {
+        SDL_Texture* texture = nullptr;
+        const SDL_Surface* pixels = nullptr;
+        bool opaque = false;  // every pixel has full alpha: drawn as a copy
+        explicit operator bool() const { return texture || pixels; }
+    };
+    // `src` drawn at w x h with colour and alpha modulation `mod`, or nothing: draw `src` itself.
+    // `texture`: the copy is to be drawn through SDL.
+    Baked Get(SDL_Renderer* r, SDL_Texture* src, int w, int h, SDL_Color mod, int64_t frame, bool texture);
     void Clear();
 
   private:
@@ -30,7 +37,7 @@ class BakedCopies {
         Uint32 mod = 0;
         int64_t lastFrame = 0;
         SDL_Texture* texture = nullptr;
-        SDL_Surface* pixels = nullptr;  // the texture's pixels read back
+        SDL_Surface* pixels = nullptr;  // what the texture the copy was baked into held
         bool opaque = false;
     };
     static void Drop(Copy& c);

@@ -258,20 +258,20 @@ void Painter::Quad(SDL_Texture* tex, const SDL_FPoint p[4], UV uv, SDL_Color col
         const bool bakes = bake && soft_ && flip == SDL_FLIP_NONE && uv.whole() && !plain;
         if (outsidePart) {
             // Still seen this frame: its baked copy is made and kept as if it had been drawn.
-            if (bakes) bake->Get(r_, tex, w, h, col, Time::frameCount);
+            if (bakes) bake->Get(r_, tex, w, h, col, Time::frameCount, false);
             return;
         }
-        const SDL_Surface* bakedPixels = nullptr;
-        bool opaque = false;
         if (bakes)
-            if (SDL_Texture* baked = bake->Get(r_, tex, w, h, col, Time::frameCount, &bakedPixels, &opaque)) {
+            if (const BakedCopies::Baked baked = bake->Get(r_, tex, w, h, col, Time::frameCount, !direct_)) {
                 SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
-                if (direct_ && bakedPixels) {
-                    BlitBaked(bakedPixels, {at.x, at.y}, !opaque);
+                if (direct_ && baked.pixels) {
+                    BlitBaked(baked.pixels, {at.x, at.y}, !baked.opaque);
                     return;
                 }
-                SDL_RenderCopy(r_, baked, nullptr, &at);
-                return;
+                if (baked.texture) {
+                    SDL_RenderCopy(r_, baked.texture, nullptr, &at);
+                    return;
+                }
             }
         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(tex, col.a);
