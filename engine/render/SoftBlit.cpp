@@ -5,10 +5,13 @@
 namespace engine {
 namespace {
 
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 // Vectorised, and once more for AVX2 where the processor has it (picked when the program loads).
 #define PELLUX_BLIT_VECTORISE \
     __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic"), target_clones("avx2", "default")))
+#elif defined(__GNUC__) && !defined(__clang__)
+// Other processors (a phone's ARM) have no AVX2 clone to pick: vectorised for the target alone.
+#define PELLUX_BLIT_VECTORISE __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
 #else
 #define PELLUX_BLIT_VECTORISE
 #endif
