@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
@@ -11,6 +12,8 @@ namespace engine {
 namespace {
 // Waits in seconds land on the first frame whose time reaches them; float inputs need slack.
 constexpr double kTimeSlack = 1e-5;
+// Where background jobs share the main thread (the browser), a quarter of a 60 Hz frame.
+constexpr double kBackgroundSlice = 1.0 / 240.0;
 int coroutineStepDepth = 0;
 }  // namespace
 
@@ -168,6 +171,8 @@ void World::Frame(double unscaledDelta) {
     Time::deltaTime = static_cast<float>(capped * Time::timeScale);
     Time::time += capped * Time::timeScale;
 
+    // Results of background work are in before the frame looks for them.
+    BackgroundJob::RunQueued(kBackgroundSlice);
     auto systems = systems_;
     for (auto* s : systems) s->OnInput();
     RunFixedSteps();

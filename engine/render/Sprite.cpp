@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -51,8 +50,7 @@ void Sprite::UploadPending(void* sdlRenderer) {
         bool any = false;
         for (auto it = pending.begin(); it != pending.end();) {
             Sprite* s = *it;
-            if (s->decoding_.valid() &&
-                s->decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            if (s->decoding_.valid() && !s->decoding_.Ready()) {
                 ++it;
                 continue;
             }
@@ -60,7 +58,7 @@ void Sprite::UploadPending(void* sdlRenderer) {
             it = pending.erase(it);
             any = true;
         }
-        if (!any) pending.front()->decoding_.wait_for(std::chrono::milliseconds(1));
+        if (!any) pending.front()->decoding_.WaitFor(0.001);
     }
 }
 
@@ -98,7 +96,7 @@ SDL_Surface* Sprite::pixels() {
     const std::string file = file_.string();
     Decoded d;
     if (decoding_.valid()) {
-        d = decoding_.get();
+        d = decoding_.Take();
     } else {
         d = Decode(file);
     }
@@ -124,7 +122,7 @@ Sprite::~Sprite() {
     auto& pending = Pending();
     pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
     if (decoding_.valid())
-        if (SDL_Surface* s = decoding_.get().pixels) SDL_FreeSurface(s);
+        if (SDL_Surface* s = decoding_.Take().pixels) SDL_FreeSurface(s);
     baked_.Clear();
     if (texture_) SDL_DestroyTexture(texture_);
     if (pixels_) SDL_FreeSurface(pixels_);
@@ -142,9 +140,9 @@ SDL_Texture* Sprite::Texture(void* sdlRenderer) {
     if (failedOwner_ == sdlRenderer) return nullptr;
     if (decodeAhead && !pixels_ && !file_.empty()) {
         if (!decoding_.valid())
-            decoding_ = std::async(std::launch::async, [file = file_.string()] { return Decode(file); });
+            decoding_ = Background<Decoded>([file = file_.string()] { return Decode(file); });
         // One started earlier (the frame before, or the scene's first look) may be in already.
-        if (decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (!decoding_.Ready()) {
             Pending().push_back(this);
             return nullptr;
         }

@@ -3,13 +3,13 @@
 // by Resources; game code holds SpriteRef. A sprite from a PNG file knows its size from the
 // file's header and decodes on first draw: a scene holds many sprites it does not show yet
 // (shop, settings, pop-ups), and decoding them all took most of the start. The renderer has the
-// sprites a frame needs decoded side by side on worker threads (DecodeAhead).
+// sprites a frame needs decoded side by side in background jobs (DecodeAhead).
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <string>
 
+#include "engine/core/BackgroundJob.h"
 #include "engine/math/Vector.h"
 #include "engine/render/BakedCopies.h"
 
@@ -38,7 +38,7 @@ class Sprite {
     SDL_Texture* Texture(void* sdlRenderer);
     SDL_Surface* pixels();  // null when the file does not decode (logged once)
 
-    // While on, Texture() of a sprite still to decode starts its decode on a worker thread and
+    // While on, Texture() of a sprite still to decode starts its decode in a background job and
     // returns null until it is in; DecodesPending() counts those since it was turned on, so the
     // caller can draw again with decode-ahead off (pixels() waits for its own).
     static void SetDecodeAhead(bool on);
@@ -67,7 +67,7 @@ class Sprite {
         std::string error;
     };
     static Decoded Decode(const std::string& file);
-    std::future<Decoded> decoding_;
+    Background<Decoded> decoding_;
     SDL_Surface* pixels_;
     SDL_Texture* texture_ = nullptr;
     void* textureOwner_ = nullptr;
