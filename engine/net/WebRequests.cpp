@@ -1,9 +1,17 @@
 #include "engine/net/WebRequests.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,7 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/LinkLocal.h"
 
 namespace engine {
 namespace {
@@ -57,7 +67,10 @@ struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
-    std::string retryAfter;
+    std::string retryAfter, contentEncoding, etag, lastModified;
+    Conditions conditions;
+    std::string linkLocalRefused;              // the hop was about to connect to this link-local address
+    std::vector<std::string> caFiles, caDirs;  // roots the environment adds, for this hop
     bool overflow = false;
     const std::atomic<bool>* cancel = nullptr;
     char errbuf[CURL_ERROR_SIZE] = {};
@@ -81,19 +94,102 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// A header's value, trimmed; empty when it is long or holds a control byte (validators are sent
+// back in a later request, so nothing may smuggle a line break into one).
+std::string HeaderValue(std::string_view line, size_t nameLength, size_t most) {
+    std::string_view v = line.substr(nameLength);
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    while (!v.empty() && (v.back() == '\r' || v.back() == '\n' || v.back() == ' ' || v.back() == '\t'))
+        v.remove_suffix(1);
+    if (v.size() > most) return "";
+    for (unsigned char c : v)
+        if (c < 0x20 || c == 0x7F) return "";
+    return std::string(v);
+}
+
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
     std::string_view line(data, n);
     if (StartsWithNoCase(line, "http/")) {
         t->retryAfter.clear();
+        t->contentEncoding.clear();
+        t->etag.clear();
+        t->lastModified.clear();
     } else if (StartsWithNoCase(line, "retry-after:")) {
-        std::string_view v = line.substr(12);
-        while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
-        while (!v.empty() && (v.back() == '\r' || v.back() == '\n' || v.back() == ' ')) v.remove_suffix(1);
-        t->retryAfter.assign(v.substr(0, 64));
+        t->retryAfter = HeaderValue(line, 12, 64);
+    } else if (StartsWithNoCase(line, "content-encoding:")) {
+        t->contentEncoding = HeaderValue(line, 17, 64);
+        if (StartsWithNoCase(t->contentEncoding, "identity")) t->contentEncoding.clear();
+    } else if (StartsWithNoCase(line, "etag:")) {
+        t->etag = HeaderValue(line, 5, 256);
+    } else if (StartsWithNoCase(line, "last-modified:")) {
+        t->lastModified = HeaderValue(line, 14, 64);
     }
     return n;
+}
+
+// Redirect hops only: the first address is the game's own setting, later ones come from a server.
+curl_socket_t OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    auto* t = static_cast<Transfer*>(user);
+    if (t->redirects > 0 && IsLinkLocalAddress(&address->addr)) {
+        char text[64] = {};
+        if (address->family == AF_INET)
+            inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&address->addr)->sin_addr, text, sizeof text);
+        else if (address->family == AF_INET6)
+            inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&address->addr)->sin6_addr, text,
+                      sizeof text);
+        t->linkLocalRefused = text;
+        return CURL_SOCKET_BAD;
+    }
+    return ::socket(address->family, address->socktype, address->protocol);
+}
+
+// The private roots that the environment names, added to the system's (curl's CAINFO would
+// replace them, and a staging server's CA must not cost the public servers their trust).
+CURLcode OnSslContext(CURL*, void* sslContext, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    for (const auto& file : t->caFiles) X509_STORE_load_file(store, file.c_str());
+    for (const auto& dir : t->caDirs) X509_STORE_load_path(store, dir.c_str());
+    return CURLE_OK;
+}
+
+// SSL_CERT_FILE and CURL_CA_BUNDLE (files) and SSL_CERT_DIR (folders, ':' between them), as curl's
+// own tool reads them. One warning a run for a name that cannot be read.
+void EnvironmentRoots(std::vector<std::string>& files, std::vector<std::string>& dirs) {
+    static std::mutex warnedMutex;
+    static std::vector<std::string> warned;
+    auto usable = [](const std::string& variable, const std::string& path, bool dir) {
+        std::error_code ec;
+        const bool ok =
+            dir ? std::filesystem::is_directory(path, ec) : std::filesystem::is_regular_file(path, ec);
+        if (!ok) {
+            std::lock_guard lock(warnedMutex);
+            const std::string key = variable + "=" + path;
+            if (std::find(warned.begin(), warned.end(), key) == warned.end()) {
+                warned.push_back(key);
+                Log::Warning("WebRequests: " + variable + " names " + path + ", which is not a readable " +
+                             (dir ? "folder" : "file") + "; its certificates are not trusted");
+            }
+        }
+        return ok;
+    };
+    files.clear();
+    dirs.clear();
+    for (const char* variable : {"SSL_CERT_FILE", "CURL_CA_BUNDLE"})
+        if (const char* v = std::getenv(variable); v && *v && usable(variable, v, false))
+            files.emplace_back(v);
+    if (const char* v = std::getenv("SSL_CERT_DIR"); v && *v) {
+        std::string_view list(v);
+        while (!list.empty()) {
+            const size_t colon = list.find(':');
+            std::string dir(list.substr(0, colon));
+            if (!dir.empty() && usable("SSL_CERT_DIR", dir, true)) dirs.push_back(dir);
+            if (colon == std::string_view::npos) break;
+            list.remove_prefix(colon + 1);
+        }
+    }
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -109,9 +205,21 @@ bool SetUpHop(Transfer& t) {
     curl_easy_reset(e);
     t.body.clear();
     t.retryAfter.clear();
+    t.contentEncoding.clear();
+    t.etag.clear();
+    t.lastModified.clear();
+    t.linkLocalRefused.clear();
     t.overflow = false;
     t.errbuf[0] = 0;
-    if (!t.headers) t.headers = curl_slist_append(nullptr, "Accept-Encoding: identity");
+    if (!t.headers) {
+        // Validators came from a header line of ours, so they hold no line break.
+        if (!t.conditions.ifNoneMatch.empty())
+            t.headers = curl_slist_append(t.headers, ("If-None-Match: " + t.conditions.ifNoneMatch).c_str());
+        if (!t.conditions.ifModifiedSince.empty())
+            t.headers =
+                curl_slist_append(t.headers, ("If-Modified-Since: " + t.conditions.ifModifiedSince).c_str());
+    }
+    EnvironmentRoots(t.caFiles, t.caDirs);
     std::string ca;
     {
         std::lock_guard lock(Config().mutex);
@@ -123,7 +231,11 @@ bool SetUpHop(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    // Asks for identity, and decodes whatever encoding curl knows should a server send one anyway.
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "identity");
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &t);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "pellux");
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.limits.connectTimeoutMs);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.limits.totalTimeoutMs);
@@ -138,6 +250,10 @@ bool SetUpHop(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!ca.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
+    if (!t.caFiles.empty() || !t.caDirs.empty()) {
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t);
+    }
     if (t.cancel) {
         curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
@@ -165,6 +281,13 @@ HopOutcome Evaluate(Transfer& t, CURLcode code) {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = status;
     r.retryAfter = t.retryAfter;
+    r.contentEncoding = t.contentEncoding;
+    r.etag = t.etag;
+    r.lastModified = t.lastModified;
+    if (!t.linkLocalRefused.empty()) {
+        r.error = "redirect refused: " + t.url + " leads to the link-local address " + t.linkLocalRefused;
+        return {r, ""};
+    }
     if (t.overflow || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = "the reply is larger than " + std::to_string(t.limits.maxBytes) + " bytes";
         return {r, ""};
@@ -185,6 +308,11 @@ HopOutcome Evaluate(Transfer& t, CURLcode code) {
                 break;
             case CURLE_PARTIAL_FILE:
                 r.error = "the reply was cut short: " + Detail(t, code);
+                break;
+            case CURLE_BAD_CONTENT_ENCODING:
+                r.error = "the reply is " +
+                          (t.contentEncoding.empty() ? std::string("encoded") : t.contentEncoding) +
+                          "-encoded, which cannot be decoded here: " + Detail(t, code);
                 break;
             case CURLE_PEER_FAILED_VERIFICATION:
             case CURLE_SSL_CACERT_BADFILE:
@@ -215,6 +343,11 @@ HopOutcome Evaluate(Transfer& t, CURLcode code) {
         }
         return {std::nullopt, next};
     }
+    if (status == 304 && (!t.conditions.ifNoneMatch.empty() || !t.conditions.ifModifiedSince.empty())) {
+        r.notModified = true;
+        r.error = "not modified";
+        return {r, ""};
+    }
     if (status < 200 || status >= 300) {
         r.error = "HTTP " + std::to_string(status);
         return {r, ""};
@@ -233,13 +366,15 @@ class Client : public EngineSystem {
         return c;
     }
 
-    WebRequests::Id Start(const std::string& url, RequestKind kind, WebRequests::Done done) {
+    WebRequests::Id Start(const std::string& url, RequestKind kind, WebRequests::Done done,
+                          const Conditions& conditions) {
         Register();
         auto t = std::make_unique<Transfer>();
         t->id = nextId_++;
         t->kind = kind;
         t->limits = WebRequests::LimitsFor(kind);
         t->url = url;
+        t->conditions = conditions;
         t->done = std::move(done);
         WebRequests::Id id = t->id;
         if (std::string why = WebRequests::CheckUrl(url); !why.empty()) {
@@ -417,11 +552,13 @@ std::string WebRequests::CheckRedirect(const std::string& from, const std::strin
     if (std::string why = CheckUrl(to); !why.empty()) return why;
     if (StartsWithNoCase(from, "https://") && !StartsWithNoCase(to, "https://"))
         return "an https address may not lead to http";
+    if (IsLinkLocalLiteral(HostOfUrl(to))) return to + " is a link-local address";
     return "";
 }
 
-WebRequests::Id WebRequests::Get(const std::string& url, RequestKind kind, Done done) {
-    return Client::Get().Start(url, kind, std::move(done));
+WebRequests::Id WebRequests::Get(const std::string& url, RequestKind kind, Done done,
+                                 const Conditions& conditions) {
+    return Client::Get().Start(url, kind, std::move(done), conditions);
 }
 
 void WebRequests::Cancel(Id id) {

@@ -3,8 +3,11 @@
 // from outside: http and https only, at most 2,048 characters and no control characters; redirects
 // followed here, hop by hop, each hop checked again, at most 5, https never downgraded to http;
 // connect and total timeouts and a stall limit per kind; a size cap per kind enforced while the
-// body arrives; identity encoding; TLS always verified. Anything but a whole 2xx reply is an error
-// with a clear text ("HTTP 404", "the reply was cut short", ...).
+// body arrives (on the decoded bytes); identity encoding asked, and a gzip or deflate reply decoded
+// all the same (and said, in contentEncoding); no redirect to a link-local address; TLS always
+// verified, against the system's roots and those SSL_CERT_FILE, CURL_CA_BUNDLE and SSL_CERT_DIR
+// name. Anything but a whole 2xx reply (or a 304 to a conditional request) is an error with a clear
+// text ("HTTP 404", "the reply was cut short", ...).
 //
 // The asynchronous form runs on the main thread: transfers advance once a frame and their
 // completions are called there, in a later frame than the request. The blocking form is for
@@ -33,6 +36,17 @@ struct WebResponse {
     std::string error;       // what went wrong, when not ok
     std::string url;         // the address that answered last (after redirects)
     std::string retryAfter;  // the reply's Retry-After header, if it had one
+    // The reply's Content-Encoding when it was not identity (the body is decoded already).
+    std::string contentEncoding;
+    // Validators of the reply, for a conditional request later.
+    std::string etag, lastModified;
+    // A 304 to a conditional request: ok is false, the body empty, and what is stored still holds.
+    bool notModified = false;
+};
+
+// A conditional request: the validators a stored copy came with.
+struct Conditions {
+    std::string ifNoneMatch, ifModifiedSince;
 };
 
 class WebRequests {
@@ -44,7 +58,7 @@ class WebRequests {
     static constexpr int kMaxRedirects = 5;
 
     // Starts a GET. `done` runs on the main thread in a later frame, also for a refused address.
-    static Id Get(const std::string& url, RequestKind kind, Done done);
+    static Id Get(const std::string& url, RequestKind kind, Done done, const Conditions& conditions = {});
     // `done` of that request never runs.
     static void Cancel(Id id);
     // Advances the transfers and calls the completions that are ready (the frame does this once).
@@ -64,7 +78,8 @@ class WebRequests {
 
     // "" when the address may be fetched, else why not.
     static std::string CheckUrl(const std::string& url);
-    // "" when a redirect from `from` to `to` may be followed, else why not.
+    // "" when a redirect from `from` to `to` may be followed, else why not (a link-local address
+    // literal is refused here; a name that resolves to one is refused when it connects).
     static std::string CheckRedirect(const std::string& from, const std::string& to);
 
     static RequestLimits LimitsFor(RequestKind kind);

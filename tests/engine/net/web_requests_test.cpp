@@ -3,6 +3,8 @@
 // and the per-frame forms alike.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/net/LinkLocal.h"
 #include "engine/net/WebRequests.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestCertificate.h"
@@ -55,6 +58,20 @@ class WebRequestsTest : public WorldTest {
         });
         s.Get("/to-file", [](const auto&, auto& res) { res.set_redirect("file:///etc/passwd"); });
         s.Get("/loop", [](const auto&, auto& res) { res.set_redirect("/loop"); });
+        s.Get("/to-metadata",
+              [](const auto&, auto& res) { res.set_redirect("http://169.254.169.254/latest/meta-data/"); });
+        s.Get("/gzip", [](const auto&, auto& res) {
+            // gzip of {"a": 1}
+            static const unsigned char kGz[] = {0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03,
+                                                0xab, 0x56, 0x4a, 0x54, 0xb2, 0x52, 0x30, 0xac, 0x05, 0x00,
+                                                0x97, 0x8e, 0xa1, 0xfb, 0x08, 0x00, 0x00, 0x00};
+            res.set_content(std::string(reinterpret_cast<const char*>(kGz), sizeof kGz), "application/json");
+            res.set_header("Content-Encoding", "gzip");
+        });
+        s.Get("/zstd", [](const auto&, auto& res) {
+            res.set_content("(\xb5/\xfd", "application/json");
+            res.set_header("Content-Encoding", "x-unheard-of");
+        });
         s.Get(R"(/hop/(\d+))", [](const auto& req, auto& res) {
             int n = std::stoi(req.matches[1]);
             if (n == 0)
@@ -108,6 +125,11 @@ TEST_F(WebRequestsTest, EachFaultEndsInItsErrorThroughBothForms) {
         {server.Url("/big-unknown-length"), false, 200, "the reply is larger than 65536 bytes", ""},
         {server.Url("/to-file"), false, 302, "redirect refused: only http and https", ""},
         {server.Url("/loop"), false, 302, "more than 5 redirects", ""},
+        {server.Url("/to-metadata"), false, 302,
+         "redirect refused: http://169.254.169.254/latest/meta-data/ is a link-local address", ""},
+        {server.Url("/gzip"), true, 200, "", "{\"a\": 1}"},
+        {server.Url("/zstd"), false, 200, "the reply is x-unheard-of-encoded, which cannot be decoded here",
+         ""},
         {server.Url("/hop/6"), false, 302, "more than 5 redirects", ""},
         {cutShort.Url("/geo"), false, 200, "the reply was cut short", ""},
         {"file:///etc/passwd", false, 0, "address refused: only http and https", ""},
@@ -126,7 +148,9 @@ TEST_F(WebRequestsTest, EachFaultEndsInItsErrorThroughBothForms) {
     EXPECT_EQ(WebRequests::InFlight(), 0);
 }
 
-TEST_F(WebRequestsTest, RetryAfterAndTheLastHopAreReported) {
+TEST_F(WebRequestsTest, RetryAfterEncodingAndTheLastHopAreReported) {
+    EXPECT_EQ(WebRequests::Fetch(server.Url("/gzip"), RequestKind::Json).contentEncoding, "gzip");
+    EXPECT_EQ(WebRequests::Fetch(server.Url("/ok"), RequestKind::Json).contentEncoding, "");
     WebResponse busy = WebRequests::Fetch(server.Url("/busy"), RequestKind::Json);
     EXPECT_EQ(busy.retryAfter, "120");
     WebResponse hops = WebRequests::Fetch(server.Url("/hop/5"), RequestKind::Json);
@@ -159,6 +183,28 @@ TEST_F(WebRequestsTest, AddressesAreCheckedBeforeAndOnEveryHop) {
             EXPECT_NE(why.find(c.why), std::string::npos) << c.url.substr(0, 40) << ": " << why;
     }
     EXPECT_NE(WebRequests::CheckRedirect("https://a.test/", "http://a.test/"), "");
+    // Link-local addresses answer for the machine itself (metadata, the router): never a redirect's
+    // goal, in whatever form the resolver would take.
+    for (std::string to :
+         {"http://169.254.169.254/latest/meta-data/", "https://169.254.0.1:8443/", "http://user@169.254.1.2/",
+          "http://2852039166/", "http://0xa9.0xfe.0xa9.0xfe/", "http://[fe80::1]/",
+          "http://[FEBF::1%25eth0]:80/", "http://[::ffff:169.254.3.4]/"})
+        EXPECT_NE(WebRequests::CheckRedirect("http://a.test/", to).find("is a link-local address"),
+                  std::string::npos)
+            << to;
+    for (std::string to :
+         {"http://169.255.0.1/", "http://[fec0::1]/", "http://169.254.test/", "http://10.0.0.1/"})
+        EXPECT_EQ(WebRequests::CheckRedirect("http://a.test/", to), "") << to;
+    sockaddr_in v4{};
+    v4.sin_family = AF_INET;
+    inet_pton(AF_INET, "169.254.169.254", &v4.sin_addr);
+    sockaddr_in6 v6{};
+    v6.sin6_family = AF_INET6;
+    inet_pton(AF_INET6, "fe80::abcd", &v6.sin6_addr);
+    EXPECT_TRUE(engine::IsLinkLocalAddress(reinterpret_cast<sockaddr*>(&v4)));
+    EXPECT_TRUE(engine::IsLinkLocalAddress(reinterpret_cast<sockaddr*>(&v6)));
+    inet_pton(AF_INET, "127.0.0.1", &v4.sin_addr);
+    EXPECT_FALSE(engine::IsLinkLocalAddress(reinterpret_cast<sockaddr*>(&v4)));
     EXPECT_EQ(WebRequests::CheckRedirect("http://a.test/", "https://a.test/"), "");
     EXPECT_EQ(WebRequests::CheckRedirect("https://a.test/", "https://b.test/"), "");
 }
@@ -202,6 +248,67 @@ TEST_F(WebRequestsTest, TlsIsVerifiedAndNeverDowngraded) {
     EXPECT_FALSE(down.ok);
     EXPECT_NE(down.error.find("an https address may not lead to http"), std::string::npos) << down.error;
     WebRequests::SetExtraCaFileForTests("");
+    tls.Stop();
+    std::filesystem::remove_all(dir);
+}
+
+// A staging server signed by a private CA: each variable adds that CA to the trusted roots, and
+// a CA that did not sign the server, or none, still fails verification.
+TEST_F(WebRequestsTest, PrivateRootsNamedByTheEnvironmentAreTrusted) {
+    auto dir = std::filesystem::temp_directory_path() / ("pellux-ca-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "other");
+    TestCertificate cert, other;
+    ASSERT_TRUE(cert.Make(dir));
+    ASSERT_TRUE(other.Make(dir / "other"));
+    // A folder as OpenSSL reads one: each certificate under the hash of its subject.
+    auto hashedDir = [](const TestCertificate& c, const std::filesystem::path& to) {
+        std::filesystem::create_directories(to);
+        FILE* f = std::fopen(c.cert.c_str(), "rb");
+        X509* x = PEM_read_X509(f, nullptr, nullptr, nullptr);
+        std::fclose(f);
+        char name[16];
+        std::snprintf(name, sizeof name, "%08lx.0", X509_subject_name_hash(x));
+        X509_free(x);
+        std::filesystem::copy_file(c.cert, to / name);
+        return to.string();
+    };
+    const std::string goodDir = hashedDir(cert, dir / "hashed");
+    const std::string otherDir = hashedDir(other, dir / "hashed-other");
+    LoopbackServer tls(cert.cert.string(), cert.key.string());
+    tls.http().Get("/ok", [](const auto&, auto& res) { res.set_content("staging", "text/plain"); });
+    tls.Start();
+
+    const char* variables[] = {"SSL_CERT_FILE", "CURL_CA_BUNDLE", "SSL_CERT_DIR"};
+    struct Case {
+        std::string variable, value;
+        bool trusted;
+    };
+    const std::vector<Case> cases = {
+        {"", "", false},
+        {"SSL_CERT_FILE", cert.cert.string(), true},
+        {"CURL_CA_BUNDLE", cert.cert.string(), true},
+        {"SSL_CERT_DIR", goodDir, true},
+        {"SSL_CERT_DIR", (dir / "no-such-folder").string() + ":" + goodDir, true},
+        {"SSL_CERT_FILE", other.cert.string(), false},
+        {"SSL_CERT_DIR", otherDir, false},
+        {"CURL_CA_BUNDLE", (dir / "missing.pem").string(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variable + "=" + c.value);
+        for (const char* v : variables) ::unsetenv(v);
+        if (!c.variable.empty()) ::setenv(c.variable.c_str(), c.value.c_str(), 1);
+        for (bool async : {false, true}) {
+            WebResponse r =
+                async ? GetAsync(tls.Url("/ok")) : WebRequests::Fetch(tls.Url("/ok"), RequestKind::Json);
+            EXPECT_EQ(r.ok, c.trusted) << r.error;
+            if (!c.trusted) {
+                EXPECT_EQ(r.error.rfind("TLS failed", 0), 0u) << r.error;
+            }
+        }
+    }
+    for (const char* v : variables) ::unsetenv(v);
+    EXPECT_TRUE(engine::Log::Contains("WebRequests: CURL_CA_BUNDLE names " + (dir / "missing.pem").string() +
+                                      ", which is not a readable file; its certificates are not trusted"));
     tls.Stop();
     std::filesystem::remove_all(dir);
 }
