@@ -7,6 +7,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/Checksum.h"
 #include "engine/os/Paths.h"
 
 namespace engine {
@@ -27,14 +28,8 @@ std::string DownloadCache::FileNameFor(const std::string& url) {
         plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                           c == '.' || c == '_' || c == '-');
     if (plain) return piece;
-    // FNV-1a over the whole address: stable across runs and machines.
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : url) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
     char name[32];
-    std::snprintf(name, sizeof name, "url-%016llx", static_cast<unsigned long long>(h));
+    std::snprintf(name, sizeof name, "url-%016llx", static_cast<unsigned long long>(Fnv1a64(url)));
     return name;
 }
 

@@ -89,11 +89,13 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiry, std::func
 
 void RemoteConfigService::DoFetch(std::chrono::seconds cacheExpiry,
                                   const std::function<void(TaskStatus)>& then) {
-    auto fail = [&](FetchFailureReason reason, std::chrono::system_clock::time_point until = {}) {
+    auto fail = [&](FetchFailureReason reason, std::string why,
+                    std::chrono::system_clock::time_point until = {}) {
         {
             std::lock_guard lock(mutex_);
             info_.lastFetchStatus = LastFetchStatus::Failure;
             info_.lastFetchFailureReason = reason;
+            info_.lastFetchError = std::move(why);
             if (reason == FetchFailureReason::Throttled) info_.throttledEndTime = until;
         }
         if (then) then(TaskStatus::Faulted);
@@ -109,7 +111,7 @@ void RemoteConfigService::DoFetch(std::chrono::seconds cacheExpiry,
         if (fresh) info_.lastFetchStatus = LastFetchStatus::Success;
     }
     if (throttled) {
-        fail(FetchFailureReason::Throttled, until);
+        fail(FetchFailureReason::Throttled, "throttled", until);
         return;
     }
     if (fresh) {
@@ -117,7 +119,7 @@ void RemoteConfigService::DoFetch(std::chrono::seconds cacheExpiry,
         return;
     }
     if (address_.empty()) {
-        fail(FetchFailureReason::Error);
+        fail(FetchFailureReason::Error, "no address is set");
         return;
     }
     engine::WebResponse r = engine::WebRequests::Fetch(address_, engine::RequestKind::Json, &cancel_);
@@ -125,21 +127,24 @@ void RemoteConfigService::DoFetch(std::chrono::seconds cacheExpiry,
         if (then) then(TaskStatus::Canceled);
         return;
     }
+    // The reason of a failure goes to the caller, which says it once.
     if (r.status == 429) {
-        engine::Log::Warning("RemoteConfig: the server asks to wait (" + r.error + ")");
-        fail(FetchFailureReason::Throttled, std::chrono::system_clock::now() + RetryAfter(r.retryAfter));
+        fail(FetchFailureReason::Throttled, r.error,
+             std::chrono::system_clock::now() + RetryAfter(r.retryAfter));
         return;
     }
     if (!r.ok) {
-        engine::Log::Warning("RemoteConfig: fetch failed: " + r.error);
-        fail(FetchFailureReason::Error);
+        fail(FetchFailureReason::Error, r.error);
         return;
     }
+    if (!r.contentEncoding.empty())
+        engine::Log::Warning("RemoteConfig: the document arrived " +
+                             engine::PrintableText(r.contentEncoding, 60) +
+                             "-encoded although identity was asked; it was decoded");
     std::vector<std::string> skipped;
     auto values = ParseRemoteDocument(r.body, &skipped);
     if (!values) {
-        engine::Log::Warning("RemoteConfig: the document is not one JSON object");
-        fail(FetchFailureReason::Error);
+        fail(FetchFailureReason::Error, "the document is not one JSON object");
         return;
     }
     for (const auto& key : skipped)
@@ -150,6 +155,7 @@ void RemoteConfigService::DoFetch(std::chrono::seconds cacheExpiry,
         fetched_ = std::move(*values);
         lastSuccess_ = std::chrono::steady_clock::now();
         info_.lastFetchStatus = LastFetchStatus::Success;
+        info_.lastFetchError.clear();
     }
     if (then) then(TaskStatus::Completed);
 }

@@ -34,6 +34,7 @@ struct ConfigInfo {
     LastFetchStatus lastFetchStatus = LastFetchStatus::Failure;
     FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;  // no fetch yet
     std::chrono::system_clock::time_point throttledEndTime{};
+    std::string lastFetchError;  // why the last fetch failed, when known ("HTTP 404", ...)
 };
 
 class RemoteConfigService {

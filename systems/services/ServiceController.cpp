@@ -13,6 +13,7 @@
 #include "systems/promotion/FacebookController.h"
 #include "systems/services/AdsController.h"
 #include "systems/services/ServicesSettings.h"
+#include "systems/services/StoredRecord.h"
 
 namespace Pellux::Services {
 namespace {
@@ -62,16 +63,21 @@ void ServiceController::Start() {
 }
 
 void ServiceController::Update() {
-    if (exchange_->loadLocalRequested.exchange(false)) LoadLocalFallback();
+    if (exchange_->fallbackRequested.exchange(false)) LoadFallbackForRemote();
     if (exchange_->isloadDataComplete.exchange(false)) {
         engine::Log::Info("thanh cong roi");
+        std::string text;
         {
             std::lock_guard lock(exchange_->mutex);
             s3Data = exchange_->record;
+            text = std::move(exchange_->recordText);
         }
-        SetUpAds(s3Data);
-        appliedSource = "remote";
+        Apply(s3Data, "remote");
         remoteApplied_ = true;
+        std::string error;
+        if (!StoredRecord::Save(text, error))
+            engine::Log::Warning("ServiceController: the remote record is not kept for a later launch: " +
+                                 error);
     }
 }
 
@@ -150,11 +156,35 @@ void ServiceController::OnGeolocationReply(const engine::WebResponse& r) {
 }
 
 void ServiceController::LoadLocalFallback() {
-    if (remoteApplied_) {
-        engine::Log::Info(
-            "ServiceController: a remote record is in force; the shipped one is not applied over it");
+    if (!appliedSource.empty()) {
+        engine::Log::Info("ServiceController: a " + appliedSource +
+                          " record is in force; the shipped one is not applied over it");
         return;
     }
+    LoadJsonLocal("jsonData");
+}
+
+void ServiceController::LoadFallbackForRemote() {
+    if (remoteApplied_ || appliedSource == "stored") return;
+    std::string why;
+    if (auto stored = StoredRecord::Load(why)) {
+        engine::Log::Info(
+            "ServiceController: the remote record could not be had; the last one applied on this device "
+            "is applied");
+        s3Data = std::move(*stored);
+        Apply(s3Data, "stored");
+        return;
+    }
+    if (!why.empty()) engine::Log::Warning("ServiceController: the stored record is not used: " + why);
+    if (appliedSource == "local") {
+        engine::Log::Info(
+            "ServiceController: the remote record could not be had and none is stored; the shipped one "
+            "stays in force");
+        return;
+    }
+    engine::Log::Info(
+        "ServiceController: the remote record could not be had and none is stored; the shipped one is "
+        "applied");
     LoadJsonLocal("jsonData");
 }
 
@@ -172,8 +202,13 @@ void ServiceController::LoadJsonLocal(const std::string& fileName) {
         engine::Log::Error(e.what());
         return;
     }
-    SetUpAds(s3Data);
-    appliedSource = "local";
+    Apply(s3Data, "local");
+}
+
+void ServiceController::Apply(const FileData& model, const std::string& source) {
+    SetUpAds(model);
+    appliedSource = source;
+    engine::Log::Info("ServiceController: applied the " + source + " record; " + lastChoice_);
 }
 
 // ---- remote exchange (worker thread) ---------------------------------------------------------
@@ -216,7 +251,11 @@ void ServiceController::FetchCompleteOn(const std::shared_ptr<Exchange>& ex, Ser
             if (info.lastFetchFailureReason == FetchFailureReason::Throttled)
                 engine::Log::Info("Fetch throttled until " + TimeText(info.throttledEndTime));
             else if (info.lastFetchFailureReason == FetchFailureReason::Error)
-                engine::Log::Info("Fetch failed for unknown reason");
+                // The reason once, when the service knows it.
+                engine::Log::Info(info.lastFetchError.empty()
+                                      ? std::string("Fetch failed for unknown reason")
+                                      : "Fetch failed: " + engine::PrintableText(info.lastFetchError, 400));
+            if (task != TaskStatus::Canceled) ex->fallbackRequested = true;
             break;
         case LastFetchStatus::Pending:
             engine::Log::Info("Latest Fetch call still pending.");
@@ -229,7 +268,7 @@ void ServiceController::GetDataOn(const std::shared_ptr<Exchange>& ex, Service* 
     auto value = service->GetStringValue(ex->key);
     if (!value) {
         engine::Log::Info("The remote value \"" + engine::PrintableText(ex->key) + "\" is not set");
-        ex->loadLocalRequested = true;
+        ex->fallbackRequested = true;
         return;
     }
     engine::Log::Info(engine::PrintableText(*value));
@@ -237,9 +276,10 @@ void ServiceController::GetDataOn(const std::shared_ptr<Exchange>& ex, Service* 
         FileData record = ParseFileData(*value);
         std::lock_guard lock(ex->mutex);
         ex->record = std::move(record);
+        ex->recordText = *value;
     } catch (const std::exception& e) {
         engine::Log::Info(e.what());
-        ex->loadLocalRequested = true;
+        ex->fallbackRequested = true;
         return;
     }
     ex->isloadDataComplete = true;
@@ -275,6 +315,15 @@ void ServiceController::SetUpAds(const FileData& model) {
                       model.enableCrossPromotion);
     levelAllowADS = model.LevelAllowADS;
     ++appliedCount;
+    std::string entry = !chosen ? std::string("no country entry")
+                                : "country entry \"" + engine::PrintableText(chosen->code, 40) + "\"";
+    if (!match && chosen)
+        entry += countryCode.empty() ? " (no country known yet)"
+                                     : " (none for \"" + engine::PrintableText(countryCode, 40) + "\")";
+    lastChoice_ = entry + "; banner \"" + engine::PrintableText(pick(&Country::banner), 200) +
+                  "\", inter \"" + engine::PrintableText(pick(&Country::inter), 200) + "\", reward \"" +
+                  engine::PrintableText(pick(&Country::reward), 200) + "\", native \"" +
+                  engine::PrintableText(pick(&Country::native), 40) + "\"";
 }
 
 }  // namespace Pellux::Services

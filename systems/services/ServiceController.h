@@ -1,8 +1,9 @@
 #pragma once
 // The bootstrap of the services object, the one object that carries the ad mediator, the network
 // adapters and the community components for the whole run. It looks the device's country up,
-// fetches the remote configuration record (or falls back to the one shipped as "jsonData"), and
-// hands the chosen ad networks and timings to the mediator.
+// fetches the remote configuration record, and hands the chosen ad networks and timings to the
+// mediator. When the remote record cannot be had it falls back to the last remote record applied on
+// this device (StoredRecord), else to the one shipped as "jsonData".
 //
 // The remote exchange finishes on the service's worker thread. It only fills the shared exchange
 // state below and raises its flag; the frame tick applies the record on the main thread. The
@@ -35,8 +36,8 @@ class ServiceController : public engine::Component, public engine::Singleton<Ser
     std::string remoteConfigString = "mobile_ads_android";
     int levelAllowADS = 0;
 
-    // How many records were applied this run, and where the last one came from ("local" or
-    // "remote"; empty before the first).
+    // How many records were applied this run, and where the last one came from ("local",
+    // "stored" or "remote"; empty before the first).
     int appliedCount = 0;
     std::string appliedSource;
 
@@ -70,17 +71,23 @@ class ServiceController : public engine::Component, public engine::Singleton<Ser
     struct Exchange {
         std::atomic<DependencyStatus> dependencyStatus{DependencyStatus::UnavailableOther};
         std::atomic<bool> isloadDataComplete{false};
-        std::atomic<bool> loadLocalRequested{false};
+        // The remote record cannot be had this run: the stored one, else the shipped one.
+        std::atomic<bool> fallbackRequested{false};
         std::mutex mutex;
-        FileData record;  // guarded by mutex
+        FileData record;         // guarded by mutex
+        std::string recordText;  // guarded by mutex; kept once the record is applied
         std::string key;
     };
     using Service = platform::remoteconfig::RemoteConfigService;
 
     engine::IEnumerator GeolocationTask();
     void OnGeolocationReply(const engine::WebResponse& reply);
-    // The shipped record, unless a remote one is already in force.
+    // The shipped record, unless a remote or stored one is already in force.
     void LoadLocalFallback();
+    // After a failed remote exchange: the stored record, else the shipped one (once a run).
+    void LoadFallbackForRemote();
+    // SetUpAds, then one line saying what was applied from where.
+    void Apply(const FileData& model, const std::string& source);
     static void FetchDataAsyncOn(const std::shared_ptr<Exchange>& ex, Service* service);
     static void FetchCompleteOn(const std::shared_ptr<Exchange>& ex, Service* service, TaskStatus task);
     static void GetDataOn(const std::shared_ptr<Exchange>& ex, Service* service);
@@ -91,6 +98,7 @@ class ServiceController : public engine::Component, public engine::Singleton<Ser
     engine::WebRequests::Id geolocationRequest_ = 0;
     bool geolocationRunning_ = false;
     bool remoteApplied_ = false;
+    std::string lastChoice_;  // SetUpAds: the entry chosen and the four lists, for the log
     bool duplicate_ = false;
 };
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -13,6 +15,7 @@
 
 #include "engine/net/WebRequests.h"
 #include "platform/services/RemoteConfig.h"
+#include "systems/services/StoredRecord.h"
 #include "tests/support/CaseName.h"
 #include "tests/systems/services/ServicesFixture.h"
 
@@ -291,72 +294,168 @@ struct RemoteFault {
     std::string name;
     std::function<void(Route&)> setUp;
     std::vector<std::string> logged;
-    int applied;  // the lookup succeeds, so only the remote side can apply a record
 };
 void PrintTo(const RemoteFault& c, std::ostream* os) {
     *os << c.name;
 }
 class RemoteFaultTest : public ServicesFlowTest, public ::testing::WithParamInterface<RemoteFault> {};
 
-TEST_P(RemoteFaultTest, EndsInItsLinesAndOnlyAnUnreadableValueLoadsTheShippedRecord) {
+// The lookup succeeds, so only the remote side's fallback can apply a record; nothing is stored
+// on this fresh device, so that is the shipped one.
+TEST_P(RemoteFaultTest, SaysItsReasonOnceAndAppliesTheShippedRecord) {
     const RemoteFault& c = GetParam();
     SCOPED_TRACE(c.name);
     c.setUp(remote());
     BuildServices();
     Settle();
     for (const auto& line : c.logged) EXPECT_NE(At(line), std::string::npos) << line;
-    EXPECT_EQ(bootstrap->appliedCount, c.applied);
-    EXPECT_EQ(bootstrap->appliedSource, c.applied ? "local" : "");
+    EXPECT_EQ(At("Fetch failed for unknown reason"), std::string::npos) << "the reason is known";
+    EXPECT_EQ(bootstrap->appliedCount, 1);
+    EXPECT_EQ(bootstrap->appliedSource, "local");
+    EXPECT_NE(At("ServiceController: applied the local record; country entry \"VN\"; banner \"ADMOB-FAN\""),
+              std::string::npos);
     EXPECT_EQ(bootstrap->countryCode, "VN") << "the lookup is not disturbed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Services, RemoteFaultTest,
-                         ::testing::ValuesIn(std::vector<RemoteFault>{
-                             {"404",
-                              [](Route& r) { r.Set(404, ""); },
-                              {"Fetch encountered an error.", "Fetch failed for unknown reason"},
-                              0},
-                             {"429",
-                              [](Route& r) {
-                                  r.Set(429, "");
-                                  std::lock_guard lock(r.mutex);
-                                  r.retryAfter = "120";
-                              },
-                              {"Fetch encountered an error.", "Fetch throttled until 20"},
-                              0},
-                             {"hangs",
-                              [](Route& r) {
-                                  std::lock_guard lock(r.mutex);
-                                  r.hold = true;
-                              },
-                              {"Fetch encountered an error.", "Fetch failed for unknown reason"},
-                              0},
-                             {"10 MB",
-                              [](Route& r) { r.Set(200, std::string(10 * 1024 * 1024, ' ')); },
-                              {"Fetch failed for unknown reason"},
-                              0},
-                             {"document not an object",
-                              [](Route& r) { r.Set(200, "[1]"); },
-                              {"Fetch failed for unknown reason"},
-                              0},
-                             {"value malformed",
-                              [](Route& r) { r.Set(200, RemoteDocument("{\"remoteAds\": ")); },
-                              {"Fetch completed successfully!", "FileData: the text is not valid JSON"},
-                              1},
-                             {"value wrong type",
-                              [](Route& r) { r.Set(200, RemoteDocument("{\"countries\": \"VN\"}")); },
-                              {"FileData: \"countries\" is not an array"},
-                              1},
-                             {"value absent",
-                              [](Route& r) { r.Set(200, "{\"other\": \"x\"}"); },
-                              {"The remote value \"mobile_ads_android\" is not set"},
-                              1},
-                             {"value not a string",
-                              [](Route& r) { r.Set(200, "{\"mobile_ads_android\": {\"remoteAds\": 1}}"); },
-                              {"RemoteConfig: the value of \"mobile_ads_android\" is not a string"},
-                              1},
-                         }),
-                         NameOfCase());
+INSTANTIATE_TEST_SUITE_P(
+    Services, RemoteFaultTest,
+    ::testing::ValuesIn(std::vector<RemoteFault>{
+        {"404", [](Route& r) { r.Set(404, ""); }, {"Fetch encountered an error.", "Fetch failed: HTTP 404"}},
+        {"503", [](Route& r) { r.Set(503, "<html>busy</html>"); }, {"Fetch failed: HTTP 503"}},
+        {"429",
+         [](Route& r) {
+             r.Set(429, "");
+             std::lock_guard lock(r.mutex);
+             r.retryAfter = "120";
+         },
+         {"Fetch encountered an error.", "Fetch throttled until 20"}},
+        {"hangs",
+         [](Route& r) {
+             std::lock_guard lock(r.mutex);
+             r.hold = true;
+         },
+         {"Fetch encountered an error.", "Fetch failed: timed out"}},
+        {"10 MB",
+         [](Route& r) { r.Set(200, std::string(10 * 1024 * 1024, ' ')); },
+         {"Fetch failed: the reply is larger than"}},
+        {"document not an object",
+         [](Route& r) { r.Set(200, "[1]"); },
+         {"Fetch failed: the document is not one JSON object"}},
+        {"value malformed",
+         [](Route& r) { r.Set(200, RemoteDocument("{\"remoteAds\": ")); },
+         {"Fetch completed successfully!", "FileData: the text is not valid JSON"}},
+        {"value wrong type",
+         [](Route& r) { r.Set(200, RemoteDocument("{\"countries\": \"VN\"}")); },
+         {"FileData: \"countries\" is not an array"}},
+        {"value absent",
+         [](Route& r) { r.Set(200, "{\"other\": \"x\"}"); },
+         {"The remote value \"mobile_ads_android\" is not set"}},
+        {"value not a string",
+         [](Route& r) { r.Set(200, "{\"mobile_ads_android\": {\"remoteAds\": 1}}"); },
+         {"RemoteConfig: the value of \"mobile_ads_android\" is not a string"}},
+    }),
+    NameOfCase());
+
+// A good launch keeps its record; a later launch whose fetch fails runs on it, and one whose fetch
+// succeeds again takes the fresh record.
+TEST_F(ServicesFlowTest, FailedFetchAfterAGoodLaunchAppliesTheStoredRecord) {
+    BuildServices();
+    Settle();
+    ASSERT_EQ(bootstrap->appliedSource, "remote");
+    ASSERT_TRUE(std::filesystem::is_regular_file(Pellux::Services::StoredRecord::Path()));
+
+    auto relaunch = [&] {
+        engine::World::Reset();
+        ResetServices();
+        ServicesSettings::UseBase(server().Base());
+        engine::Log::Clear();
+        BuildServices();
+        Settle();
+    };
+    remote().Set(503, "");
+    relaunch();
+    EXPECT_EQ(bootstrap->appliedCount, 1);
+    EXPECT_EQ(bootstrap->appliedSource, "stored");
+    EXPECT_EQ(Tokens(ads->bannerAdsLit), std::vector<std::string>{"APPLOVIN"}) << "the stored record, for VN";
+    EXPECT_EQ(AdsController::TimeShowAdDefault(), 30);
+    EXPECT_NE(At("ServiceController: applied the stored record; country entry \"VN\"; banner \"APPLOVIN\", "
+                 "inter \"FAN-ADMOB\", reward \"VIREO\", native \"ADMOB\""),
+              std::string::npos);
+
+    remote().Set(200, RemoteDocument(R"({"timeIntersitialDefault": 90, "countries": [
+        {"code": "global", "banner": "FAN", "inter": "VIREO", "reward": "ADMOB", "native": "ADMOB"}]})"));
+    relaunch();
+    EXPECT_EQ(bootstrap->appliedSource, "remote");
+    EXPECT_EQ(AdsController::TimeShowAdDefault(), 90);
+    remote().Set(404, "");
+    relaunch();
+    EXPECT_EQ(bootstrap->appliedSource, "stored");
+    EXPECT_EQ(AdsController::TimeShowAdDefault(), 90) << "the newest record is the one kept";
+}
+
+// A stored record that does not read back whole is refused, and the shipped one applies instead.
+TEST_F(ServicesFlowTest, DamagedStoredRecordFallsBackToTheShippedOne) {
+    BuildServices();
+    Settle();
+    const auto path = Pellux::Services::StoredRecord::Path();
+    std::string kept;
+    {
+        std::ifstream in(path, std::ios::binary);
+        kept.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_NE(kept.find("APPLOVIN"), std::string::npos);
+    struct Damage {
+        std::string name, text, logged;
+    };
+    std::string flipped = kept;
+    flipped.replace(flipped.find("APPLOVIN"), 8, "APPLOVIM");
+    for (const Damage& d : std::vector<Damage>{
+             {"a byte changed", flipped, "is damaged (its check value does not match)"},
+             {"cut short", kept.substr(0, kept.size() / 2), "is not a stored record"},
+             {"empty", "", "is not a stored record"},
+         }) {
+        SCOPED_TRACE(d.name);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << d.text;
+        }
+        engine::World::Reset();
+        ResetServices();
+        ServicesSettings::UseBase(server().Base());
+        remote().Set(503, "");
+        engine::Log::Clear();
+        BuildServices();
+        Settle();
+        EXPECT_NE(At("ServiceController: the stored record is not used: " + path.string() + " " + d.logged),
+                  std::string::npos);
+        EXPECT_EQ(bootstrap->appliedCount, 1);
+        EXPECT_EQ(bootstrap->appliedSource, "local");
+        EXPECT_EQ(AdsController::TimeShowAdDefault(), 45) << "the shipped record's interval";
+    }
+}
+
+// What an object store set to serve gzip sends: decoded, and said.
+TEST_F(ServicesFlowTest, GzipEncodedDocumentIsDecodedAndSaid) {
+    server().http().Get("/gzip-config.json", [](const auto&, auto& res) {
+        // gzip of {"mobile_ads_android": "{\"timeIntersitialDefault\": 77}"}, made by Python's gzip.
+        static const unsigned char kGz[] = {
+            0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0xab, 0x56, 0xca, 0xcd, 0x4f, 0xca,
+            0xcc, 0x49, 0x8d, 0x4f, 0x4c, 0x29, 0x8e, 0x4f, 0xcc, 0x4b, 0x29, 0xca, 0xcf, 0x4c, 0x51, 0xb2,
+            0x52, 0x50, 0xaa, 0x8e, 0x51, 0x2a, 0xc9, 0xcc, 0x4d, 0xf5, 0xcc, 0x2b, 0x49, 0x2d, 0x2a, 0xce,
+            0x2c, 0xc9, 0x4c, 0xcc, 0x71, 0x49, 0x4d, 0x4b, 0x2c, 0xcd, 0x29, 0x89, 0x01, 0xca, 0x9a, 0x9b,
+            0xd7, 0x2a, 0xd5, 0x02, 0x00, 0x60, 0x01, 0x9e, 0x55, 0x3a, 0x00, 0x00, 0x00};
+        res.set_content(std::string(reinterpret_cast<const char*>(kGz), sizeof kGz), "application/json");
+        res.set_header("Content-Encoding", "gzip");
+    });
+    ServicesSettings::UseAddresses(server().Url("/geolocation.json"), server().Url("/gzip-config.json"));
+    BuildServices();
+    Settle();
+    EXPECT_NE(
+        At("RemoteConfig: the document arrived gzip-encoded although identity was asked; it was decoded"),
+        std::string::npos);
+    EXPECT_EQ(bootstrap->appliedSource, "remote");
+    EXPECT_EQ(AdsController::TimeShowAdDefault(), 77);
+}
 
 TEST_F(ServicesFlowTest, ThrottledServiceIsNotAskedAgainUntilRetryAfter) {
     platform::remoteconfig::RemoteConfigService service(server().Url("/remote-config.json"));
