@@ -1,13 +1,11 @@
 #include "engine/os/DownloadCache.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 #include "engine/core/Checksum.h"
+#include "engine/os/OwnFiles.h"
 #include "engine/os/Paths.h"
 
 namespace engine {
@@ -34,26 +32,7 @@ std::string DownloadCache::FileNameFor(const std::string& url) {
 }
 
 bool DownloadCache::Write(const fs::path& path, const std::string& bytes, std::string& error) {
-    const fs::path part = path.string() + ".part" + std::to_string(::getpid());
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write " + part.string();
-            std::error_code ec;
-            fs::remove(part, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(part, path, ec);
-    if (ec) {
-        error = "cannot put " + path.string() + " in place: " + ec.message();
-        fs::remove(part, ec);
-        return false;
-    }
-    return true;
+    return OwnFiles::Replace(path, bytes, error);
 }
 
 }  // namespace engine

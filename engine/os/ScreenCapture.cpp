@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <system_error>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/Log.h"
+#include "engine/os/OwnFiles.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -29,21 +31,20 @@ bool SaveScreenRgbPng(const std::filesystem::path& path) {
         Log::Error(std::string("ScreenCapture: cannot make the RGB picture: ") + SDL_GetError());
         return false;
     }
-    std::filesystem::path part = path;
-    part += ".part";
-    int rc = IMG_SavePNG(rgb, part.c_str());
-    SDL_FreeSurface(rgb);
-    std::error_code ec;
-    if (rc != 0) {
-        Log::Error("ScreenCapture: cannot write " + part.string() + ": " + IMG_GetError());
-        std::filesystem::remove(part, ec);
-        return false;
+    OwnFiles::Replacement file(path, ".part");
+    std::string error;
+    std::FILE* stream = file.OpenStream(error);
+    SDL_RWops* out = stream ? SDL_RWFromFP(stream, SDL_TRUE) : nullptr;
+    if (stream && !out) {
+        std::fclose(stream);
+        error = std::string("cannot write ") + file.temporary().string() + ": " + SDL_GetError();
     }
-    std::filesystem::rename(part, path, ec);
-    if (ec) {
-        Log::Error("ScreenCapture: cannot move " + part.string() + " over " + path.string() + ": " +
-                   ec.message());
-        std::filesystem::remove(part, ec);
+    // IMG_SavePNG_RW closes the stream whatever happens.
+    const bool encoded = out && IMG_SavePNG_RW(rgb, out, 1) == 0;
+    SDL_FreeSurface(rgb);
+    if (out && !encoded) error = "cannot write " + file.temporary().string() + ": " + IMG_GetError();
+    if (!encoded || !file.Commit(error)) {
+        Log::Error("ScreenCapture: " + error);
         return false;
     }
     return true;

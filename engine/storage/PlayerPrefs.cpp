@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/os/OwnFiles.h"
 #include "engine/os/Paths.h"
 #include "engine/storage/PrefsRows.h"
 
@@ -257,8 +258,14 @@ std::optional<Failure> TryOpen(const fs::path& file) {
 bool ReadOnlyLoad(const fs::path& file, std::unordered_map<std::string, Value>& out) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return false;
-    // A journal this process cannot create or share needs the file read as it stands.
-    for (const char* suffix : {"", "?immutable=1"}) {
+    // Without a journal the file is all there is: read as it stands, which creates no journal
+    // files beside it (this run writes nothing). A journal holds commits the file may lack, and
+    // a journal this process cannot share needs the file read as it stands all the same.
+    const auto wal = fs::file_size(file.string() + "-wal", ec);
+    const bool journal = !ec && wal > 0;
+    const std::vector<const char*> tries =
+        journal ? std::vector<const char*>{"", "?immutable=1"} : std::vector<const char*>{"?immutable=1"};
+    for (const char* suffix : tries) {
         std::string uri = "file:";
         for (char c : file.string()) {
             if (c == '?' || c == '#' || c == '%') {
@@ -290,7 +297,7 @@ enum class LockResult { Owned, HeldElsewhere, NoLockFile };
 LockResult Lock(const fs::path& file) {
     Store& s = S();
     s.Unlock();
-    int fd = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return LockResult::NoLockFile;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
@@ -448,6 +455,8 @@ bool PlayerPrefs::Open(const fs::path& file) {
     // A store that can be read is the player's game: play it, and write nothing over it.
     if (ReadOnlyLoad(file, S().cache)) {
         S().readOnly = true;
+        // Nothing else of the run's is written either: the data belongs to whoever can write it.
+        OwnFiles::HoldWrites("the store " + name + " cannot be written");
         Log::Error("PlayerPrefs: store " + file.string() + " cannot be written (" + failure->reason +
                    "); playing from what it holds, NOTHING WILL BE SAVED this run");
         return false;
@@ -466,6 +475,7 @@ void PlayerPrefs::Close() {
     S().Unlock();
     S().cache.clear();
     S().readOnly = false;
+    OwnFiles::ReleaseWrites();
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int def) {

@@ -1,12 +1,16 @@
 #include "platform/services/Analytics.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
-#include <fstream>
+#include <cstring>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/os/OwnFiles.h"
 #include "engine/os/Paths.h"
 
 namespace platform::analytics {
@@ -27,16 +31,20 @@ void LogEvent(const std::string& name) {
     std::lock_guard lock(s.mutex);
     s.events.push_back(name);
     auto path = engine::Paths::persistentDataPath() / "analytics.jsonl";
-    std::ofstream out(path, std::ios::app);
     auto now = std::chrono::system_clock::now().time_since_epoch();
     nlohmann::json line = {{"time", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()},
                            {"event", name}};
     // dump() with replacement keeps a name that is not UTF-8 from throwing.
-    if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    if ((!out || !out.good()) && !s.failureLogged) {
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    std::string error;
+    const int fd = engine::OwnFiles::OpenForAppend(path, error);
+    // One write call: a line is appended whole or not at all.
+    if (fd >= 0 && ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        error = "cannot append to " + path.string() + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    if (!error.empty() && !s.failureLogged) {
         s.failureLogged = true;
-        engine::Log::Error("Analytics: cannot append to " + path.string() +
-                           "; events are kept in memory only");
+        engine::Log::Error("Analytics: " + error + "; events are kept in memory only");
     }
 }
 

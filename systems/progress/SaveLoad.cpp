@@ -1,11 +1,17 @@
 #include "systems/progress/SaveLoad.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
-#include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/os/LocalClock.h"
+#include "engine/os/OwnFiles.h"
 #include "engine/os/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "systems/progress/controllDaily.h"
@@ -14,13 +20,8 @@ std::filesystem::path SaveLoad::DayFilePath() {
     return engine::Paths::persistentDataPath() / "save_Day.txt";
 }
 
-namespace {
-std::filesystem::path TmpPath() {
-    auto tmp = SaveLoad::DayFilePath();
-    tmp += ".tmp";
-    return tmp;
-}
-}  // namespace
+SaveLoad::SaveLoad() = default;
+SaveLoad::~SaveLoad() = default;
 
 // Written beside and renamed over, so a killed process never leaves half a date behind.
 bool SaveLoad::prepareDay(const engine::DateTime& when, std::string& why) {
@@ -29,21 +30,20 @@ bool SaveLoad::prepareDay(const engine::DateTime& when, std::string& why) {
         why = "the store cannot be written this run, so the day file is left as it is";
         return false;
     }
-    std::ofstream out(TmpPath(), std::ios::binary | std::ios::trunc);
-    out << when.ToDeviceText();
-    if (out.flush()) return true;
-    why = "cannot write " + TmpPath().string();
-    std::error_code ec;
-    std::filesystem::remove(TmpPath(), ec);
+    pending_ = std::make_unique<engine::OwnFiles::Replacement>(DayFilePath(), ".tmp");
+    if (pending_->Write(when.ToDeviceText(), why)) return true;
+    pending_.reset();
     return false;
 }
 
 bool SaveLoad::commitDay(std::string& why) {
-    std::error_code ec;
-    std::filesystem::rename(TmpPath(), DayFilePath(), ec);
-    if (!ec) return true;
-    why = ec.message();
-    return false;
+    if (!pending_) {
+        why = "no date was prepared";
+        return false;
+    }
+    const bool ok = pending_->Commit(why);
+    pending_.reset();
+    return ok;
 }
 
 void SaveLoad::saveDay() {
@@ -69,37 +69,99 @@ SaveLoad::DayText SaveLoad::ReadDayText(const std::string& content) {
     return out;
 }
 
+SaveLoad::Read SaveLoad::ReadDayFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    Read out;
+    // Looked at before it is opened: opening a FIFO for reading waits for a writer, for ever.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        out.kind = errno == ENOENT ? Read::Missing : Read::Unreadable;
+        out.why = std::strerror(errno);
+        return out;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        out.kind = Read::Folder;
+        return out;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        out.kind = Read::NotAFile;
+        return out;
+    }
+    // Non-blocking all the same: what was a file a moment ago may be a FIFO now.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        out.kind = Read::Unreadable;
+        out.why = std::strerror(errno);
+        return out;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        out.kind = Read::NotAFile;
+        return out;
+    }
+    out.content.resize(maxBytes);
+    std::size_t got = 0;
+    while (got < maxBytes) {
+        const ssize_t n = ::read(fd, out.content.data() + got, maxBytes - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            out.kind = Read::Unreadable;
+            out.why = std::strerror(errno);
+            break;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    out.content.resize(got);
+    return out;
+}
+
 void SaveLoad::loadDay() {
     auto path = DayFilePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        saveDay();
-        return;
-    }
     // The first line is all that is read; a date is a few dozen bytes.
     constexpr std::size_t kMaxRead = 4096;
-    std::ifstream in(path, std::ios::binary);
-    std::string content(kMaxRead, '\0');
-    in.read(content.data(), static_cast<std::streamsize>(kMaxRead));
-    content.resize(static_cast<std::size_t>(in.gcount()));
-    const DayText text = ReadDayText(content);
-    switch (text.kind) {
-        case DayText::Date:
-            controllDaily::time_Day = text.when;
-            controllDaily::hasFile = true;
+    const Read read = ReadDayFile(path, kMaxRead);
+    const std::string name = engine::PrintableText(path.string());
+    switch (read.kind) {
+        case Read::Missing:
+            saveDay();
             return;
-        case DayText::Nothing:
+        case Read::Folder:
+            engine::Log::Error("SaveLoad: the day file " + name +
+                               " is a folder, not a file; the store decides the day");
             return;
-        case DayText::Empty:
-            // We write the file whole, so an empty one was damaged (a full disk, a crash of the system).
-            engine::Log::Error("SaveLoad: the day file " + path.string() +
-                               " is empty; starting the calendar afresh");
+        case Read::NotAFile:
+            engine::Log::Error("SaveLoad: the day file " + name +
+                               " is not a regular file; it is not read and the store decides the day");
             break;
-        case DayText::NoDate:
-            // Treated as a first launch for the day file: a fresh date is written.
-            engine::Log::Error("SaveLoad: the day file " + path.string() + " holds no date (\"" +
-                               text.head.substr(0, 64) + "\"); starting the calendar afresh");
+        case Read::Unreadable:
+            engine::Log::Error("SaveLoad: the day file " + name + " cannot be read (" + read.why +
+                               "); the store decides the day");
+            return;
+        case Read::File: {
+            const DayText text = ReadDayText(read.content);
+            switch (text.kind) {
+                case DayText::Date:
+                    controllDaily::time_Day = text.when;
+                    controllDaily::hasFile = true;
+                    return;
+                case DayText::Nothing:
+                    return;
+                case DayText::Empty:
+                    // We write the file whole, so an empty one was damaged (a full disk, a crash of the
+                    // system).
+                    engine::Log::Error("SaveLoad: the day file " + name +
+                                       " is empty; the store decides the day");
+                    break;
+                case DayText::NoDate:
+                    engine::Log::Error("SaveLoad: the day file " + name + " holds no date (\"" +
+                                       engine::PrintableText(text.head, 64) +
+                                       "\"); the store decides the day");
+                    break;
+            }
             break;
+        }
     }
+    // A fresh date over the damaged one; a run that may not write leaves it.
     saveDay();
 }

@@ -1,13 +1,18 @@
 #pragma once
 // The day file: the local date and time of the last day change, one line in the persistent data
 // directory, in the device's short-date long-time form (no comma), written whole each time.
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/os/LocalClock.h"
+#include "engine/os/OwnFiles.h"
 
 class SaveLoad {
   public:
+    SaveLoad();
+    ~SaveLoad();
     void saveDay();
     void loadDay();
     static std::filesystem::path DayFilePath();
@@ -27,4 +32,16 @@ class SaveLoad {
         std::string head;
     };
     static DayText ReadDayText(const std::string& content);
+
+    // At most maxBytes of the day file. Anything but a regular file is refused without being
+    // opened for reading (a FIFO would block the launch).
+    struct Read {
+        enum Kind { File, Missing, Folder, NotAFile, Unreadable } kind = File;
+        std::string content;
+        std::string why;  // Missing, Unreadable: the system's reason
+    };
+    static Read ReadDayFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+  private:
+    std::unique_ptr<engine::OwnFiles::Replacement> pending_;  // prepared, not yet committed
 };
