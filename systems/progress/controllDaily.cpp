@@ -1,6 +1,7 @@
 #include "systems/progress/controllDaily.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/GameObject.h"
@@ -56,19 +57,39 @@ void controllDaily::OnDestroy() {
     ReleaseInstance();
 }
 
+int controllDaily::DateKey(const DateTime& t) {
+    return t.year * 10000 + t.month * 100 + t.day;
+}
+
+std::optional<DateTime> controllDaily::ClaimedDate() {
+    const int key = PlayerPrefs::GetInt(kClaimDateKey);
+    const int y = key / 10000, m = key / 100 % 100, d = key % 100;
+    if (key <= 0 || !DateTime::Valid(y, m, d, 0, 0, 0)) return std::nullopt;
+    return DateTime{y, m, d, 0, 0, 0};
+}
+
 void controllDaily::show_Day() {
     // A missing file holds nothing to read; the new date below writes it.
     std::error_code ec;
     if (std::filesystem::exists(SaveLoad::DayFilePath(), ec)) SaveLoad().loadDay();
     const DateTime now = engine::LocalClock::Now();
-    const long long gap = (SecondsOf(now) - SecondsOf(time_Day)) / kSecondsPerDay;
+    decisionDate_ = DateKey(now);
+    // The day file is a hint and the store the truth: a file emptied, removed or damaged after a
+    // claim must not make the claimed date a new day again.
+    DateTime last = time_Day;
+    if (auto claimed = ClaimedDate(); claimed && *claimed > last) last = *claimed;
+    const long long gap = (SecondsOf(now) - SecondsOf(last)) / kSecondsPerDay;
     const int stored = PlayerPrefs::GetInt("selectMap");
     const bool claimedToday = PlayerPrefs::GetInt("trueDay") == 1;
 
-    if (now.Date() <= time_Day.Date()) {
-        if (now.Date() < time_Day.Date())
+    if (last.Date().DayNumber() > now.Date().DayNumber() + 1) {
+        MoveBackToToday(last, now);
+        return;
+    }
+    if (now.Date() <= last.Date()) {
+        if (now.Date() < last.Date())
             engine::Log::Warning("controllDaily: the clock reads " + now.ToIso() +
-                                 ", before the last day change " + time_Day.ToIso() +
+                                 ", before the last day change " + last.ToIso() +
                                  "; counted as the same day");
         // A stored day outside the week is a finished cycle: nothing until the next date.
         if (!claimedToday && InWeek(stored)) {
@@ -107,6 +128,28 @@ void controllDaily::show_Day() {
     time_Day = now;
     Open(next);
     contollSelect(next);
+}
+
+// A day change stored more than a day ahead of the clock was a clock set forward (one launch
+// dated years ahead would otherwise lock the calendar until then): the day is today again and
+// already spent, so the calendar goes on from the next date.
+void controllDaily::MoveBackToToday(const DateTime& last, const DateTime& now) {
+    engine::Log::Warning("controllDaily: the last day change " + last.ToIso() +
+                         " is more than a day ahead of the clock " + now.ToIso() +
+                         "; taken as a clock error and moved back to today, which pays nothing");
+    SaveLoad file;
+    std::string why;
+    const bool prepared = file.prepareDay(now, why);
+    {
+        PlayerPrefs::Batch batch;
+        PlayerPrefs::SetInt("trueDay", 1);
+        PlayerPrefs::SetInt(kClaimDateKey, decisionDate_);
+    }
+    PlayerPrefs::Save();
+    if (!prepared || !file.commitDay(why))
+        engine::Log::Error("controllDaily: the day file cannot be written (" + why + ")");
+    hasFile = false;
+    time_Day = now;
 }
 
 void controllDaily::Open(int d) {
@@ -151,7 +194,7 @@ void controllDaily::clickDaily(int /*a*/) {
     if (!claimable()) return;
     AfterClaim();
     const int amount = coinday[day_];
-    const Scrpit_Coin::Flags flags{{"trueDay", 1}};
+    const Scrpit_Coin::Flags flags = ClaimFlags();
     if (Scrpit_Coin* wallet = Scrpit_Coin::instance.get()) {
         // Owed from now on: the wallet pays it if the scene or the app goes before hhh.
         ticket_ = wallet->Owe(amount, flags);
@@ -181,10 +224,15 @@ void controllDaily::clickDailyClaim() {
         // The plain claim may have been taken while the video played.
         if (!life || !claimable() || day != day_) return;
         AfterClaim();
-        Scrpit_Coin::Pay(2 * coinday[day], {{"trueDay", 1}});
+        Scrpit_Coin::Pay(2 * coinday[day], ClaimFlags());
         if (objrun) objrun->show();
         ClosePanel();
     });
+}
+
+// The claim's date goes in the claim's batch, so the store alone knows the day was paid.
+Scrpit_Coin::Flags controllDaily::ClaimFlags() const {
+    return {{"trueDay", 1}, {kClaimDateKey, decisionDate_}};
 }
 
 void controllDaily::AfterClaim() {

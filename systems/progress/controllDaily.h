@@ -6,9 +6,12 @@
 //
 // Only the day this decision offers ever pays: the list the panel scrolls, and the day it shows
 // centred, change nothing about it. A claim's "trueDay" = 1 is written with its coins, so a kill
-// before the credit offers the day again and a kill after it never pays twice.
+// before the credit offers the day again and a kill after it never pays twice. The claim also
+// stores its date: the day file only hints at the last day change, the store decides.
 #include <array>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,6 +29,8 @@ class CODERUN;
 class controllDaily : public engine::Component, public engine::Singleton<controllDaily> {
   public:
     static constexpr int kDays = 7;
+    // The date whose reward was last claimed, as yyyymmdd (absent: none).
+    static constexpr const char* kClaimDateKey = "dailyClaimDate";
     static inline engine::DateTime time_Day{};  // the zero date until a read succeeds
     static inline bool hasFile = false;
 
@@ -76,11 +81,16 @@ class controllDaily : public engine::Component, public engine::Singleton<control
     std::string TypeName() const override { return "controllDaily"; }
 
   private:
+    static int DateKey(const engine::DateTime& t);
+    static std::optional<engine::DateTime> ClaimedDate();
+    void MoveBackToToday(const engine::DateTime& last, const engine::DateTime& now);
+    std::vector<std::pair<std::string, int>> ClaimFlags() const;
     void Open(int d);
     void SetCounterOrder(int order);
     void AfterClaim();
 
     int day_ = -1;
     bool claimed_ = false;
-    int ticket_ = 0;  // the plain claim's credit, owed until hhh
+    int ticket_ = 0;        // the plain claim's credit, owed until hhh
+    int decisionDate_ = 0;  // the date show_Day decided for, as yyyymmdd
 };

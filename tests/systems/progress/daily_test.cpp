@@ -3,6 +3,7 @@
 // faults it must not have (a clock set back, a finished week, a second claim, a lost credit, a
 // day file that cannot be written, a close that strands the start overlay, a scrolled list).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -227,21 +228,101 @@ TEST_F(DailyTest, AReplayOnTheSameDateOpensAWholePanelAgain) {
     EXPECT_TRUE(Click("contollSelect", 3));
 }
 
-TEST_F(DailyTest, SettingTheClockBackEarnsNothingAndLeavesTheFile) {
-    LaunchAt(At(3, 5));
+// A clock one day behind the stored day change is the same day (a trip across time zones); more
+// than a day between them is a clock that was wrong: the stored day comes back to today, today
+// pays nothing, and the calendar goes on from the next date instead of locking until then.
+struct ClockCase {
+    const char* name;
+    DateTime first;                   // a launch whose day is claimed
+    std::optional<DateTime> planted;  // then a day file dated this
+    DateTime wrong;                   // a launch on a clock behind the stored day
+    bool movedBack;                   // the file says the wrong launch's date after it
+    DateTime next;                    // the launch that offers day 1
+};
+void PrintTo(const ClockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class DailyClockTest : public DailyTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(DailyClockTest, AStoredDayAheadOfTheClockNeverLocksTheCalendar) {
+    const ClockCase& c = GetParam();
+    LaunchAt(c.first);
     ClaimPlain();
+    if (c.planted) std::ofstream(SaveLoad::DayFilePath(), std::ios::binary) << c.planted->ToDeviceText();
     const std::string file = DayFileText();
     engine::Log::Clear();
-    LaunchAt(At(3, 3));
-    EXPECT_EQ(Offered(), std::nullopt);
+    LaunchAt(c.wrong);
+    EXPECT_EQ(Offered(), std::nullopt) << "nothing pays on the wrong clock's date";
     EXPECT_EQ(PlayerPrefs::GetInt("selectMap"), 0);
-    EXPECT_EQ(DayFileText(), file);
+    EXPECT_EQ(DayFileText(), c.movedBack ? c.wrong.ToDeviceText() : file);
     int lines = 0;
     for (const auto& l : engine::Log::Lines()) lines += l.rfind("controllDaily:", 0) == 0;
     EXPECT_EQ(lines, 1);
-    LaunchAt(At(3, 6));
-    EXPECT_EQ(Offered(), 1) << "the day after the stored one advances as usual";
+    LaunchAt(c.wrong.AddSeconds(3600));
+    EXPECT_EQ(Offered(), std::nullopt) << "the same date again";
+    LaunchAt(c.next);
+    ASSERT_EQ(Offered(), 1) << "the calendar goes on";
+    ClaimPlain();
+    EXPECT_EQ(Coins(), 50);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Daily, DailyClockTest,
+    ::testing::Values(ClockCase{"OneDayBackIsTheSameDay", At(3, 5), std::nullopt, At(3, 4), false, At(3, 6)},
+                      ClockCase{"TwoDaysBackMovesTheDayBack", At(3, 5), std::nullopt, At(3, 3), true,
+                                At(3, 4)},
+                      ClockCase{"ALaunchYearsAheadMovesBack", DateTime{2030, 6, 1, 10, 0, 0}, std::nullopt,
+                                At(3, 2), true, At(3, 3)},
+                      ClockCase{"ADayFileDated9999MovesBack", At(3, 1), DateTime{9999, 12, 31, 23, 0, 0},
+                                At(3, 1, 12), true, At(3, 2)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// After a claim the store alone says the date is paid: whatever happens to the day file, the
+// same date pays nothing again, and the next date goes on with the week.
+enum class Damage { Emptied, Removed, Garbage, Folder, Fifo };
+const char* NameOf(Damage d) {
+    static const char* names[] = {"Emptied", "Removed", "Garbage", "Folder", "Fifo"};
+    return names[static_cast<int>(d)];
+}
+class DailyDamagedFileTest : public DailyTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DailyDamagedFileTest, NeverReopensAClaimedDate) {
+    LaunchAt(At(3, 1));
+    ClaimPlain();
+    const fs::path path = SaveLoad::DayFilePath();
+    for (int launch = 0; launch < 3; ++launch) {
+        SCOPED_TRACE("launch " + std::to_string(launch));
+        fs::remove_all(path);
+        switch (GetParam()) {
+            case Damage::Emptied:
+                std::ofstream(path, std::ios::binary).flush();
+                break;
+            case Damage::Removed:
+                break;
+            case Damage::Garbage:
+                std::ofstream(path, std::ios::binary) << "\x01not a date\xff";
+                break;
+            case Damage::Folder:
+                fs::create_directory(path);
+                break;
+            case Damage::Fifo:
+                ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+                break;
+        }
+        LaunchAt(At(3, 1, 12 + launch));
+        EXPECT_EQ(Offered(), std::nullopt);
+        EXPECT_EQ(Coins(), 25);
+        EXPECT_EQ(PlayerPrefs::GetInt("trueDay"), 1);
+    }
+    fs::remove_all(path);
+    LaunchAt(At(3, 2));
+    ASSERT_EQ(Offered(), 1) << "the day after the claimed one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Daily, DailyDamagedFileTest,
+                         ::testing::Values(Damage::Emptied, Damage::Removed, Damage::Garbage, Damage::Folder,
+                                           Damage::Fifo),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
 
 struct OutsideCase {
     const char* name;
@@ -336,7 +417,7 @@ TEST_F(DailyTest, ADayFileThatCannotBeWrittenOffersNothingAndIsNoNewDayEachLaunc
     EXPECT_EQ(Offered(), std::nullopt);
     EXPECT_TRUE(StartOverlayShown());
     EXPECT_EQ(engine::Log::CountOf("controllDaily: the day file cannot be written (cannot write " +
-                                   tmp.string() + "); no daily reward today"),
+                                   tmp.string() + ": Is a directory); no daily reward today"),
               1u);
     PlayerPrefs::SetInt("selectMap", 3);
     LaunchAt(At(3, 1, 12));
