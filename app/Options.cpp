@@ -43,6 +43,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--services-url", o.servicesUrl,
                    "fetch BASE/geolocation.json and BASE/remote-config.json (http or https); without it a "
                    "headless run fetches nothing");
+    cli.add_option("--check-record", o.checkRecord,
+                   "check a remote-configuration document or record: one line per problem; exit 0 clean, 1 "
+                   "with problems, 2 when the file cannot be read");
     cli.add_flag("-v,--verbose", o.verbose, "copy log lines to standard error");
     cli.add_flag("--developer", o.developer,
                  "answer the developer keys Q, A, S, R, C and T in the play scene");

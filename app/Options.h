@@ -25,6 +25,7 @@ struct Options {
     bool exitAfterFirstPlayFrame = false;  // headless: quit once the play scene's first frame is drawn
     std::string frameTimes;                // write each frame's interval (ms) and whether it presented here
     std::string servicesUrl;               // base of the geolocation and remote-configuration documents
+    std::string checkRecord;               // check this configuration record, print its problems, exit
 };
 
 // Parses the command line; returns an exit status when the program should stop at once.

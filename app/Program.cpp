@@ -13,6 +13,7 @@
 #include "app/GameProbe.h"
 #include "app/Host.h"
 #include "app/Options.h"
+#include "app/RecordCheckCommand.h"
 #include "app/ScriptRunner.h"
 #include "app/StopSignal.h"
 #include "engine/core/Log.h"
@@ -118,6 +119,7 @@ int RunWindowed(Host& host) {
 int RunProgram(int argc, char** argv) {
     Options opts;
     if (auto exit = ParseOptions(argc, argv, opts)) return *exit;
+    if (!opts.checkRecord.empty()) return CheckRecordFile(opts.checkRecord, std::cout, std::cerr);
     InstallStopSignals();
     Host host;
     if (!host.Start(opts)) return 1;

@@ -37,10 +37,12 @@ struct NetworkInfo {
 };
 
 // Absent members (and null ones) keep their defaults; unknown members are ignored. Text that is
-// not one JSON object, or a member of the wrong type, throws std::runtime_error with a message
-// that names what is wrong. Of the geolocation reply only countryCode is held to its type; the
-// members nobody reads keep a number or a flag as its JSON text.
-FileData ParseFileData(const std::string& text);
+// not one JSON object throws std::runtime_error with a message that names what is wrong, and so
+// does a member of the wrong type, unless `problems` is given: then each member of the wrong type
+// and each unknown member is listed there (as "countries[1]: \"banner\" is not a string") and the
+// rest read. Of the geolocation reply only countryCode is held to its type; the members nobody
+// reads keep a number or a flag as its JSON text.
+FileData ParseFileData(const std::string& text, std::vector<std::string>* problems = nullptr);
 NetworkInfo ParseNetworkInfo(const std::string& text);
 
 }  // namespace Pellux::Services

@@ -12,6 +12,7 @@
 #include "systems/promotion/CrossPromotionController.h"
 #include "systems/promotion/FacebookController.h"
 #include "systems/services/AdsController.h"
+#include "systems/services/RecordCheck.h"
 #include "systems/services/ServicesSettings.h"
 #include "systems/services/StoredRecord.h"
 
@@ -72,7 +73,7 @@ void ServiceController::Update() {
             s3Data = exchange_->record;
             text = std::move(exchange_->recordText);
         }
-        Apply(s3Data, "remote");
+        Apply(s3Data, "remote", text);
         remoteApplied_ = true;
         std::string error;
         if (!StoredRecord::Save(text, error))
@@ -167,12 +168,13 @@ void ServiceController::LoadLocalFallback() {
 void ServiceController::LoadFallbackForRemote() {
     if (remoteApplied_ || appliedSource == "stored") return;
     std::string why;
-    if (auto stored = StoredRecord::Load(why)) {
+    std::string text;
+    if (auto stored = StoredRecord::Load(why, &text)) {
         engine::Log::Info(
             "ServiceController: the remote record could not be had; the last one applied on this device "
             "is applied");
         s3Data = std::move(*stored);
-        Apply(s3Data, "stored");
+        Apply(s3Data, "stored", text);
         return;
     }
     if (!why.empty()) engine::Log::Warning("ServiceController: the stored record is not used: " + why);
@@ -202,13 +204,15 @@ void ServiceController::LoadJsonLocal(const std::string& fileName) {
         engine::Log::Error(e.what());
         return;
     }
-    Apply(s3Data, "local");
+    Apply(s3Data, "local", *text);
 }
 
-void ServiceController::Apply(const FileData& model, const std::string& source) {
+void ServiceController::Apply(const FileData& model, const std::string& source, const std::string& text) {
     SetUpAds(model);
     appliedSource = source;
     engine::Log::Info("ServiceController: applied the " + source + " record; " + lastChoice_);
+    for (const std::string& problem : CheckRecordText(text).problems)
+        engine::Log::Warning("ServiceController: the " + source + " record: " + problem);
 }
 
 // ---- remote exchange (worker thread) ---------------------------------------------------------

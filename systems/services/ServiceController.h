@@ -86,8 +86,9 @@ class ServiceController : public engine::Component, public engine::Singleton<Ser
     void LoadLocalFallback();
     // After a failed remote exchange: the stored record, else the shipped one (once a run).
     void LoadFallbackForRemote();
-    // SetUpAds, then one line saying what was applied from where.
-    void Apply(const FileData& model, const std::string& source);
+    // SetUpAds, then one line saying what was applied from where, and a warning for each problem
+    // the record checker finds in its text.
+    void Apply(const FileData& model, const std::string& source, const std::string& text);
     static void FetchDataAsyncOn(const std::shared_ptr<Exchange>& ex, Service* service);
     static void FetchCompleteOn(const std::shared_ptr<Exchange>& ex, Service* service, TaskStatus task);
     static void GetDataOn(const std::shared_ptr<Exchange>& ex, Service* service);

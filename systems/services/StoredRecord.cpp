@@ -32,7 +32,7 @@ bool StoredRecord::Save(const std::string& recordText, std::string& error) {
         Path(), doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), error);
 }
 
-std::optional<FileData> StoredRecord::Load(std::string& why) {
+std::optional<FileData> StoredRecord::Load(std::string& why, std::string* recordText) {
     why.clear();
     const std::filesystem::path path = Path();
     std::error_code ec;
@@ -56,7 +56,9 @@ std::optional<FileData> StoredRecord::Load(std::string& why) {
         return std::nullopt;
     }
     try {
-        return ParseFileData(record);
+        FileData parsed = ParseFileData(record);
+        if (recordText) *recordText = record;
+        return parsed;
     } catch (const std::exception& e) {
         why = path.string() + ": " + e.what();
         return std::nullopt;

@@ -18,8 +18,9 @@ class StoredRecord {
     // Keeps `recordText` (a record that was just applied); false with `error` set when the file
     // cannot be written (the old one, if any, is then left as it was).
     static bool Save(const std::string& recordText, std::string& error);
-    // The stored record; nullopt with `why` set when there is none ("" then) or it is unusable.
-    static std::optional<FileData> Load(std::string& why);
+    // The stored record (and its text, when asked); nullopt with `why` set when there is none (""
+    // then) or it is unusable.
+    static std::optional<FileData> Load(std::string& why, std::string* text = nullptr);
 };
 
 }  // namespace Pellux::Services

@@ -434,6 +434,22 @@ TEST_F(ServicesFlowTest, DamagedStoredRecordFallsBackToTheShippedOne) {
     }
 }
 
+// The game checks every record it applies, with the operators' checker, and says what is wrong.
+TEST_F(ServicesFlowTest, AppliedRecordsProblemsAreLogged) {
+    remote().Set(200, RemoteDocument(R"({"remoteAds": 1, "countries": [
+        {"code": "vn", "banner": "ADMOB-FB"}]})"));
+    BuildServices();
+    Settle();
+    ASSERT_EQ(bootstrap->appliedSource, "remote");
+    EXPECT_NE(At("ServiceController: applied the remote record; no country entry; banner \"\""),
+              std::string::npos);
+    for (std::string line :
+         {R"(ServiceController: the remote record: countries[0].code "vn": a country code)",
+          R"(ServiceController: the remote record: countries[0].banner "ADMOB-FB": unknown network "FB")",
+          R"(ServiceController: the remote record: no "global" entry)"})
+        EXPECT_NE(At(line), std::string::npos) << line;
+}
+
 // What an object store set to serve gzip sends: decoded, and said.
 TEST_F(ServicesFlowTest, GzipEncodedDocumentIsDecodedAndSaid) {
     server().http().Get("/gzip-config.json", [](const auto&, auto& res) {
