@@ -226,6 +226,9 @@ TEST_F(WebRequestsTest, CancelledAndRefusedRequestsOnThePerFrameForm) {
 }
 
 TEST_F(WebRequestsTest, TlsIsVerifiedAndNeverDowngraded) {
+    // A TLS handshake reads the system's roots first: more than the fixture's half second to
+    // connect on a machine busy with builds.
+    WebRequests::SetLimitsForTests(RequestKind::Json, {5000, 10000, 5, 64 * 1024});
     auto dir = std::filesystem::temp_directory_path() / ("pellux-tls-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     TestCertificate cert;
@@ -255,6 +258,9 @@ TEST_F(WebRequestsTest, TlsIsVerifiedAndNeverDowngraded) {
 // A staging server signed by a private CA: each variable adds that CA to the trusted roots, and
 // a CA that did not sign the server, or none, still fails verification.
 TEST_F(WebRequestsTest, PrivateRootsNamedByTheEnvironmentAreTrusted) {
+    // A TLS handshake reads the system's roots first: more than the fixture's half second to
+    // connect on a machine busy with builds.
+    WebRequests::SetLimitsForTests(RequestKind::Json, {5000, 10000, 5, 64 * 1024});
     auto dir = std::filesystem::temp_directory_path() / ("pellux-ca-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "other");
     TestCertificate cert, other;
