@@ -182,6 +182,11 @@ std::optional<Failure> TryOpen(const fs::path& file) {
     }
     // Another copy of the program may be writing; wait a little rather than give up.
     sqlite3_busy_timeout(db, 1000);
+    // Held for as long as the store is open, before anything is read: SQLite then keeps the
+    // journal's index in this process's memory instead of a shared-memory file beside the store,
+    // whose mapping kills the process with SIGBUS when someone truncates or replaces that file.
+    // One process owns a store at a time anyway (the lock file).
+    if ((rc = Exec(db, "PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) return fail(rc, "locking mode");
 
     // Judge the file before changing anything in it, so what is moved aside is what was found.
     std::string check = PragmaText(db, "PRAGMA quick_check", rc);

@@ -264,6 +264,40 @@ TEST_F(PlayerPrefsTest, WritesSurviveAKilledProcess) {
     EXPECT_TRUE(Log::Lines().empty());
 }
 
+// The journal's index used to be a shared-memory file mapped beside the store: truncated or
+// replaced during a run, the next write died of SIGBUS with the run's purchase. Every write of
+// the run must land whatever is done to that name.
+TEST_F(PlayerPrefsTest, TheStoreOutlivesItsSharedMemoryFileGoing) {
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    PlayerPrefs::SetInt("CoinGame", 100);
+    PlayerPrefs::Close();
+    const fs::path shm = file_.string() + "-shm";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (!PlayerPrefs::Open(file_)) _exit(2);
+        PlayerPrefs::SetInt("CoinGame", 150);
+        // Made useless under the open store: cut to nothing, then a directory in its place.
+        if (fs::exists(shm)) (void)!truncate(shm.c_str(), 0);
+        PlayerPrefs::SetInt("CoinGame", 200);
+        std::error_code ec;
+        fs::remove(shm, ec);
+        fs::create_directory(shm, ec);
+        PlayerPrefs::SetInt("boosterPush", 3);
+        PlayerPrefs::Save();
+        _exit(0);  // killed, as it were: no close, no checkpoint
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "died of signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    std::error_code ec;
+    fs::remove_all(shm, ec);
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinGame"), 200);
+    EXPECT_EQ(PlayerPrefs::GetInt("boosterPush"), 3);
+}
+
 // A process killed inside a batch leaves none of the batch's writes; one killed after it, all.
 TEST_F(PlayerPrefsTest, ABatchReachesTheFileWholeOrNotAtAll) {
     for (bool commit : {false, true}) {
@@ -392,20 +426,18 @@ TEST_F(PlayerPrefsTest, UnusableLocationFallsBackToMemory) {
 
 // Another process holding the write lock makes a write fail; the value is kept for the run and
 // the next Save stores it.
-TEST_F(PlayerPrefsTest, WriteBlockedByAnotherWriterIsStoredBySave) {
+// The open store keeps its database locked: another writer (a second connection, a tool) is shut
+// out for the whole run instead of making the game's writes fail, and every write lands.
+TEST_F(PlayerPrefsTest, AnotherWriterIsShutOutWhileTheStoreIsOpen) {
     ASSERT_TRUE(PlayerPrefs::Open(file_));
     PlayerPrefs::SetInt("CoinGame", 1);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_BUSY);
+    sqlite3_close(other);
 
     PlayerPrefs::SetInt("CoinGame", 2);
-    PlayerPrefs::SetInt("CoinGame", 2);  // unchanged, but the file still lacks it
-    EXPECT_EQ(PlayerPrefs::GetInt("CoinGame"), 2);
-    EXPECT_EQ(LinesStartingWith("PlayerPrefs: could not store \"CoinGame\" in prefs.sqlite: ").size(), 2u);
-
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    EXPECT_TRUE(LinesStartingWith("PlayerPrefs: could not store").empty());
     PlayerPrefs::Save();
     Reopen();
     EXPECT_EQ(PlayerPrefs::GetInt("CoinGame"), 2);
