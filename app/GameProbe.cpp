@@ -47,7 +47,9 @@ void AddRewardState(nlohmann::ordered_json& j, const controll_game* g) {
         j["help"] = nullptr;
         return;
     }
-    j["endPanel"] = {{"gold", g->goldx},
+    j["endPanel"] = {{"score", g->txt_scoreend ? g->txt_scoreend->text : std::string()},
+                     {"newBest", g->endNewBest},
+                     {"gold", g->goldx},
                      {"claim", g->txt_Claim ? g->txt_Claim->text : std::string()},
                      {"video", Interactable(g->coinEndgameObj, 3)},
                      {"share", Interactable(g->coinEndgameObj, 2)}};

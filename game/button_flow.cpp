@@ -136,7 +136,7 @@ void button_flow::SetFace(const engine::SpriteRef& sprite, int value) {
 }
 
 engine::Color button_flow::FallbackColor(int value) {
-    // Nineteen steps round the colour wheel, darker for the big values so neighbours differ.
+    // Twenty steps round the colour wheel, darker for the big values so neighbours differ.
     static const engine::Color kTiles[] = {
         engine::Color::FromBytes(0xEE, 0xE4, 0xDA), engine::Color::FromBytes(0xED, 0xC8, 0x50),
         engine::Color::FromBytes(0xF2, 0x8C, 0x3C), engine::Color::FromBytes(0xE8, 0x5A, 0x4F),
@@ -147,10 +147,10 @@ engine::Color button_flow::FallbackColor(int value) {
         engine::Color::FromBytes(0xA8, 0x6B, 0x2D), engine::Color::FromBytes(0x8E, 0x3B, 0x2B),
         engine::Color::FromBytes(0x7A, 0x1F, 0x5C), engine::Color::FromBytes(0x4A, 0x23, 0x7A),
         engine::Color::FromBytes(0x1F, 0x3A, 0x7A), engine::Color::FromBytes(0x15, 0x5E, 0x5E),
-        engine::Color::FromBytes(0x2B, 0x2B, 0x2B),
+        engine::Color::FromBytes(0x2B, 0x2B, 0x2B), engine::Color::FromBytes(0xB0, 0x8D, 0x2E),
     };
-    int k = controll_game::hamnguoc(value);
-    if (k < 1 || k > 19) return engine::Color::FromBytes(0x11, 0x11, 0x11);
+    int k = value == (1 << 20) ? 20 : controll_game::hamnguoc(value);
+    if (k < 1 || k > 20) return engine::Color::FromBytes(0x11, 0x11, 0x11);
     return kTiles[k - 1];
 }
 

@@ -138,7 +138,9 @@ void controll_game::Start() {
         goldx = ClampCount(PlayerPrefs::GetInt("save_goldeat"));
         slRd = ClampCount(PlayerPrefs::GetInt("save_SLRD"));
         slUp = ClampCount(PlayerPrefs::GetInt("save_SLUP"));
-        if (!LoadBox()) {
+        if (LoadBox()) {
+            RestoreNextBlock();
+        } else {
             // Nothing of the stored game can be trusted; a fresh one is playable.
             gameould = false;
             score = 0;
@@ -386,7 +388,8 @@ std::vector<button_flow*> controll_game::ColumnBlocks(int c) const {
 }
 
 engine::SpriteRef controll_game::FaceFor(int value) const {
-    int k = hamnguoc(value);
+    // hamnguoc stops at 2^19, but merges reach 2^20: it has a face of its own too.
+    int k = value == (1 << 20) ? 20 : hamnguoc(value);
     if (k < 1 || k > static_cast<int>(boxImage.size())) return nullptr;
     return boxImage[k - 1];
 }

@@ -74,6 +74,7 @@ class controll_game : public engine::Component, public engine::Singleton<control
     std::array<engine::Transform*, 6> positionUpDow{};
     engine::Transform* positionRun = nullptr;
     std::vector<engine::SpriteRef> boxImage;          // faces of the theme in use, index i = value 2^(i+1)
+    static constexpr int kBlockFaces = 20;            // 2 to 2^20
     std::vector<engine::SpriteRef> Material_in_game;  // merge-particle texture per theme
     int UInum = 0;
 
@@ -83,6 +84,10 @@ class controll_game : public engine::Component, public engine::Singleton<control
     engine::GameObject* txtcompliment = nullptr;
     engine::GameObject* objEndGame = nullptr;
     engine::Text* txt_bestend = nullptr;
+    engine::Text* txt_scoreend = nullptr;      // this game's score
+    engine::GameObject* objNewBest = nullptr;  // shown when this game beat the best
+    engine::GameObject* objBestRow = nullptr;  // the best score, shown when it was not beaten
+    bool endNewBest = false;                   // the game that just ended beat the best
     engine::Text* txt_goldend = nullptr;
     engine::Text* txt_Claim = nullptr;
     std::vector<engine::GameObject*> coinEndgameObj;
@@ -137,6 +142,7 @@ class controll_game : public engine::Component, public engine::Singleton<control
     static constexpr int kThemeCount = click_main::kThemeCount;
     std::array<std::string, kThemeCount> newcolorBlack{"#776852", "#AFA495", "#5BB3AB"};
     std::array<std::string, kThemeCount> newcolorTxt{"#FFEE6B", "#FFFFFF", "#FDEE93"};
+    std::array<std::string, kThemeCount> newcolorBackdrop{"#322318", "#DCD7CF", "#0E413E"};
     std::array<std::string, kThemeCount> newcolorTxtPuup{"#DEA55C", "#726B5B", "#D26C48"};
     std::array<std::string, kThemeCount> newcolorTxtShop1{"#FFFEB9", "#FCFEFE", "#FCFEFE"};
     std::array<std::string, kThemeCount> newcolorTxtDaily{"#FFFFFF", "#FFFFFF", "#32791E"};
@@ -286,6 +292,9 @@ class controll_game : public engine::Component, public engine::Singleton<control
     bool LoadBox();
     // Where LoadBox keeps the text of a saved board it could not rebuild.
     static constexpr const char* kRejectedBoardKey = "Save_BoxRejected";
+    // The next block's value, written with the board: a relaunch must not reroll it.
+    static constexpr const char* kNextBlockKey = "Save_NextBlock";
+    void RestoreNextBlock();
     void loadx();
 
     // ---- coins ----

@@ -27,7 +27,19 @@ void controll_game::saveBox() {
     PlayerPrefs::SetString("Save_Box", saveClass.ToJson());
     PlayerPrefs::SetInt("Save_BoxAll", static_cast<int>(saveClass.classFlow.size()));
     PlayerPrefs::SetFloat("Save_floatPosition", positionRun ? positionRun->localPosition.y : 0.f);
+    if (rd >= 0 && rd < static_cast<int>(listIntrd.size())) PlayerPrefs::SetInt(kNextBlockKey, listIntrd[rd]);
     PlayerPrefs::Save();
+}
+
+void controll_game::RestoreNextBlock() {
+    const int value = PlayerPrefs::GetInt(kNextBlockKey);
+    for (int i = 0; i < static_cast<int>(listIntrd.size()); ++i)
+        if (listIntrd[i] == value) {
+            rd = i;
+            AI_good = value;
+            return;
+        }
+    // Saved before the next block was kept, or not a value a shot can have: the draw stands.
 }
 
 bool controll_game::LoadBox() {

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Color.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Resources.h"
 #include "engine/render/SpriteRenderer.h"
@@ -83,18 +84,19 @@ void controll_game::UIGame(int a) {
     spriPush = {engine::Resources::LoadSprite("sprite0/Push Booster"),
                 engine::Resources::LoadSprite("sprite0/Push  Booster Lock")};
     UInum = a;
-    const engine::SpriteRef lock = load("/Lock Block");
+    // The launchers wait with an empty tile: a padlock there read as "this column is locked".
+    const engine::SpriteRef idle = load("/Launcher Block");
     for (GameObject* obj : GameObject::FindGameObjectsWithTag("xx")) {
-        if (auto* img = obj->GetComponent<engine::Image>()) img->sprite = lock;
-        if (auto* sr = obj->GetComponent<engine::SpriteRenderer>()) sr->sprite = lock;
+        if (auto* img = obj->GetComponent<engine::Image>()) img->sprite = idle;
+        if (auto* sr = obj->GetComponent<engine::SpriteRenderer>()) sr->sprite = idle;
     }
     // Appended: a second application without emptying keeps the earlier faces in front.
-    for (int i = 0; i < 19; ++i) boxImage.push_back(load("/" + std::to_string(i)));
+    for (int i = 0; i < kBlockFaces; ++i) boxImage.push_back(load("/" + std::to_string(i)));
 
     // ---- the skin table ----
     skinAt(buttonUI, {"/Pause Button", "/Rank Icon"});
     skinAt(bgUI, {"/BG Top", "/BG Ingame", "/Top BG", "/Bottom BG"});
-    imagclickOld = lock;
+    imagclickOld = idle;
     skinAt(DailyUI, {"/01Green Video ButtonBIG", "/01Big Yellow ButtonBIG", "/Next Button", "/Next Button"});
     skin(At(buttonCoinUI, 0), "/Free Button");
     skin(At(buttonCoinUI, 6), "/Back Button");
@@ -162,6 +164,12 @@ void controll_game::UIGame(int a) {
     paint(newcolorTxtDaily1, {At(numTxtDaily, 1), At(numTxtButtPuup, 1), At(numTxtEndgame, 1), At(txtRate, 2),
                               At(txtRate, 5), At(PuupUI, 7)});
 
+    // Around the play area (a window of another shape, the banner's row) the theme's background
+    // goes on: its colour at the background sprite's edges.
+    if (engine::Camera* cam = engine::Camera::main()) {
+        engine::Color c;
+        if (engine::ColorUtility::TryParseHtmlString(newcolorBackdrop[a], c)) cam->backgroundColor = c;
+    }
     for (engine::Text* t : themeTitles) paint(newcolorTxt, {t});
     for (engine::Text* t : themeInk) paint(newcolorTxtPanel, {t});
     for (engine::Text* t : themeAccent) paint(newcolorTxtPuup, {t});

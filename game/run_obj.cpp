@@ -169,18 +169,28 @@ void run_obj::endGame() {
     PlayerPrefs::SetInt("endgame_new", 0);
     PlayerPrefs::SetInt("Save_Score", 0);
     PlayerPrefs::SetInt("save_boolFirt", 0);
+    // endGame may run twice in a game (the 680 line, then the end line): the second run must not
+    // take the first one's new best back.
     if (PlayerPrefs::GetInt("Save_highScore") < game->score) {
         PlayerPrefs::SetInt("Save_highScore", game->score);
         PlayerPrefs::Save();
+        game->endNewBest = true;
     }
     int best = PlayerPrefs::GetInt("Save_highScore");
     if (game->txt_bestend) game->txt_bestend->text = std::to_string(best);
+    if (game->txt_scoreend) game->txt_scoreend->text = std::to_string(game->score);
+    if (game->objNewBest) game->objNewBest->SetActive(game->endNewBest);
+    if (game->objBestRow) game->objBestRow->SetActive(!game->endNewBest);
+    if (game->txt_HighScore) game->txt_HighScore->text = "BEST : " + std::to_string(best);
     if (game->txt_goldend) game->txt_goldend->text = std::to_string(game->goldx);
     if (game->txt_Claim) game->txt_Claim->text = "+" + std::to_string(int64_t{game->goldx} * 2);
     if (game->goldx == 0 && game->coinEndgameObj.size() > 3 && game->coinEndgameObj[3]) {
         engine::GameObject* claim = game->coinEndgameObj[3];
         if (auto* img = claim->GetComponent<engine::Image>()) img->sprite = game->spriteEndgame[1];
         if (auto* button = claim->GetComponent<engine::Button>()) button->interactable = false;
+        // Nothing to double: the grey button offers no "+0".
+        if (game->txt_Claim) game->txt_Claim->gameObject()->SetActive(false);
+        if (game->coinEndgameObj[1]) game->coinEndgameObj[1]->SetActive(false);
     }
     game->saveBox();
 }

@@ -126,7 +126,7 @@ void BuildBoard(const MainSceneParts& scene, const BoardFrame& frame) {
     auto* vacham = endLine->gameObject()->AddComponent<scrpit_vacham>();
 
     // ---- per column: previews, launchers ----
-    game->imagclickOld = Sprite0("Lock Block");
+    game->imagclickOld = Sprite0("Launcher Block");
     for (int c = 0; c < kColumns; ++c) {
         Image* preview =
             MakeImage("imgCLick " + std::to_string(c), canvas, kBoard.ColumnX(c), kBoard.previewY,
@@ -134,7 +134,7 @@ void BuildBoard(const MainSceneParts& scene, const BoardFrame& frame) {
         preview->sprite = game->imagclickOld;
         if (preview->sprite) preview->color = Color::white();
         preview->raycastTarget = false;
-        preview->gameObject()->tag = "xx";  // takes the theme's locked tile; collects the gold blocks
+        preview->gameObject()->tag = "xx";  // takes the theme's launcher tile; collects the gold blocks
         auto* collector = preview->gameObject()->AddComponent<BoxCollider2D>();
         collector->size = {kLook.previewSize.w, kLook.previewSize.h};
         collector->isTrigger = true;

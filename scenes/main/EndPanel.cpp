@@ -12,29 +12,35 @@ namespace {
 struct EndPanelLayout {
     Box dim{0, -130, kCanvasWidth, kCanvasHeight - 260};  // leaves the top bar's scores in view
     Box panel{0, 95, 900, 930};  // high enough for the native card and the promotion below
-    Box ribbon{0, 600, 860, 210};
-    Box title{0, 614, 700, 100};
+    // Everything else sits on the panel, relative to its centre, so it pops in with it.
+    Box ribbon{0, 505, 860, 210};
+    Box title{0, 519, 700, 100};
     TextStyle titleStyle{78, Color::white(), 5};
-    Box bestLabel{0, 445, 600, 70};
-    TextStyle bestLabelStyle{54, palette::kAmber};
-    Box best{0, 360, 800, 120};
-    TextStyle bestStyle{110, palette::kGold, 6};
-    Box goldLabel{0, 245, 600, 60};
+    Box scoreLabel{0, 352, 600, 64};
+    TextStyle scoreLabelStyle{50, palette::kAmber};
+    Box score{0, 268, 800, 120};
+    TextStyle scoreStyle{110, palette::kGold, 6};
+    Box bestLabel{-160, 182, 260, 60};  // right-aligned against the number beside it
+    Box best{110, 182, 260, 60};
+    TextStyle bestStyle{50, palette::kAmber};
+    Box newBest{0, 182, 760, 84};
+    TextStyle newBestStyle{66, palette::kGold, 5};
+    Box goldLabel{0, 112, 600, 56};
     TextStyle goldLabelStyle{42, palette::kAmber};
-    Box coin{-70, 170, 76, 76};
-    Box gold{30, 170, 160, 80};
+    Box coin{-70, 50, 76, 76};
+    Box gold{30, 50, 160, 80};
     TextStyle goldStyle{64, Color::white()};
     // The gold doubled for a video on the left, the share on the right: "+N" and a coin on each.
-    Box video{-215, 60, 400, 142};
-    Box share{215, 60, 400, 142};
+    Box video{-215, -60, 400, 142};
+    Box share{215, -60, 400, 142};
     Box rewardLabel{20, 6, 150, 80};
     TextStyle rewardLabelStyle{54, Color::white(), 4};
     Box rewardCoin{125, 6, 58, 58};
-    Box fillBack{0, -50, 620, 26};
-    Box fill{0, -50, 612, 18};
-    Box reveal{0, -313, 800, 60};
+    Box fillBack{0, -165, 620, 26};
+    Box fill{0, -165, 612, 18};
+    Box reveal{0, -212, 800, 52};
     TextStyle revealStyle{40, Color(1, 1, 1, 0.85f)};
-    Box replay{0, -185, 480, 170};
+    Box replay{0, -330, 480, 170};
     Color replayColor = Color::FromBytes(0xF2, 0xB8, 0x3C);
     Box replayLabel{0, 8, 400, 110};
     TextStyle replayLabelStyle{64, Color::white(), 5};
@@ -51,17 +57,28 @@ void BuildEndPanel(const MainSceneParts& scene) {
     Transform* root = &endPanel->transform();
     MakeImage("Dim", root, kEnd.dim, palette::kDim);
     // The panel closes only with its scene (replay reloads it), so it may pop in by scale.
-    Animate(Themed(scene, MakeSprite("Panel", root, kEnd.panel, "Pop up", palette::kPopUp), "Pop up")
-                ->gameObject(),
-            motion::kPopIn);
+    Image* card = Themed(scene, MakeSprite("Panel", root, kEnd.panel, "Pop up", palette::kPopUp), "Pop up");
+    Animate(card->gameObject(), motion::kPopIn);
+    root = card->transform();
     SlideIn(Themed(scene, MakeSprite("Ribbon", root, kEnd.ribbon, "Ribbon", palette::kAmber), "Ribbon")
                 ->gameObject(),
             kEnd.ribbonFrom, kEnd.ribbonSpeed);
     SlideIn(MakeText("Title", root, kEnd.title, "GAME OVER", kEnd.titleStyle)->gameObject(), kEnd.ribbonFrom,
             kEnd.ribbonSpeed);
-    ThemedAccent(scene, MakeText("Best", root, kEnd.bestLabel, "BEST", kEnd.bestLabelStyle));
-    game->txt_bestend = ThemedTitle(scene, MakeText("txt_bestend", root, kEnd.best, "0", kEnd.bestStyle));
-    Animate(game->txt_bestend->gameObject(), motion::kStamp);
+    ThemedAccent(scene, MakeText("Score", root, kEnd.scoreLabel, "SCORE", kEnd.scoreLabelStyle));
+    game->txt_scoreend = ThemedTitle(scene, MakeText("txt_scoreend", root, kEnd.score, "0", kEnd.scoreStyle));
+    Animate(game->txt_scoreend->gameObject(), motion::kStamp);
+    GameObject* bestRow = MakeRect("Best Row", root, {0, 0, 0, 0});
+    ThemedAccent(scene, MakeText("Best", &bestRow->transform(), kEnd.bestLabel, "BEST", kEnd.bestStyle))
+        ->alignment = TextAnchor::MiddleRight;
+    game->txt_bestend =
+        ThemedInk(scene, MakeText("txt_bestend", &bestRow->transform(), kEnd.best, "0", kEnd.bestStyle));
+    game->txt_bestend->alignment = TextAnchor::MiddleLeft;
+    game->objBestRow = bestRow;
+    Text* newBest = MakeText("New Best", root, kEnd.newBest, "NEW BEST!", kEnd.newBestStyle);
+    Animate(newBest->gameObject(), motion::kStamp);
+    newBest->gameObject()->SetActive(false);
+    game->objNewBest = newBest->gameObject();
     ThemedAccent(scene, MakeText("Gold", root, kEnd.goldLabel, "GOLD BLOCKS", kEnd.goldLabelStyle));
     Themed(scene, MakeSprite("Coin", root, kEnd.coin, "Coin", palette::kGold), "Coin");
     game->txt_goldend = ThemedInk(scene, MakeText("txt_goldend", root, kEnd.gold, "0", kEnd.goldStyle));

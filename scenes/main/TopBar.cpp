@@ -9,9 +9,11 @@ using namespace engine;
 namespace {
 struct TopBarLayout {
     Box back{0, kCanvasHeight / 2 - 130, kCanvasWidth, 260};
-    Box best{0, 905, 700, 60};
+    // Centred between the pause button (right edge -380) and the coin counter (left edge 180):
+    // a long number shrinks to fit instead of running into the counter.
+    Box best{0, 905, 340, 60};
     TextStyle bestStyle{42, palette::kGold, 3};
-    Box score{0, 800, 800, 140};
+    Box score{0, 800, 340, 140};
     TextStyle scoreStyle{118, palette::kGold, 6};
     Box pause{-446, 842, 132, 132};
 };

@@ -162,8 +162,13 @@ TEST_F(GameFixture, EndLineWaitsForTheShotsResolutionThenEndsTheGame) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("save_boolFirt"), 0);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_highScore"), 64);
     EXPECT_EQ(game().txt_bestend->text, "64");
+    EXPECT_EQ(game().txt_scoreend->text, "64") << "the panel shows this game's score";
+    EXPECT_TRUE(game().endNewBest);
+    EXPECT_TRUE(game().objNewBest->activeInHierarchy());
+    EXPECT_FALSE(game().objBestRow->activeSelf());
+    EXPECT_EQ(game().txt_HighScore->text, "BEST : 64") << "the top bar's best follows";
     EXPECT_EQ(game().txt_goldend->text, "0");
-    EXPECT_EQ(game().txt_Claim->text, "+0");
+    EXPECT_FALSE(game().txt_Claim->gameObject()->activeSelf()) << "a video that doubles nothing offers no +0";
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_BoxAll"), 9);
     const float endHeight = game().positionRun->localPosition.y;
     ASSERT_NE(endHeight, heightAtShot) << "the board went on down after the shot's save";
@@ -187,6 +192,10 @@ TEST_F(GameFixture, ALowerScoreLeavesTheBestAlone) {
     ASSERT_TRUE(game().checkEndGame);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Save_highScore"), 512);
     EXPECT_EQ(game().txt_bestend->text, "512");
+    EXPECT_EQ(game().txt_scoreend->text, "16");
+    EXPECT_FALSE(game().endNewBest);
+    EXPECT_FALSE(game().objNewBest->activeSelf());
+    EXPECT_TRUE(game().objBestRow->activeInHierarchy());
 }
 
 TEST_F(GameFixture, EndPanelCountdownRevealsAfterSixSecondsAndFillsInTwenty) {

@@ -88,13 +88,14 @@ INSTANTIATE_TEST_SUITE_P(Board, MergeCases, ::testing::ValuesIn(kCases), [](cons
     return n;
 });
 
-TEST_F(GameFixture, BeyondTheLastFaceTheBlockShowsItsValueAndSavesExactly) {
+TEST_F(GameFixture, TheLargestBlockHasAFaceOfItsOwnAndSavesExactly) {
     PlayBoard({{524288, 2, 524288}, {64}});
     Shoot(1, 2);
     button_flow* big = game().ColumnBlocks(0).at(0);
-    EXPECT_EQ(big->faceImage->sprite, nullptr);
-    EXPECT_TRUE(big->faceLabel->gameObject()->activeSelf());
-    EXPECT_EQ(big->faceLabel->text, "1M");
+    ASSERT_NE(big->faceImage->sprite, nullptr);
+    EXPECT_EQ(big->faceImage->sprite, game().boxImage.at(19));
+    EXPECT_NE(big->faceImage->sprite, game().boxImage.at(18));
+    EXPECT_FALSE(big->faceLabel->gameObject()->activeSelf());
     EXPECT_NE(engine::PlayerPrefs::GetString("Save_Box").find("\"IDbox\":1048576"), std::string::npos);
 }
 

@@ -311,8 +311,8 @@ Canvas BlockFace(const Theme& t, int index) {
     Bevel(c, {0, 0, kSize, kSize}, t.tileRadius, t.tileLip, base, t.gloss);
     bool light = Luminance(base) > 0.36f;
     Rect face{0, 0, kSize, kSize - t.tileLip};
-    if (index == 18) {
-        // The last value gets a pearly sheen across its face.
+    if (index >= kFaceCount - 2) {
+        // The last values get a pearly sheen across their faces.
         c.FillClipped(shape::RoundRect({0, 0, 200, 200}, 0), shape::RoundRect(face, t.tileRadius),
                       [](float x, float y) {
                           float k = (x + y) / 300.f;
@@ -347,6 +347,21 @@ Canvas LockBlock(const Theme& t) {
     c.Fill(shape::Outline(inset, 1.2f), Darken(t.lock, 0.25f), 0.5f);
     Box b{80, 76, 92};
     DrawIcon(c, IconPadlock(b), t.lockMark, WithAlpha(Darken(t.lock, 0.45f), 0.8f), 3);
+    return c;
+}
+
+// A launcher waiting for its shot: the locked tile's look without the padlock (it is not
+// locked), a double chevron pointing where the block will fly.
+Canvas LauncherBlock(const Theme& t) {
+    Canvas c(160, 160);
+    Bevel(c, {0, 0, 160, 160}, t.tileRadius, t.tileLip, t.lock, t.gloss * 0.7f);
+    Shape inset = shape::RoundRect({14, 14, 132, 160 - t.tileLip - 28}, std::max(6.f, t.tileRadius - 8));
+    c.Fill(shape::Outline(inset, 1.2f), Darken(t.lock, 0.25f), 0.5f);
+    Box b{80, 76, 92};
+    Shape chevrons = shape::Union(
+        shape::Union(Seg(b, -0.26f, -0.02f, 0, -0.28f, 0.07f), Seg(b, 0, -0.28f, 0.26f, -0.02f, 0.07f)),
+        shape::Union(Seg(b, -0.26f, 0.26f, 0, 0.0f, 0.07f), Seg(b, 0, 0.0f, 0.26f, 0.26f, 0.07f)));
+    DrawIcon(c, chevrons, WithAlpha(t.lockMark, 0.8f), WithAlpha(Darken(t.lock, 0.45f), 0.6f), 3);
     return c;
 }
 
@@ -771,8 +786,9 @@ std::vector<Sprite> MakeTheme(int index, const std::string& fontDir) {
     std::vector<Sprite> out;
     auto add = [&](const std::string& name, Canvas image) { out.push_back({name, std::move(image)}); };
 
-    for (int i = 0; i < 19; ++i) add(std::to_string(i), BlockFace(t, i));
+    for (int i = 0; i < kFaceCount; ++i) add(std::to_string(i), BlockFace(t, i));
     add("Lock Block", LockBlock(t));
+    add("Launcher Block", LauncherBlock(t));
     add("Gold Block", GoldBlock(t));
     add("Coin", Coin());
 

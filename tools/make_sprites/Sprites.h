@@ -11,6 +11,9 @@ namespace make_sprites {
 
 enum class Texture { Wood, Paper, Water };
 
+// One block face per value from 2 to 2^20.
+constexpr int kFaceCount = 20;
+
 // Everything that differs between the three themes. The line and text colours repeat the
 // palette the game applies at run time, so the art sits well under them.
 struct Theme {
@@ -28,7 +31,7 @@ struct Theme {
     Color ribbon;
     // Shape of tiles and buttons: corner radius of a 160 px tile, lip depth, gloss strength.
     float tileRadius = 28, tileLip = 11, gloss = 0.24f;
-    std::array<Color, 19> faces;
+    std::array<Color, kFaceCount> faces;
 };
 
 const Theme& ThemeFor(int index);

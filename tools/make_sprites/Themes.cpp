@@ -47,16 +47,25 @@ struct Tone {
 constexpr float kLadder[6] = {0.95f, 0.52f, 0.85f, 0.42f, 0.75f, 0.62f};
 
 // Faces step round the wheel by a stride that is prime to 12, so neighbours sit far apart in hue,
-// and down the lightness ladder. The second round of twelve uses other chroma so no face repeats.
-std::array<Color, 19> CyclePalette(int start, int stride, Tone light0, Tone dark0, Tone light1, Tone dark1) {
-    std::array<Color, 19> out;
-    for (int i = 0; i < 19; ++i) {
-        int pos = ((start + stride * i) % 12 + 12) % 12;
+// and down the lightness ladder. The second round of twelve would land on the first round's hues
+// and steps again (2 and 8192 alike): it takes the hues halfway between the named ones, across
+// the wheel, two steps on along the ladder (light and dark still alternate), and other chroma.
+std::array<Color, kFaceCount> CyclePalette(int start, int stride, Tone light0, Tone dark0, Tone light1,
+                                           Tone dark1) {
+    std::array<Color, kFaceCount> out;
+    for (int i = 0; i < kFaceCount; ++i) {
         bool second = i >= 12;
-        float L = kLadder[i % 6];
+        int pos = ((start + stride * i + (second ? 6 : 0)) % 12 + 12) % 12;
+        float L = kLadder[(i + (second ? 2 : 0)) % 6];
         bool light = L > 0.7f;
         float C = light ? (second ? light1.C : light0.C) : (second ? dark1.C : dark0.C);
-        out[i] = Oklch(L, C, kHues[pos]);
+        float hue = kHues[pos];
+        if (second) {
+            float next = kHues[(pos + 1) % 12];
+            if (next < hue) next += 360;
+            hue = std::fmod((hue + next) / 2, 360.f);
+        }
+        out[i] = Oklch(L, C, hue);
     }
     return out;
 }

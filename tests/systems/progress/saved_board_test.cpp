@@ -104,7 +104,7 @@ TEST_F(GameFixture, PausedGameContinuesWithItsBoardScoreHeightAndCounters) {
     const std::string board = Board();
     const float height = game().positionRun->localPosition.y;
     const int score = game().score;
-    game().rd = 4;  // whatever is next now is not saved
+    game().rd = 4;  // a 32 is next at the pause
     engine::World::Get().SetApplicationPause(true);
     const std::string saved = engine::PlayerPrefs::GetString("Save_Box");
     EXPECT_EQ(
@@ -125,7 +125,8 @@ TEST_F(GameFixture, PausedGameContinuesWithItsBoardScoreHeightAndCounters) {
     EXPECT_EQ(game().score, score);
     EXPECT_EQ(game().txt_Score->text, std::to_string(score));
     EXPECT_EQ(game().goldx, 2);
-    EXPECT_EQ(game().rd, 0) << "a continued game offers a 2 first";
+    EXPECT_EQ(game().rd, 4) << "the next block comes back with the board: quitting is no free switch";
+    EXPECT_EQ(game().imageCenter->sprite, game().boxImage[4]);
     for (run_obj* carrier : game().objpanenUp) EXPECT_EQ(carrier->transform()->localPosition.y, height);
     ASSERT_TRUE(StepUntil([this] { return Settled(); }, 3));
     EXPECT_EQ(Board(), board);

@@ -60,7 +60,7 @@ TEST_P(ThemeAtStart, TheFirstThemeStoredAsInUseIsAppliedAndTheOnlyOneStored) {
     EXPECT_EQ(game().UInum, c.applied);
     EXPECT_EQ(Keys("SaveThemeOK"), c.ownedAfter);
     EXPECT_EQ(Keys("SaveThemetrue"), c.inUseAfter);
-    ASSERT_EQ(game().boxImage.size(), 19u);
+    ASSERT_EQ(game().boxImage.size(), 20u);
     EXPECT_EQ(game().boxImage[0]->name(), folder + "0");
     EXPECT_EQ(game().boxImage[18]->name(), folder + "18");
     EXPECT_EQ(FaceName(game().imageCenter), folder + std::to_string(game().rd));
@@ -109,7 +109,7 @@ TEST_F(GameFixture, PickingAThemeMidGameReskinsTheBoardAndTheFlyingBlockAndSurvi
     EXPECT_EQ(Active(game().themetrue), (std::vector<bool>{false, false, true}));
     // Theme 0 can be selected again; theme 1 was never owned and keeps its free button only.
     EXPECT_EQ(Active(game().themeok), (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(game().boxImage.size(), 19u);
+    EXPECT_EQ(game().boxImage.size(), 20u);
     for (auto& b : game().list_all) {
         if (b->gold) continue;
         EXPECT_EQ(FaceName(b->faceImage), "sprite2/" + std::to_string(controll_game::hamnguoc(b->id) - 1))
@@ -134,14 +134,14 @@ TEST_F(GameFixture, PickingTheThemeInUseAgainOnlyAppliesItAgain) {
     LoadGame();
     // A second application without emptying (as the first 2048 does) keeps the first faces first.
     game().UIGame(0);
-    ASSERT_EQ(game().boxImage.size(), 38u);
+    ASSERT_EQ(game().boxImage.size(), 40u);
     const auto prefs = engine::PlayerPrefs::Dump();
     ASSERT_TRUE(Click("Pausegame"));
     ASSERT_TRUE(Click("soundclickCode"));
     ASSERT_TRUE(Click("OpenThemes"));
     ASSERT_TRUE(Click("click_Theme", 0));
     EXPECT_EQ(engine::PlayerPrefs::Dump(), prefs);
-    EXPECT_EQ(game().boxImage.size(), 19u);
+    EXPECT_EQ(game().boxImage.size(), 20u);
     EXPECT_EQ(game().UInum, 0);
     // No button picks a theme past the table; the handler refuses one all the same.
     auto* menu = engine::GameObject::Find("click_main")->GetComponent<click_main>();
