@@ -340,11 +340,17 @@ Canvas BlockFace(const Theme& t, int index) {
     return c;
 }
 
-Canvas LockBlock(const Theme& t) {
+// The locked tile's plain body: bevel and a fine inset line, no mark yet.
+Canvas LockTile(const Theme& t) {
     Canvas c(160, 160);
     Bevel(c, {0, 0, 160, 160}, t.tileRadius, t.tileLip, t.lock, t.gloss * 0.7f);
     Shape inset = shape::RoundRect({14, 14, 132, 160 - t.tileLip - 28}, std::max(6.f, t.tileRadius - 8));
     c.Fill(shape::Outline(inset, 1.2f), Darken(t.lock, 0.25f), 0.5f);
+    return c;
+}
+
+Canvas LockBlock(const Theme& t) {
+    Canvas c = LockTile(t);
     Box b{80, 76, 92};
     DrawIcon(c, IconPadlock(b), t.lockMark, WithAlpha(Darken(t.lock, 0.45f), 0.8f), 3);
     return c;
@@ -353,10 +359,7 @@ Canvas LockBlock(const Theme& t) {
 // A launcher waiting for its shot: the locked tile's look without the padlock (it is not
 // locked), a double chevron pointing where the block will fly.
 Canvas LauncherBlock(const Theme& t) {
-    Canvas c(160, 160);
-    Bevel(c, {0, 0, 160, 160}, t.tileRadius, t.tileLip, t.lock, t.gloss * 0.7f);
-    Shape inset = shape::RoundRect({14, 14, 132, 160 - t.tileLip - 28}, std::max(6.f, t.tileRadius - 8));
-    c.Fill(shape::Outline(inset, 1.2f), Darken(t.lock, 0.25f), 0.5f);
+    Canvas c = LockTile(t);
     Box b{80, 76, 92};
     Shape chevrons = shape::Union(
         shape::Union(Seg(b, -0.26f, -0.02f, 0, -0.28f, 0.07f), Seg(b, 0, -0.28f, 0.26f, -0.02f, 0.07f)),
