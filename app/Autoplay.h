@@ -7,7 +7,7 @@
 #include <iosfwd>
 #include <vector>
 
-#include "systems/progress/BoardSize.h"
+#include "game/board/BoardSize.h"
 
 namespace pellux::app {
 

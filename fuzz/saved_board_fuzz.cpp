@@ -1,11 +1,11 @@
 // The saved board ("Save_Box"): any text is refused or read as a board that writes back to itself.
-// fuzz-sources: systems/progress/SavedBoard.cpp
+// fuzz-sources: game/board/SavedBoard.cpp
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "systems/progress/BoardSize.h"
-#include "systems/progress/SavedBoard.h"
+#include "game/board/BoardSize.h"
+#include "game/board/SavedBoard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -49,9 +49,7 @@ controll_game::controll_game() {
 void controll_game::Awake() {
     if (!ClaimInstance()) return;
     LinkPlayScene();
-    intMAX = 6;
-    listIntrd.clear();
-    for (int p = 1; p <= intMAX; ++p) listIntrd.push_back(1 << p);
+    BuildSpawnTable();
     if (PlayerPrefs::GetInt("endgame_new") == 1) {
         gameould = true;
         score = PlayerPrefs::GetInt("Save_Score");
@@ -259,25 +257,13 @@ void controll_game::clickTN(int a) {
     if (unlockTask) StopCoroutine(unlockTask);
     unlockTask = StartCoroutine(showoffCheck(5));
 
-    checkperfect = false;
-    slcompliment = 0;
-    intdem = 0;
-    lstAllWaitCheck.clear();
-    lstWaitCheck->clear();
-    indexDiction = 0;
-    currentIndex = 0;
-
+    BeginShot();
     button_flow* block = SpawnBlock(a, *blockTemplate, Txtok[a]->transform()->position());
     txtIntOK = block->gameObject();
-    if (rd < 0 || rd >= static_cast<int>(listIntrd.size())) rd = 0;
-    block->id = listIntrd[rd];
+    block->id = ShotValue();
     ShowFace(block);
-
-    AddCheckList(block, false);
-    if (lstWaitCheck->empty()) lstWaitCheck = lstAllWaitCheck[0];
-
-    AIRandom();
-    TakeNextFromAI();
+    ShotPlaced(block);
+    DrawNext();
     ShowNextBlock();
 }
 
@@ -303,14 +289,6 @@ button_flow* controll_game::SpawnBlock(int c, const engine::Template& block, std
     return b;
 }
 
-void controll_game::TakeNextFromAI() {
-    for (int i = 0; i < static_cast<int>(listIntrd.size()); ++i)
-        if (listIntrd[i] == AI_good) {
-            rd = i;
-            return;
-        }
-}
-
 engine::IEnumerator controll_game::showBox(float seconds, int a) {
     co_await engine::WaitForSeconds(seconds);
     if (boxCLick[a]) boxCLick[a]->SetEnabled(true);
@@ -333,12 +311,6 @@ void controll_game::taptap() {
 
 void controll_game::dsadasd11() {
     okplay = true;
-}
-
-int controll_game::hamnguoc(int a) {
-    for (int k = 0; k <= 19; ++k)
-        if ((1 << k) == a) return k;
-    return 0;
 }
 
 void controll_game::InstanInt(int a) {
@@ -369,21 +341,13 @@ void controll_game::thaydoiToado() {
 // ---- helpers -----------------------------------------------------------------------------------
 
 button_flow* controll_game::BottomBlock(int c, bool settledOnly) const {
-    button_flow* best = nullptr;
-    for (const auto& ref : list_all) {
-        button_flow* b = ref.get();
-        if (!b || b->cot != c || (settledOnly && !b->checkok)) continue;
-        if (!best || b->hang > best->hang) best = b;
-    }
-    return best;
+    std::optional<engine::Ref<button_flow>> bottom = BottomOf(c, settledOnly);
+    return bottom ? bottom->get() : nullptr;
 }
 
 std::vector<button_flow*> controll_game::ColumnBlocks(int c) const {
     std::vector<button_flow*> out;
-    for (const auto& ref : list_all)
-        if (button_flow* b = ref.get(); b && b->cot == c) out.push_back(b);
-    std::stable_sort(out.begin(), out.end(),
-                     [](button_flow* x, button_flow* y) { return x->hang < y->hang; });
+    for (const auto& ref : ColumnOf(c)) out.push_back(ref.get());
     return out;
 }
 

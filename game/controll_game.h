@@ -1,6 +1,7 @@
 #pragma once
-// The game controller of the play scene: the board, the shot, merge resolution and scoring, the
-// next block, and the saved board. One per play scene.
+// The game controller of the play scene. The rules of the board are game/board's; the controller
+// plays their steps with the scene's objects, animation, sound and the store: the shot, merges and
+// scoring, the next block, the saved board. One per play scene.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -16,8 +17,9 @@
 #include "engine/core/Template.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
-#include "systems/progress/BoardSize.h"
-#include "systems/progress/SavedBoard.h"
+#include "game/board/BoardRules.h"
+#include "game/board/BoardSize.h"
+#include "game/board/SavedBoard.h"
 #include "systems/progress/Scrpit_Coin.h"
 #include "systems/progress/click_main.h"
 
@@ -32,10 +34,15 @@ class Transform;
 class button_flow;
 class run_obj;
 
-class controll_game : public engine::Component, public engine::Singleton<controll_game> {
+class controll_game : public engine::Component,
+                      public engine::Singleton<controll_game>,
+                      public pellux::board::BoardRules<controll_game, engine::Ref<button_flow>> {
+    using Rules = pellux::board::BoardRules<controll_game, engine::Ref<button_flow>>;
+    friend Rules;
+
   public:
-    using CheckList = std::vector<engine::Ref<button_flow>>;
-    using CheckListPtr = std::shared_ptr<CheckList>;
+    using CheckList = Rules::CheckList;
+    using CheckListPtr = Rules::CheckListPtr;
 
     controll_game();
 
@@ -171,13 +178,8 @@ class controll_game : public engine::Component, public engine::Singleton<control
     std::vector<engine::Ref<engine::Text>> themeAccent;
     std::array<std::string, kThemeCount> newcolorTxtPanel{"#FFFFFF", "#5A4E40", "#1D5C56"};
 
-    // ---- board ----
+    // ---- board (hang, listIntrd, intMAX, rd, AI_good and score are the rules') ----
     CheckList list_all;
-    std::array<int, kColumns> hang{};
-    std::vector<int> listIntrd;
-    int intMAX = 6;
-    int rd = 0;
-    int AI_good = 0;
     bool checkClick = false;
     bool checkEndGame = false;
     bool okplay = false;
@@ -189,25 +191,12 @@ class controll_game : public engine::Component, public engine::Singleton<control
     engine::Ref<engine::GameObject> txtIntPoint;  // slot created last
     engine::Ref<engine::GameObject> txtIntOK;     // block created last
 
-    // ---- merge resolution ----
-    std::map<int, CheckListPtr> lstAllWaitCheck;
-    CheckListPtr lstWaitCheck = std::make_shared<CheckList>();
-    int indexDiction = 0;
-    int currentIndex = 0;
-    bool isChecking = false;
-    std::vector<int> lstCol;
-    int intdem = 0;
-    int slcompliment = 0;
-    bool checkperfect = false;
-    int score = 0;
+    // ---- merge resolution (the batches and the shot's counters are the rules') ----
     bool cameraRUn = false;
     bool boolFirt = false;
     int compliment = -1;  // the compliment child shown, or -1
 
-    // ---- next block ----
-    std::array<int, 5> lvscore{4096, 8192, 16384, 32768, 65536};
-    std::vector<int> listgood1;
-    int maxID = 0;
+    // ---- next block (lvscore, listgood1 and maxID are the rules') ----
     float vitriDown = 0;
 
     // ---- descent ----
@@ -255,37 +244,23 @@ class controll_game : public engine::Component, public engine::Singleton<control
     engine::IEnumerator showoffCheck(float timex);
     void taptap();
     void dsadasd11();
-    static int hamnguoc(int a);
     void InstanInt(int a);
     void hdh();
     std::vector<button_flow*> Get_Flow(int col, int row) const;
     button_flow* GetFirstIndex(int index) const;
     void thaydoiToado();
 
-    // ---- merge resolution ----
-    void AddCheckList(button_flow* model, bool isIncrease);
-    void OnBoxMoveDone();
-    void BeginChecking();
-    void checkadd(button_flow* model);
+    // ---- merge resolution (AddCheckList, OnBoxMoveDone, BeginChecking, checkadd, CheckKingDone
+    // and the close-up are the rules') ----
     engine::IEnumerator RunningCheckEat(button_flow* model);
     // The examination itself; RunningCheckEat ends every one of them the same way.
     engine::IEnumerator ExamineMerge(button_flow* model);
-    void CheckKingDone(button_flow* model);
-    // Re-rows the blocks of every column in lstCol and sets hang to match.
-    void CloseUpColumns();
     engine::IEnumerator IEvc(float time, engine::Transform* model);
     void addscore(int txtscore, engine::Transform* target);
     engine::IEnumerator hindeTXT(float time, int a);
     void ResetRows();
     void addManhvo(engine::Transform* vitri);
     engine::IEnumerator thaydoix(float time);
-
-    // ---- next block ----
-    int randomNumber(const std::vector<int>& probabilityEnemy, int k);
-    void AIRandom();
-    void th1(int a);
-    // rd = the spawn index whose value is AI_good, when there is one.
-    void TakeNextFromAI();
 
     // ---- saved board ----
     void saveBox();
@@ -421,6 +396,25 @@ class controll_game : public engine::Component, public engine::Singleton<control
     std::string TypeName() const override { return "controll_game"; }
 
   private:
+    // ---- what the rules ask of the scene ----
+    const CheckList& BlocksInOrder() const { return list_all; }
+    static bool BlockPresent(const engine::Ref<button_flow>& b) { return b.get() != nullptr; }
+    static bool BlockAlive(const engine::Ref<button_flow>& b);
+    static int BlockValue(const engine::Ref<button_flow>& b);
+    static int BlockColumn(const engine::Ref<button_flow>& b);
+    static int BlockRow(const engine::Ref<button_flow>& b);
+    static bool BlockGold(const engine::Ref<button_flow>& b);
+    static bool BlockMoving(const engine::Ref<button_flow>& b);
+    static bool BlockSettled(const engine::Ref<button_flow>& b);
+    bool LowForAssist(const engine::Ref<button_flow>& b) const;
+    void StartExamination(const engine::Ref<button_flow>& b);
+    void NudgeBoard();
+    static void MoveToRow(const engine::Ref<button_flow>& b, int row);
+    void TakeOffBoard(const engine::Ref<button_flow>& b);
+    static void SetMergedValue(const engine::Ref<button_flow>& b, int value);
+    int PoolDraw();
+    static int RandomRange(int lo, int hi);
+
     void NewGame();
     void Resolved();
     // Adds a block record to the board as a saved board does.

@@ -21,11 +21,11 @@ int controll_game::ClampCount(int stored) {
 }
 
 int64_t controll_game::SwitchPrice() const {
-    return int64_t{slRd} * 50 + 50;
+    return pellux::board::SwitchPrice(slRd);
 }
 
 int64_t controll_game::PushPrice() const {
-    return int64_t{slUp} * 200 + 200;
+    return pellux::board::PushPrice(slUp);
 }
 
 int controll_game::CoinBalance() const {

@@ -34,17 +34,8 @@ void controll_game::addGold() {
         addtest();
         return;
     }
-    std::vector<int> weights;
-    if (maxID <= 64)
-        weights = {7, 93};
-    else if (maxID <= 512)
-        weights = {10, 90};
-    else if (maxID <= 2048)
-        weights = {5, 95};
-    else if (maxID < 16384)
-        return;
-    else
-        weights = {2, 98};
+    const std::vector<int> weights = pellux::board::GoldWeights(maxID);
+    if (weights.empty()) return;
     if (randomNumber(weights, 100) != 0) return;
     checkgold = true;
     addtest();

@@ -1,4 +1,5 @@
-// Merge resolution: check batches, examinations, merges, score, compliments, closing up columns.
+// Merge resolution as the play scene shows it: the rules (game/board/BoardRules.h) decide, and here
+// blocks fly, the camera shakes, faces change, the score and hint are stored, sounds play.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -27,72 +28,54 @@ namespace {
 bool Alive(const button_flow* b) {
     return b && b->gameObject() && !b->gameObject()->isDestroying();
 }
-
-bool Contains(const controll_game::CheckList& list, const button_flow* b) {
-    return std::any_of(list.begin(), list.end(), [b](const Ref<button_flow>& r) { return r.get() == b; });
-}
-
-void Remove(controll_game::CheckList& list, const button_flow* b) {
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [b](const Ref<button_flow>& r) { return r.get() == b || !Alive(r.get()); }),
-               list.end());
-}
-
-void PruneDead(controll_game::CheckList& list) {
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [](const Ref<button_flow>& r) { return !Alive(r.get()); }),
-        list.end());
-}
-
-// The value after absorbing n blocks. Beyond 2^30 the board keeps 2^30 rather than overflow.
-int Doubled(int value, size_t n) {
-    int64_t v = value;
-    for (size_t i = 0; i < n && v < (int64_t{1} << 30); ++i) v *= 2;
-    return static_cast<int>(std::min<int64_t>(v, int64_t{1} << 30));
-}
 }  // namespace
 
-// ---- batches -----------------------------------------------------------------------------------
+// ---- what the rules ask of the scene -----------------------------------------------------------
 
-void controll_game::AddCheckList(button_flow* model, bool isIncrease) {
-    if (isIncrease) {
-        int key = static_cast<int>(lstAllWaitCheck.size());
-        lstAllWaitCheck.insert_or_assign(key,
-                                         std::make_shared<CheckList>(CheckList{Ref<button_flow>(model)}));
-        return;
-    }
-    auto it = lstAllWaitCheck.find(indexDiction);
-    if (it == lstAllWaitCheck.end() || !it->second) {
-        lstAllWaitCheck.insert_or_assign(indexDiction,
-                                         std::make_shared<CheckList>(CheckList{Ref<button_flow>(model)}));
-        return;
-    }
-    if (!Contains(*it->second, model)) it->second->emplace_back(model);
+bool controll_game::BlockAlive(const Ref<button_flow>& b) {
+    return Alive(b.get());
 }
-
-void controll_game::OnBoxMoveDone() {
-    PruneDead(*lstWaitCheck);
-    for (const auto& ref : *lstWaitCheck)
-        if (ref->isMoving) return;
-    currentIndex = 0;
-    BeginChecking();
+int controll_game::BlockValue(const Ref<button_flow>& b) {
+    return b->id;
 }
-
-void controll_game::BeginChecking() {
-    CheckListPtr batch = lstWaitCheck;
-    PruneDead(*batch);
-    if (currentIndex < static_cast<int>(batch->size()))
-        checkadd((*batch)[currentIndex].get());
-    else if (batch->empty())
-        CheckKingDone(nullptr);
-    else
-        CheckKingDone((*batch)[0].get());
+int controll_game::BlockColumn(const Ref<button_flow>& b) {
+    return b->cot;
 }
-
-void controll_game::checkadd(button_flow* model) {
-    if (!Alive(model) || model->gold) return;
-    if (!isChecking) StartCoroutine(RunningCheckEat(model));
+int controll_game::BlockRow(const Ref<button_flow>& b) {
+    return b->hang;
+}
+bool controll_game::BlockGold(const Ref<button_flow>& b) {
+    return b->gold;
+}
+bool controll_game::BlockMoving(const Ref<button_flow>& b) {
+    return b->isMoving;
+}
+bool controll_game::BlockSettled(const Ref<button_flow>& b) {
+    return b->checkok;
+}
+bool controll_game::LowForAssist(const Ref<button_flow>& b) const {
+    return b->transform()->position().y <= vitriDown;
+}
+void controll_game::StartExamination(const Ref<button_flow>& b) {
+    StartCoroutine(RunningCheckEat(b.get()));
+}
+void controll_game::NudgeBoard() {
     StartCoroutine(thaydoix(0));
+}
+void controll_game::MoveToRow(const Ref<button_flow>& b, int row) {
+    b->SetRow(row, false);
+}
+void controll_game::TakeOffBoard(const Ref<button_flow>& b) {
+    button_flow* gone = b.get();
+    list_all.erase(
+        std::remove_if(list_all.begin(), list_all.end(),
+                       [gone](const Ref<button_flow>& r) { return r.get() == gone || !Alive(r.get()); }),
+        list_all.end());
+    if (Alive(gone)) gone->DestroyThis();
+}
+void controll_game::SetMergedValue(const Ref<button_flow>& b, int value) {
+    b->id = value;
+    b->checkok = true;
 }
 
 void controll_game::Resolved() {
@@ -103,71 +86,7 @@ void controll_game::Resolved() {
     if (settling) saveBox();
 }
 
-void controll_game::CheckKingDone(button_flow* model) {
-    auto nextBatch = [this] {
-        if (indexDiction < static_cast<int>(lstAllWaitCheck.size()) - 1) {
-            ++indexDiction;
-            CheckListPtr& next = lstAllWaitCheck[indexDiction];
-            if (!next) next = std::make_shared<CheckList>();
-            lstWaitCheck = next;
-            currentIndex = 0;
-            BeginChecking();
-        } else {
-            lstWaitCheck->clear();
-            lstAllWaitCheck.clear();
-            indexDiction = 0;
-            Resolved();
-        }
-        addGold();
-    };
-    if (!model) {
-        lstWaitCheck->clear();
-        lstAllWaitCheck.clear();
-        indexDiction = 0;
-        Resolved();
-        return;
-    }
-    CheckListPtr batch = lstWaitCheck;
-    if (!Contains(*batch, model)) {
-        Resolved();
-        addGold();
-        return;
-    }
-    if (batch->size() == 1) {
-        batch->clear();
-        nextBatch();
-        return;
-    }
-    if (currentIndex < static_cast<int>(batch->size()) - 1) {
-        ++currentIndex;
-        BeginChecking();
-        addGold();
-        return;
-    }
-    nextBatch();
-}
-
 // ---- one examination ---------------------------------------------------------------------------
-
-namespace {
-struct Counting {
-    controll_game& game;
-    // Ends every examination: counts it and judges the shot's compliment at the third.
-    void operator()() const {
-        game.intdem += 1;
-        if (game.intdem < 3 || game.checkperfect) return;
-        game.checkperfect = true;
-        int k = game.slcompliment >= 4 ? 2 : game.slcompliment == 3 ? 1 : game.slcompliment == 2 ? 0 : -1;
-        if (k < 0 || !game.txtcompliment) return;
-        if (engine::Transform* child = game.txtcompliment->transform().GetChild(k))
-            child->gameObject()->SetActive(true);
-        game.txtcompliment->SetActive(true);
-        game.compliment = k;
-        game.showCoin(k + 1);
-        game.StartCoroutine(game.hindeTXT(0.8f, k));
-    }
-};
-}  // namespace
 
 engine::IEnumerator controll_game::RunningCheckEat(button_flow* model) {
     // Every examination ends here, whichever way it went. Once the game has ended it only counts,
@@ -176,46 +95,26 @@ engine::IEnumerator controll_game::RunningCheckEat(button_flow* model) {
         co_await ExamineMerge(model);
         okok = false;
     }
-    Counting{*this}();
+    const int k = CountExamination();
+    if (k < 0 || !txtcompliment) co_return;
+    if (engine::Transform* child = txtcompliment->transform().GetChild(k))
+        child->gameObject()->SetActive(true);
+    txtcompliment->SetActive(true);
+    compliment = k;
+    showCoin(k + 1);
+    StartCoroutine(hindeTXT(0.8f, k));
 }
 
 engine::IEnumerator controll_game::ExamineMerge(button_flow* modelPtr) {
     Ref<button_flow> model = modelPtr;
-    button_flow* m = model.get();
-    const int value = m->id, col = m->cot, row = m->hang;
-    Ref<button_flow> above;
-    CheckList absorbed;
-    for (const auto& ref : list_all) {
-        button_flow* b = ref.get();
-        if (!Alive(b) || b == m || b->gold || b->id != value) continue;
-        bool up = b->cot == col && b->hang == row - 1;
-        bool side = b->hang == row && std::abs(b->cot - col) == 1;
-        if (up && !above) above = b;
-        if (up || side) absorbed.emplace_back(b);
-    }
-
-    button_flow* first = lstWaitCheck->empty() ? nullptr : lstWaitCheck->front().get();
-    if (!absorbed.empty() && first && Contains(absorbed, first)) {
-        // The first block of a batch absorbs rather than being absorbed.
-        checkadd(first);
-        co_return;
-    }
-    if (absorbed.empty()) {
-        isChecking = false;
-        CheckKingDone(m);
-        co_return;
-    }
-
-    lstCol.clear();
-    isChecking = true;
+    const Examination e = BeginExamination(model);
+    if (e.kind != Examination::kMerge) co_return;
     okok = true;
-    // The columns are taken now: a block that is gone by step 1 no longer tells its column, yet
-    // that column still has to close up.
-    std::vector<int> absorbedCols;
-    for (const auto& ref : absorbed) absorbedCols.push_back(ref->cot);
+    button_flow* m = model.get();
+    const Ref<button_flow> above = e.above ? *e.above : Ref<button_flow>();
     Ref<GameObject> heldSlot;
     Ref<engine::Transform> effectTarget;
-    if (absorbed.size() == 1 && above && absorbed[0] == above) {
+    if (e.MovesUp()) {
         m->DestroyObFollow();
         m->objFlow = above->objFlow;
         m->isMoving = true;
@@ -225,7 +124,7 @@ engine::IEnumerator controll_game::ExamineMerge(button_flow* modelPtr) {
         effectTarget = above->transform();
     } else {
         if (above) heldSlot = above->objFlow;
-        for (const auto& ref : absorbed) {
+        for (const auto& ref : e.absorbed) {
             button_flow* b = ref.get();
             if (b != above.get()) b->DestroyObFollow();
             b->objFlow = m->objFlow;
@@ -239,35 +138,15 @@ engine::IEnumerator controll_game::ExamineMerge(button_flow* modelPtr) {
     StartCoroutine(IEvc(0.1f, effectTarget.get()));
     co_await engine::WaitForSeconds(0.15);
 
+    if (heldSlot && e.absorbed.size() > 1) RemoveSlot(heldSlot.get(), e.column);
+    // Taken off the board meanwhile (developer tool): nothing is made, but the absorbed blocks are
+    // gone all the same and their columns close up.
+    if (!TakeAbsorbed(model, e)) co_return;
     m = model.get();
-    if (heldSlot && absorbed.size() > 1) RemoveSlot(heldSlot.get(), col);
-    lstCol.push_back(col);
-    for (size_t i = 0; i < absorbed.size(); ++i) {
-        button_flow* b = absorbed[i].get();
-        Remove(list_all, b);
-        Remove(*lstWaitCheck, b);
-        if (std::find(lstCol.begin(), lstCol.end(), absorbedCols[i]) == lstCol.end())
-            lstCol.push_back(absorbedCols[i]);
-        if (Alive(b)) b->DestroyThis();
-        StartCoroutine(thaydoix(0));
-    }
-    if (!Alive(m)) {
-        // Taken off the board meanwhile (developer tool): nothing is made, but the absorbed
-        // blocks are gone all the same and their columns close up.
-        isChecking = false;
-        CloseUpColumns();
-        co_return;
-    }
-    if (CameraShake* shake = CameraShake::instance.get()) {
-        cameraRUn = !cameraRUn;
+    cameraRUn = !cameraRUn;
+    if (CameraShake* shake = CameraShake::instance.get())
         shake->AddShake(cameraRUn ? Vector3(1, 0, 0) : Vector3(-1, 0, 0), false);
-    } else {
-        cameraRUn = !cameraRUn;
-    }
-    slcompliment += static_cast<int>(absorbed.size());
-    m->id = Doubled(m->id, absorbed.size());
-    m->checkok = true;
-    addscore(m->id, m->transform());
+    addscore(Grow(model, e), m->transform());
     ShowFace(m);
     if (!boolFirt) {
         boolFirt = true;
@@ -287,23 +166,7 @@ engine::IEnumerator controll_game::ExamineMerge(button_flow* modelPtr) {
     controll_sound::Play2D(EffectName::eat_box, 0, 1);
     m = model.get();
     if (Alive(m)) MilestoneCheck(m->id);
-    isChecking = false;
-    m = model.get();
-    if (Alive(m)) {
-        button_flow* head = lstWaitCheck->empty() ? nullptr : lstWaitCheck->front().get();
-        if (!lstCol.empty() && head != m) AddCheckList(m, true);
-    }
-    CloseUpColumns();
-}
-
-void controll_game::CloseUpColumns() {
-    for (int c : lstCol) {
-        if (c < 0 || c >= kColumns) continue;
-        std::vector<button_flow*> blocks = ColumnBlocks(c);
-        for (size_t i = 0; i < blocks.size(); ++i)
-            if (Alive(blocks[i])) blocks[i]->SetRow(static_cast<int>(i), false);
-        hang[c] = static_cast<int>(blocks.size());
-    }
+    FinishMerge(model);
 }
 
 // ---- effects and score -------------------------------------------------------------------------
@@ -317,7 +180,7 @@ engine::IEnumerator controll_game::IEvc(float time, engine::Transform* model) {
 }
 
 void controll_game::addscore(int txtscore, engine::Transform* target) {
-    if (score >= txtscore) return;
+    if (!RaiseScore(txtscore)) return;
     if (txtIntRUn && target) {
         Vector3 at = target->position();
         if (GameObject* t = PoolsControll::GetObjectPool(txtIntRUn)) {
@@ -327,7 +190,6 @@ void controll_game::addscore(int txtscore, engine::Transform* target) {
                 label->text = "+" + std::to_string(txtscore);
         }
     }
-    score = txtscore;
     if (txt_Score) txt_Score->text = std::to_string(score);
     engine::PlayerPrefs::SetInt("Save_Score", score);
     engine::PlayerPrefs::Save();

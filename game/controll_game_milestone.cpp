@@ -61,8 +61,8 @@ bool controll_game::MilestonePanelOpen() const {
 }
 
 void controll_game::MilestoneCheck(int value) {
-    const int a = hamnguoc(value) - 11;
-    if (a < 0 || a > 8 || (1 << (a + 11)) != value || MilestoneFlag(a)) return;
+    const int a = pellux::board::MilestoneIndex(value);
+    if (a < 0 || MilestoneFlag(a)) return;
     if (a == 0) check2048 = true;
     if (PlayerPrefs::GetInt(MilestoneKey(a)) == 1) return;
     for (int i = 0; i <= a; ++i) MilestoneFlag(i) = true;
@@ -101,7 +101,7 @@ void controll_game::PUUP(int a, int) {
     SetActive(objPup, true);
     if (numPuup) numPuup->text = numPuupString[a];
     // 2048 keeps the amount it finds: 0 at scene start, or that of a panel opened before.
-    if (a >= 1) coineff = 5 << (a - 1);
+    coineff = pellux::board::MilestoneReward(a, coineff);
     ShowNumber(objchidPup[5], int64_t{coineff} * 2);
     ShowNumber(objchidPup[7], coineff);
     if (effcoin) effcoin->text = std::to_string(coineff);

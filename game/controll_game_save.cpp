@@ -1,5 +1,5 @@
 // The controller's side of the saved board: writing it and rebuilding it (the format is
-// systems/progress/SavedBoard).
+// game/board/SavedBoard).
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Effects.h"

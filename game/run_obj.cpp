@@ -25,19 +25,11 @@ run_obj::run_obj() {
 }
 
 float run_obj::StartSpeedFor(int savedScore) {
-    if (savedScore < 2048) return 18;
-    if (savedScore < 8192) return 24;
-    if (savedScore < 32768) return 30;
-    if (savedScore < 65536) return 36;
-    return 42;
+    return pellux::board::StartSpeedFor(savedScore);
 }
 
 float run_obj::SpeedFor(int score) {
-    if (score < 4096) return 12;
-    if (score < 8192) return 18;
-    if (score < 16384) return 24;
-    if (score < 32768) return 30;
-    return 36;
+    return pellux::board::SpeedFor(score);
 }
 
 void run_obj::Start() {

@@ -9,8 +9,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
+#include "game/board/BoardSize.h"
 #include "scenes/SceneKit.h"
-#include "systems/progress/BoardSize.h"
 
 class controll_game;
 class controllDaily;

@@ -1,51 +1,18 @@
-// Merge resolution through the play scene: what a shot absorbs, how chains run, the score and the
-// per-shot compliment.
+// Merge resolution through the play scene: the board's cases end where the plain board ends them,
+// with every block in its slot; the score, the camera and the hint as the scene shows them.
 #include <set>
 
 #include "engine/physics/Physics2D.h"
 #include "game/CameraShake.h"
 #include "systems/ui/Scrpit_Text.h"
+#include "tests/game/board/MergeCases.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/GameFixture.h"
 
 using testsupport::GameFixture;
 
 namespace {
-struct MergeCase {
-    const char* name;
-    std::vector<std::vector<int>> board;  // columns, top row first
-    int column, value;                    // the shot
-    std::vector<std::vector<int>> after;
-    int score, absorbed, compliment;  // compliment: -1 none, 0 cool, 1 great, 2 perfect
-};
-void PrintTo(const MergeCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-const MergeCase kCases[] = {
-    {"only the block above: moves up into its place", {{8}}, 0, 8, {{16}}, 16, 1, -1},
-    {"above and both sides at once: times eight",
-     {{16, 4}, {4}, {16, 4}},
-     1,
-     4,
-     {{16}, {32}, {16}},
-     32,
-     3,
-     -1},
-    {"a match below is absorbed from below", {{2, 8, 16, 16}, {}}, 1, 2, {{8, 32}, {4}}, 32, 2, -1},
-    {"two-step chain judged cool at the third step", {{16, 8}}, 0, 8, {{32}}, 32, 2, 0},
-    {"four absorbed within three steps is perfect",
-     {{16, 8, 4}, {32, 4}, {16, 8, 4}},
-     1,
-     4,
-     {{16, 8}, {64}, {16, 8}},
-     64,
-     4,
-     2},
-    {"blocks absorbed after the judgement do not count", {{32, 16, 8, 4}}, 0, 4, {{64}}, 64, 4, 1},
-    {"past the last face", {{524288, 2, 524288}, {64}}, 1, 2, {{1048576}, {64, 4}}, 1048576, 2, 0},
-};
-
+using boardcases::MergeCase;
 class MergeCases : public GameFixture, public ::testing::WithParamInterface<MergeCase> {};
 }  // namespace
 
@@ -81,12 +48,13 @@ TEST_P(MergeCases, ResolveToTheExpectedBoard) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Board, MergeCases, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string n;
-    for (const char* p = info.param.name; *p; ++p)
-        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Board, MergeCases, ::testing::ValuesIn(boardcases::kMergeCases),
+                         [](const auto& info) {
+                             std::string n;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
 
 TEST_F(GameFixture, TheLargestBlockHasAFaceOfItsOwnAndSavesExactly) {
     PlayBoard({{524288, 2, 524288}, {64}});
@@ -97,24 +65,6 @@ TEST_F(GameFixture, TheLargestBlockHasAFaceOfItsOwnAndSavesExactly) {
     EXPECT_NE(big->faceImage->sprite, game().boxImage.at(18));
     EXPECT_FALSE(big->faceLabel->gameObject()->activeSelf());
     EXPECT_NE(engine::PlayerPrefs::GetString("Save_Box").find("\"IDbox\":1048576"), std::string::npos);
-}
-
-TEST_F(GameFixture, TheFirstBlockOfABatchIsExaminedInPlaceOfTheBlockBelowIt) {
-    PlayBoard({{8, 8}});
-    controll_game& g = game();
-    button_flow* top = g.ColumnBlocks(0)[0];
-    button_flow* below = g.ColumnBlocks(0)[1];
-    // A batch whose first block sits directly above a block of the same value, which is examined.
-    g.checkClick = true;
-    g.lstAllWaitCheck.clear();
-    g.lstAllWaitCheck[0] = std::make_shared<controll_game::CheckList>(controll_game::CheckList{top, below});
-    g.lstWaitCheck = g.lstAllWaitCheck[0];
-    g.indexDiction = 0;
-    g.currentIndex = 1;
-    g.BeginChecking();
-    ASSERT_TRUE(StepUntil([&] { return !g.checkClick && Settled(); }, 3));
-    EXPECT_EQ(Board(), BoardOf({{8, 8}})) << "the first block does not look down, so nothing merges";
-    EXPECT_EQ(g.intdem, 2) << "the passed examination and the first block's own both count";
 }
 
 TEST_F(GameFixture, ScoreIsTheLargestMergeAndTheCameraKicksRightThenLeft) {

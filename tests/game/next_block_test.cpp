@@ -1,4 +1,5 @@
-// The next block: the weighted pick over the run's pool, helpful and random picks.
+// The next block in the play scene: the run's pool, and helpful picks by the board's height on
+// screen (the draw itself: tests/game/board/).
 #include <algorithm>
 #include <set>
 
@@ -6,24 +7,6 @@
 #include "tests/support/GameFixture.h"
 
 using testsupport::GameFixture;
-
-TEST_F(GameFixture, WeightedPickFallsBackToZeroBeyondTheWeights) {
-    LoadGame();
-    auto& pool = backsave::instance->randomNumber;
-    struct Case {
-        std::vector<int> w;
-        int k, drawn, expected;
-    };
-    const Case cases[] = {
-        {{30, 40}, 100, 0, 0},  {{30, 40}, 100, 29, 0}, {{30, 40}, 100, 30, 1},  {{30, 40}, 100, 69, 1},
-        {{30, 40}, 100, 70, 0}, {{30, 40}, 100, 99, 0}, {{30, 40}, 100, 530, 1}, {{5, 90}, 100, 94, 1},
-        {{30, 40}, 0, 35, 1},   {{30, 40}, 0, 135, 0},  {{30, 40}, -1, 99, 0},   {{0, 40}, -1, 99, 1},
-    };
-    for (const Case& c : cases) {
-        std::fill(pool.begin(), pool.end(), c.drawn);
-        EXPECT_EQ(game().randomNumber(c.w, c.k), c.expected) << "drawn " << c.drawn << " k " << c.k;
-    }
-}
 
 TEST_F(GameFixture, PoolHoldsEachNumberOnceAndSurvivesReplay) {
     LoadGame();
@@ -37,21 +20,6 @@ TEST_F(GameFixture, PoolHoldsEachNumberOnceAndSurvivesReplay) {
     EXPECT_EQ(backsave::instance->randomNumber, pool) << "built once per run";
     EXPECT_EQ(engine::World::FindObjectsOfType<backsave>().size(), 1u)
         << "the copy in the reloaded scene went";
-}
-
-TEST_F(GameFixture, RandomPickNeverOffersEightOrThirtyTwo) {
-    LoadGame();
-    // The random pick leaves an index 0 to 5 in AI_good; the indices 2 and 4 name the spawn values
-    // 2 and 4, so 8 and 32 never come next.
-    std::set<int> picked, offered;
-    for (int i = 0; i < 600; ++i) {
-        game().th1(0);
-        picked.insert(game().AI_good);
-        game().TakeNextFromAI();
-        offered.insert(game().listIntrd.at(game().rd));
-    }
-    EXPECT_EQ(picked, (std::set<int>{0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(offered, (std::set<int>{2, 4, 16, 64}));
 }
 
 namespace {

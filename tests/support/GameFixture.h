@@ -31,13 +31,14 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "game/board/SavedBoard.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
 #include "scenes/Scenes.h"
 #include "systems/progress/SaveLoad.h"
-#include "systems/progress/SavedBoard.h"
 #include "systems/progress/controllDaily.h"
+#include "tests/support/BoardText.h"
 
 namespace testsupport {
 
@@ -227,14 +228,7 @@ class GameFixture : public ::testing::Test {
     }
     // Columns as BoardText writes them, for expectations: {{16, 8}, {}, ...}.
     static std::string BoardOf(const std::vector<std::vector<int>>& columns) {
-        std::string out;
-        for (int c = 0; c < 5; ++c) {
-            out += std::to_string(c) + ":";
-            if (c < static_cast<int>(columns.size()))
-                for (int v : columns[c]) out += " " + std::to_string(v);
-            out += "\n";
-        }
-        return out;
+        return testsupport::BoardOf(columns);
     }
 };
 

@@ -32,7 +32,7 @@
 #include "engine/core/Log.h"
 #include "engine/os/LocalClock.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "systems/progress/SavedBoard.h"
+#include "game/board/SavedBoard.h"
 
 extern char** environ;
 

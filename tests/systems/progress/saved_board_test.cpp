@@ -1,5 +1,5 @@
 // The saved board: its JSON, when it is written, and a continued game rebuilt from it.
-#include "systems/progress/SavedBoard.h"
+#include "game/board/SavedBoard.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "game/board/BoardSize.h"
 #include "game/run_obj.h"
-#include "systems/progress/BoardSize.h"
 #include "systems/progress/backsave.h"
 #include "systems/progress/controll_sound.h"
 #include "tests/support/CaseName.h"

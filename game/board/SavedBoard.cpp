@@ -1,10 +1,10 @@
-#include "systems/progress/SavedBoard.h"
+#include "game/board/SavedBoard.h"
 
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
 
-#include "systems/progress/BoardSize.h"
+#include "game/board/BoardSize.h"
 
 using nlohmann::ordered_json;
 
