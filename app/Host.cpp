@@ -124,13 +124,13 @@ void Host::LoadFirstScene() {
     engine::SceneManager::LoadScene(0);
 }
 
-void Host::Frame(double seconds) {
+void Host::Frame(double seconds, bool draw) {
     auto& ads = platform::ads::AdScreen::Get();
     // Ad events from other threads land before the frame, so headless runs repeat exactly.
     if (opts_.headless) platform::ads::AdInventory::Get().WaitForPendingEvents();
     ads.Tick(seconds);
     ReserveBannerStrip();
-    R().renderEnabled = drawEveryFrame_;
+    R().renderEnabled = drawEveryFrame_ && draw;
     // A full-screen ad covers the game: its frames stand still, as on a phone, and the ad's own
     // countdown is drawn over the last one.
     bool sceneChanged = false;
@@ -142,7 +142,7 @@ void Host::Frame(double seconds) {
         engine::WebRequests::Advance();
     }
     const int64_t presentedBefore = framesPresented_;
-    if (drawEveryFrame_) Present(sceneChanged);
+    if (drawEveryFrame_ && draw) Present(sceneChanged);
     if (!opts_.frameTimes.empty())
         frameTimes_.push_back({SDL_GetPerformanceCounter(), framesPresented_ > presentedBefore});
 }
@@ -216,6 +216,7 @@ bool Host::PumpEvents() {
 }
 
 void Host::HandleEvent(const SDL_Event& e) {
+    ++eventsHandled_;
     auto& input = engine::Input::Get();
     auto& world = engine::World::Get();
     switch (e.type) {

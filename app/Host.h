@@ -25,9 +25,9 @@ class Host {
     bool Start(const Options& opts);
     // Queues the loading scene; it opens the play scene by itself.
     void LoadFirstScene();
-    // One frame of the given length. Draws only when drawing is on or a screenshot is due, and
-    // presents only a frame that changed.
-    void Frame(double seconds);
+    // One frame of the given length. Draws only when drawing is on and `draw` (a frame caught up
+    // behind another is left undrawn), and presents only a frame that changed.
+    void Frame(double seconds, bool draw = true);
     // Windowed: applies pending SDL events; false once the player closed the window.
     bool PumpEvents();
     // Windowed: minimised, hidden or without focus, as a phone app in the background: no frames
@@ -35,6 +35,8 @@ class Host {
     bool asleep() const { return asleep_; }
     // Blocks until an SDL event arrives or the timeout passes, and applies the events.
     void WaitForEvents(int timeoutMs);
+    // SDL events applied so far: the loop sees whether any came since its last frame.
+    int64_t eventsHandled() const { return eventsHandled_; }
     // Frames presented to the window so far. With --frame-times every frame's end and whether it
     // presented are kept and written at Quit.
     int64_t framesPresented() const { return framesPresented_; }
@@ -68,6 +70,7 @@ class Host {
     bool exposed_ = false;  // the window lost its pixels: present again
     std::string adsShown_;  // what the ad overlay showed at the last present
     int64_t framesPresented_ = 0;
+    int64_t eventsHandled_ = 0;
     struct FrameTime {
         uint64_t at;  // SDL performance counter at the end of the frame
         bool presented;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autoplay.h"
+#include "app/FramePacer.h"
 #include "app/GameProbe.h"
 #include "app/Host.h"
 #include "app/Options.h"
@@ -83,31 +84,39 @@ void SleepUntil(int64_t ns) {
     }
 }
 
-// The game's logic keeps a steady 60 Hz beat of fixed 1/60 s frames, whatever is drawn: each
-// frame is due at a fixed time and the loop sleeps until then (no vsync to lean on when nothing
-// new is presented). Late frames catch up back to back; after a stall the beat starts again.
-// In the background the loop only waits for the window to come back.
+// The game's logic keeps a steady 60 Hz beat of fixed 1/60 s frames, whatever is drawn (no vsync
+// to lean on when nothing new is presented); FramePacer says when they are due and lets a still
+// picture wait for input instead of waking every frame. In the background the loop only waits for
+// the window to come back.
 int RunWindowed(Host& host) {
-    constexpr int64_t kPeriodNs = 1000000000LL / 60;
-    constexpr int64_t kStallNs = 250000000LL;
     host.LoadFirstScene();
     int64_t frames = 0;
     const auto limit = host.options().frames;
-    int64_t due = NowNs();
+    FramePacer pacer(NowNs());
+    int64_t eventsSeen = host.eventsHandled();
     while (host.PumpEvents() && !Stopping()) {
         if (host.asleep()) {
             host.WaitForEvents(250);
-            due = NowNs();
+            pacer.Restart(NowNs());
             continue;
         }
-        host.Frame(kFrame);
-        if (limit && ++frames >= *limit) break;
-        due += kPeriodNs;
-        const int64_t now = NowNs();
-        if (now - due > kStallNs)
-            due = now;
-        else if (due > now)
-            SleepUntil(due);
+        const bool input = host.eventsHandled() != eventsSeen;
+        eventsSeen = host.eventsHandled();
+        const int due = pacer.FramesDue(NowNs(), input);
+        for (int i = 0; i < due; ++i) {
+            const int64_t presented = host.framesPresented();
+            host.Frame(kFrame, i + 1 == due);
+            pacer.FrameRan(host.framesPresented() > presented);
+            if (limit && ++frames >= *limit) break;
+        }
+        if (limit && frames >= *limit) break;
+        const int64_t wake = pacer.NextWakeNs();
+        if (pacer.still()) {
+            const int64_t ms = (wake - NowNs() + 999999) / 1000000;
+            if (ms > 0) host.WaitForEvents(static_cast<int>(ms));
+        } else if (wake > NowNs()) {
+            SleepUntil(wake);
+        }
     }
     int status = 0;
     if (!host.options().screenshot.empty() && !host.Screenshot(host.options().screenshot)) status = 1;

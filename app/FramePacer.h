@@ -1,0 +1,42 @@
+#pragma once
+// When a windowed loop runs the game's fixed 1/60 s logic frames, shared by the desktop loop and
+// the browser's animation-frame loop.
+//
+// While anything moves, a frame is due every 1/60 s on absolute deadlines; late frames catch up
+// back to back, and after a stall the beat starts again. Once the picture has stood still for
+// kStillFrames frames the loop stops waking every 1/60 s: it waits for input or for kStillWake,
+// then runs the frames it owes back to back and draws only the last. Game time keeps its exact
+// beat (every frame is still 1/60 s); only a change nobody's input started is seen up to
+// kStillWake late, and the first picture that differs ends the still spell.
+#include <cstdint>
+
+namespace pellux::app {
+
+class FramePacer {
+  public:
+    static constexpr int64_t kPeriodNs = 1000000000LL / 60;
+    static constexpr int64_t kStallNs = 250000000LL;
+    static constexpr int kStillFrames = 30;
+    static constexpr int64_t kStillWakeNs = 100000000LL;
+
+    explicit FramePacer(int64_t nowNs) : due_(nowNs) {}
+
+    // Frames to run now (0: none yet). `input`: an event arrived since the last frames ran; it
+    // ends a still spell at once.
+    int FramesDue(int64_t nowNs, bool input);
+    // After each of those frames: whether it presented a new picture.
+    void FrameRan(bool presented);
+    // When the loop should look again (it may wake earlier for input).
+    int64_t NextWakeNs() const;
+    // Whether the picture has stood still long enough to wait for input.
+    bool still() const { return stillFor_ >= kStillFrames; }
+    // The loop was away (a window in the background): the beat starts again from now.
+    void Restart(int64_t nowNs);
+
+  private:
+    int64_t due_;          // the deadline of the next frame
+    int64_t lastRun_ = 0;  // when frames last ran
+    int stillFor_ = 0;     // frames in a row that presented nothing
+};
+
+}  // namespace pellux::app
