@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -51,14 +52,20 @@ bool ReadImage(png_structp png, png_bytep* rows) {
     return true;
 }
 
-}  // namespace
+struct MemoryReader {
+    std::string_view bytes;
+    size_t at = 0;
+};
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t n) {
+    auto* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (n > r->bytes.size() - r->at) png_error(png, "the PNG is cut short");
+    std::memcpy(out, r->bytes.data() + r->at, n);
+    r->at += n;
+}
 
-SDL_Surface* DecodePngArgb(const std::string& path, std::string& error) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = "cannot open the file";
-        return nullptr;
-    }
+// `attach` hands libpng its source.
+template <typename Attach>
+SDL_Surface* Decode(Attach attach, std::string& error) {
     Sink sink{&error};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, OnError, OnWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -67,7 +74,7 @@ SDL_Surface* DecodePngArgb(const std::string& path, std::string& error) {
     if (!png || !info) {
         error = "libpng could not start";
     } else {
-        png_init_io(png, f);
+        attach(png);
         if (!ReadHeader(png, info, &w, &h)) {
             if (error.empty()) error = "unsupported PNG layout";
         } else if (!(out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
@@ -84,8 +91,25 @@ SDL_Surface* DecodePngArgb(const std::string& path, std::string& error) {
         }
     }
     png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+    return out;
+}
+
+}  // namespace
+
+SDL_Surface* DecodePngArgb(const std::string& path, std::string& error) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = "cannot open the file";
+        return nullptr;
+    }
+    SDL_Surface* out = Decode([f](png_structp png) { png_init_io(png, f); }, error);
     std::fclose(f);
     return out;
+}
+
+SDL_Surface* DecodePngArgbFromMemory(std::string_view bytes, std::string& error) {
+    MemoryReader reader{bytes};
+    return Decode([&reader](png_structp png) { png_set_read_fn(png, &reader, ReadFromMemory); }, error);
 }
 
 }  // namespace engine

@@ -4,12 +4,16 @@
 // critical path. zlib's checksum over the image data is skipped (libpng's own chunk checksums
 // stay on). Safe on worker threads.
 #include <string>
+#include <string_view>
 
 struct SDL_Surface;
 
 namespace engine {
 
-// Null when the file cannot be read or is no PNG that decodes; `error` says why.
+// Null when the file cannot be read or is no PNG that decodes; `error` says why. Every colour type
+// comes out right, grey with a transparency chunk included.
 SDL_Surface* DecodePngArgb(const std::string& path, std::string& error);
+// The same from bytes in memory (downloads).
+SDL_Surface* DecodePngArgbFromMemory(std::string_view bytes, std::string& error);
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 #include "engine/render/RemoteImage.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include "engine/render/JpegDecode.h"
+#include "engine/render/PngDecode.h"
+#include "engine/render/ShrinkImage.h"
 
 namespace engine {
 
-SpriteRef RemoteImage::Decode(const std::string& name, const std::string& bytes, std::string& error) {
+SpriteRef RemoteImage::Decode(const std::string& name, const std::string& bytes, std::string& error,
+                              int maxWidth, int maxHeight) {
     const ImageHeader h = InspectImageHeader(bytes, error);
     if (h.kind == ImageHeader::Kind::None) return nullptr;
     if (h.width <= 0 || h.height <= 0 || h.width > kMaxSide || h.height > kMaxSide ||
@@ -14,20 +18,24 @@ SpriteRef RemoteImage::Decode(const std::string& name, const std::string& bytes,
                 " pixels (at most " + std::to_string(kMaxSide) + " a side)";
         return nullptr;
     }
-    static const bool ready = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
-    (void)ready;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    // The decoder of the kind the bytes declared, never SDL_image's guess among all it knows.
-    SDL_Surface* s = nullptr;
-    if (rw) s = h.kind == ImageHeader::Kind::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
-    if (rw) SDL_RWclose(rw);
+    // Our own decoders: SDL_image takes grey PNGs with a transparency chunk, CMYK JPEGs and EXIF
+    // orientation wrong.
+    SDL_Surface* s = h.kind == ImageHeader::Kind::Png ? DecodePngArgbFromMemory(bytes, error)
+                                                      : DecodeJpegArgb(bytes, error);
     if (!s) {
-        error = std::string("the image does not decode: ") + IMG_GetError();
+        error = "the image does not decode: " + error;
         return nullptr;
     }
-    if (s->w != h.width || s->h != h.height) {
+    // An EXIF orientation may have turned a JPEG a quarter.
+    const bool declared = (s->w == h.width && s->h == h.height) ||
+                          (h.kind == ImageHeader::Kind::Jpeg && s->w == h.height && s->h == h.width);
+    if (!declared) {
         SDL_FreeSurface(s);
         error = "the image is not the size its header declares";
+        return nullptr;
+    }
+    if (!(s = ShrinkToFit(s, maxWidth, maxHeight))) {
+        error = "out of memory shrinking the image";
         return nullptr;
     }
     return std::make_shared<Sprite>(name, s);

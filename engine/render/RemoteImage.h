@@ -21,8 +21,11 @@ class RemoteImage {
     static ImageHeader Inspect(std::string_view bytes, std::string& error) {
         return InspectImageHeader(bytes, error);
     }
-    // A sprite from the bytes, or null with `error` saying why in one line.
-    static SpriteRef Decode(const std::string& name, const std::string& bytes, std::string& error);
+    // A sprite from the bytes, or null with `error` saying why in one line. A box given (sides
+    // above 0) keeps the picture at most that size, in its proportions: the memory it takes is
+    // then that of the place it is drawn in.
+    static SpriteRef Decode(const std::string& name, const std::string& bytes, std::string& error,
+                            int maxWidth = 0, int maxHeight = 0);
 };
 
 }  // namespace engine
