@@ -86,19 +86,25 @@ void CrossPromotionController::SetUrl(const std::string& icon, const std::string
     engine::Ref<CrossPromotionController> self(this);
     if (!iconURL.empty()) {
         ++imagesPending_;
-        GetImage(iconURL, [self, mine](engine::SpriteRef s) {
-            if (!self || self->generation_ != mine) return;
-            self->appIcon = std::move(s);
-            self->ImageDone(mine);
-        });
+        GetImage(
+            iconURL,
+            [self, mine](engine::SpriteRef s) {
+                if (!self || self->generation_ != mine) return;
+                self->appIcon = std::move(s);
+                self->ImageDone(mine);
+            },
+            iconMaxWidth, iconMaxHeight);
     }
     if (!bannerURL.empty()) {
         ++imagesPending_;
-        GetImage(bannerURL, [self, mine](engine::SpriteRef s) {
-            if (!self || self->generation_ != mine) return;
-            self->appBanner = std::move(s);
-            self->ImageDone(mine);
-        });
+        GetImage(
+            bannerURL,
+            [self, mine](engine::SpriteRef s) {
+                if (!self || self->generation_ != mine) return;
+                self->appBanner = std::move(s);
+                self->ImageDone(mine);
+            },
+            bannerMaxWidth, bannerMaxHeight);
     }
     ImageDone(mine);
 }
@@ -134,13 +140,15 @@ engine::IEnumerator CrossPromotionController::loadFileFromURL(
 }
 
 void CrossPromotionController::GetImage(const std::string& url,
-                                        std::function<void(engine::SpriteRef)> callback) {
+                                        std::function<void(engine::SpriteRef)> callback, int maxWidth,
+                                        int maxHeight) {
     if (url.empty() || !gameObject()->activeInHierarchy()) return;
     StartCoroutine(loadFileFromURL(
-        url, engine::RequestKind::Image, [url, callback = std::move(callback)](const engine::WebResponse& r) {
+        url, engine::RequestKind::Image,
+        [url, maxWidth, maxHeight, callback = std::move(callback)](const engine::WebResponse& r) {
             engine::SpriteRef sprite;
             std::string error = r.error;
-            if (r.ok) sprite = engine::RemoteImage::Decode(url, r.body, error);
+            if (r.ok) sprite = engine::RemoteImage::Decode(url, r.body, error, maxWidth, maxHeight);
             if (!sprite) engine::Log::Warning("CrossPromotion: no image from " + url + ": " + error);
             if (callback) callback(sprite);
         }));

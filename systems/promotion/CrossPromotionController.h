@@ -23,6 +23,10 @@ class CrossPromotionController : public engine::Component,
     engine::SpriteRef appBanner;
     bool EnableCrossPromotion = false;
     int isReadyVideo = 0;
+    // The largest place each picture is drawn in, in canvas units (scene settings): a downloaded
+    // icon or banner is kept at most that size, in its proportions, whatever its file's size.
+    int iconMaxWidth = 192, iconMaxHeight = 192;
+    int bannerMaxWidth = 760, bannerMaxHeight = 190;
 
     // The six switches, kept in the preference store under their own names.
     static int EnableVideoOnStart();
@@ -47,7 +51,8 @@ class CrossPromotionController : public engine::Component,
 
     // Downloads. A missing address calls nothing. An image that fails to download or is no
     // acceptable PNG or JPEG arrives as null, with one log line.
-    void GetImage(const std::string& url, std::function<void(engine::SpriteRef)> callback);
+    void GetImage(const std::string& url, std::function<void(engine::SpriteRef)> callback, int maxWidth = 0,
+                  int maxHeight = 0);
     void GetText(const std::string& url, std::function<void(const std::string&)> callback);
     // The video at the address, as a file in the download folder: at once when it is there,
     // else once downloaded whole. A failed download leaves no file and calls nothing.

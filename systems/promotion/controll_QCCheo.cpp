@@ -1,5 +1,7 @@
 #include "systems/promotion/controll_QCCheo.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/os/UrlOpener.h"
@@ -44,20 +46,31 @@ engine::IEnumerator controll_QCCheo::showQCHome(float seconds) {
     co_await engine::WaitForSeconds(seconds);
     CrossPromotionController* c = CrossPromotionController::instance.get();
     if (!c) co_return;
-    auto show = [](engine::Image* img, const engine::SpriteRef& texture, bool nativeSize) {
-        if (!img || !texture) return;
+    // Every surface alike. The picture is drawn in its proportions and never beyond its place (a
+    // 4096-pixel icon would cover the screen and take every tap); the rectangle is what is drawn,
+    // so the tap area is too. Icons at their own size when smaller, banners filling their place.
+    auto show = [this](size_t i, const engine::SpriteRef& texture, bool icon) {
+        engine::Image* img = showQuill[i];
+        if (!img || !texture || texture->width() <= 0 || texture->height() <= 0) return;
+        engine::Transform& rect = img->gameObject()->transform();
+        if (!placeKnown_[i]) {
+            places_[i] = rect.sizeDelta;
+            placeKnown_[i] = true;
+        }
         img->gameObject()->SetActive(true);
         // A sprite over the whole texture, pivot in the middle, 100 pixels a unit.
         texture->pivot = {0.5f, 0.5f};
         texture->pixelsPerUnit = 100;
         img->sprite = texture;
         img->color = engine::Color::white();
-        if (nativeSize) img->SetNativeSize();
+        const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+        float scale = std::min(places_[i].x / w, places_[i].y / h);
+        if (icon) scale = std::min(scale, 1.0f);
+        rect.sizeDelta = {w * scale, h * scale};
     };
-    // Every surface alike: the icons at the picture's own size, the banners as laid out.
     for (size_t i = 0; i < showQuill.size(); ++i) {
         const bool icon = i % 2 == 0;
-        show(showQuill[i], icon ? c->appIcon : c->appBanner, icon);
+        show(i, icon ? c->appIcon : c->appBanner, icon);
     }
     if (!clgtx) {
         clgtx = true;

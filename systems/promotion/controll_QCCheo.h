@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Singleton.h"
+#include "engine/math/Vector.h"
 #include "engine/render/Image.h"
 #include "engine/video/VideoPlayer.h"
 
@@ -39,6 +40,9 @@ class controll_QCCheo : public engine::Component, public engine::Singleton<contr
 
   private:
     uint64_t readyToken_ = 0;  // this scene's hold on CrossPromotionController::OnPromotionReady
+    // Each surface's place as the scene laid it out, before a picture was first sized into it.
+    std::array<engine::Vector2, 4> places_{};
+    std::array<bool, 4> placeKnown_{};
 };
 
 // The promotion icon's tap.

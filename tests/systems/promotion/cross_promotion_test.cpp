@@ -1,6 +1,8 @@
 // The promotion's settings and downloads against a server the test starts on 127.0.0.1.
 #include "tests/support/LoopbackServer.h"  // first: httplib must see no macro of the others
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -49,6 +51,19 @@ class CrossPromotionTest : public testsupport::WorldTest {
             "\x89PNG\r\n\x1a\n" + std::string("\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0", 16);
         serve("/huge.png", huge + std::string(64, '\0'), "image/png");
         serve("/v/clip.mp4", "not really a clip, but bytes", "video/mp4");
+        // A plain PNG of the size the address names.
+        s.Get(R"(/made/(\d+)x(\d+)\.png)", [](const auto& req, auto& res) {
+            const int w = std::stoi(req.matches[1]), h = std::stoi(req.matches[2]);
+            SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_FillRect(pic, nullptr, SDL_MapRGBA(pic->format, 30, 160, 90, 255));
+            std::string out(static_cast<size_t>(w) * h * 4 + 4096, '\0');
+            SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+            IMG_SavePNG_RW(pic, rw, 0);
+            out.resize(static_cast<size_t>(SDL_RWtell(rw)));
+            SDL_RWclose(rw);
+            SDL_FreeSurface(pic);
+            res.set_content(out, "image/png");
+        });
         s.Get("/v/missing.mp4", [](const auto&, auto& res) { res.status = 404; });
         s.Get("/slow.png", [this](const auto&, auto& res) {
             for (int i = 0; i < 500 && !releaseSlow; ++i)
@@ -119,6 +134,17 @@ TEST_F(CrossPromotionTest, SetUrlKeepsTheSwitchesAndFetchesBothImages) {
     }
     EXPECT_EQ(ready, 2) << "only records that switch it on";
     EXPECT_FALSE(promo->appBanner) << "an empty address clears the old image";
+}
+
+// A large picture is kept at the size of the largest place it is drawn in, not its file's.
+TEST_F(CrossPromotionTest, ImagesAreKeptAtTheSizeOfTheirPlace) {
+    Set("/made/1000x1000.png", "/made/2000x400.png");
+    Settle();
+    ASSERT_TRUE(promo->appIcon && promo->appBanner);
+    EXPECT_EQ(promo->appIcon->width(), 192);
+    EXPECT_EQ(promo->appIcon->height(), 192);
+    EXPECT_EQ(promo->appBanner->width(), 760);
+    EXPECT_EQ(promo->appBanner->height(), 152);
 }
 
 TEST_F(CrossPromotionTest, WhatIsNoPictureShowsNothingAndLogsOneLine) {

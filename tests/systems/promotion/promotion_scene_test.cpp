@@ -1,11 +1,15 @@
 // The promotion in the play scene, with the whole-run controller's images already in.
+#include <SDL.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/os/UrlOpener.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Resources.h"
 #include "systems/promotion/CrossPromotionController.h"
 #include "systems/promotion/UINativeAds.h"
@@ -79,6 +83,52 @@ struct Rect {
 Rect RectOf(const Transform* t) {
     const Vector3 s = t->lossyScale();
     return {t->position(), {t->sizeDelta.x * s.x / 2, t->sizeDelta.y * s.y / 2, 0}};
+}
+
+// A picture of any size is drawn in its place, in its proportions, and its tap area is what is
+// drawn: a 4096-pixel icon neither covers the screen nor takes the start tap.
+TEST_F(PromotionSceneTest, OversizedPicturesStayInTheirPlaces) {
+    auto picture = [](int w, int h) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0xFF40A0E0u);
+        return std::make_shared<Sprite>("picture", s);
+    };
+    struct Case {
+        std::string name;
+        int iconW, iconH, bannerW, bannerH;
+        Vector2 icon, banner;  // the drawn sizes on the menu and the settings panel
+    };
+    for (const Case& c : std::vector<Case>{
+             {"huge square", 4096, 4096, 4096, 4096, {192, 192}, {190, 190}},
+             {"wide", 4000, 1000, 4000, 500, {192, 48}, {760, 95}},
+             {"tall", 500, 1000, 100, 400, {96, 192}, {47.5f, 190}},
+             {"small", 64, 32, 380, 95, {64, 32}, {760, 190}},
+         }) {
+        SCOPED_TRACE(c.name);
+        promo->appIcon = picture(c.iconW, c.iconH);
+        promo->appBanner = picture(c.bannerW, c.bannerH);
+        LoadGame();
+        Wait(1.1);
+        controll_QCCheo* q = controll_QCCheo::instance.get();
+        for (int shows = 0; shows < 2; ++shows) {  // a second showing sizes into the same place
+            EXPECT_EQ(q->showQuill[0]->transform()->sizeDelta, c.icon);
+            EXPECT_EQ(q->showQuill[1]->transform()->sizeDelta, c.banner);
+            EXPECT_EQ(q->showQuill[2]->transform()->sizeDelta, c.icon) << "the end panel's icon";
+            q->showiconBanner();
+            Wait(1.1);
+        }
+        // The start tap, at the middle of the screen where the overlay asks for it, starts play.
+        if (q->showvideo) q->showvideo->SetActive(false);
+        const Vector3 middle = Camera::main()->WorldToScreenPoint(q->transform()->parent()->position());
+        Component* hit = Input::HitTest(middle);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_NE(hit->gameObject(), q->showQuill[0]->gameObject()) << "the icon took the tap";
+        Input::Get().QueuePointerDown(middle);
+        Step();
+        Input::Get().QueuePointerUp(middle);
+        EXPECT_TRUE(StepUntil([this] { return game().okplay; }, 1)) << "play did not start";
+        EXPECT_TRUE(opened.empty()) << opened.front();
+    }
 }
 
 TEST_F(PromotionSceneTest, TheEndScreenShowsItsVideoIconAndBannerClearOfTheNativeCardAndItsStandIn) {
