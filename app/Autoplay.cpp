@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "game/board/Board.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "platform/ads/AdScreen.h"
@@ -46,25 +47,6 @@ bool ReadyToShoot(const controll_game& g) {
     return true;
 }
 }  // namespace
-
-int ChooseColumn(const BoardShape& b) {
-    auto at = [&](int c, int r) {
-        if (c < 0 || c >= kColumns || r < 0) return 0;
-        const auto& col = b.cells[static_cast<size_t>(c)];
-        return static_cast<size_t>(r) < col.size() ? col[static_cast<size_t>(r)] : 0;
-    };
-    int best = -1, bestMatches = 0;
-    for (int c = 0; c < kColumns; ++c) {
-        int row = b.hang[c];
-        int matches = (at(c, row - 1) == b.next) + (at(c - 1, row) == b.next) + (at(c + 1, row) == b.next);
-        if (matches > bestMatches) best = c, bestMatches = matches;
-    }
-    if (best >= 0) return best;
-    int lowest = 0;
-    for (int c = 1; c < kColumns; ++c)
-        if (b.hang[c] < b.hang[lowest]) lowest = c;
-    return lowest;
-}
 
 namespace {
 // The daily reward's panel, when it is up, is closed as a player in a hurry does; the reward stays
@@ -196,6 +178,21 @@ std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, Autop
         for (int i = 0; i < 3; ++i) frame();
     }
     return records;
+}
+
+bool AutoplayModel(int games, uint32_t seed, std::ostream& out, int64_t maxShotsPerGame) {
+    bool allEnded = true;
+    for (int game = 0; game < games && StopSignal() == 0; ++game) {
+        board::Board board(seed + static_cast<uint32_t>(game));
+        const board::ModelGame played = board::PlayModelGame(board, maxShotsPerGame);
+        nlohmann::ordered_json line{{"game", game + 1},
+                                    {"shots", played.shots},
+                                    {"score", played.score},
+                                    {"finished", played.finished}};
+        out << line.dump() << "\n" << std::flush;
+        allEnded = allEnded && played.finished;
+    }
+    return allEnded;
 }
 
 }  // namespace pellux::app

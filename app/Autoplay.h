@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/board/BoardSize.h"
+#include "game/board/Player.h"
 
 namespace pellux::app {
 
@@ -32,13 +33,12 @@ struct AutoplayLimits {
 // Plays `games` whole games; prints one JSON line per game to `out`.
 std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, AutoplayLimits limits = {});
 
-// The column the player shoots next for a board of the given shape.
-struct BoardShape {
-    int hang[kColumns];
-    // value at (column, row), 0 when empty; rows up to the tallest column
-    std::vector<std::vector<int>> cells;
-    int next;
-};
-int ChooseColumn(const BoardShape& board);
+// The column the player shoots next for a board of the given shape (the board's own player).
+using pellux::board::BoardShape;
+using pellux::board::ChooseColumn;
+
+// Plays `games` whole games on the plain board alone (no scene, no window, no store); prints one
+// JSON line per game to `out`. False when a game hit the shot cap.
+bool AutoplayModel(int games, uint32_t seed, std::ostream& out, int64_t maxShotsPerGame = 100000);
 
 }  // namespace pellux::app

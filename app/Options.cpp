@@ -30,6 +30,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--games", o.games, "games to autoplay")->check(CLI::PositiveNumber);
     cli.add_flag("--dump-frames", o.dumpFrames,
                  "autoplay: print the game's state (a script's dump line) after every frame");
+    cli.add_flag("--model", o.model,
+                 "autoplay: play on the plain board alone (no scene, window or store; the board does not "
+                 "sink, a game ends when a column overflows)");
     cli.add_option("--width", o.width, "output width in pixels")->check(CLI::Range(90, 4320));
     cli.add_option("--height", o.height, "output height in pixels")->check(CLI::Range(160, 7680));
     cli.add_flag("--draw", o.draw, "headless: draw every frame offscreen, as a window would");
@@ -69,6 +72,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         std::fprintf(
             stderr,
             "pellux: --script, --autoplay, --draw and --exit-after-first-play-frame need --headless\n");
+        return 2;
+    }
+    if (o.model && (!o.autoplay || o.dumpFrames || o.frames || !o.screenshot.empty() || o.draw)) {
+        std::fprintf(stderr,
+                     "pellux: --model goes with --autoplay [--games N] [--seed S] and nothing drawn\n");
         return 2;
     }
     return std::nullopt;

@@ -16,6 +16,7 @@ struct Options {
     std::string now;  // YYYY-MM-DDTHH:MM:SS, the local time the run starts at
     bool autoplay = false;
     bool dumpFrames = false;  // autoplay: the game's state after every frame
+    bool model = false;       // autoplay on the plain board alone: no scene, no window, no store
     int games = 1;
     int width = 540;
     int height = 960;

@@ -130,6 +130,8 @@ int RunProgram(int argc, char** argv) {
     if (auto exit = ParseOptions(argc, argv, opts)) return *exit;
     if (!opts.checkRecord.empty()) return CheckRecordFile(opts.checkRecord, std::cout, std::cerr);
     InstallStopSignals();
+    // The plain board needs no window, store or services.
+    if (opts.model) return AutoplayModel(opts.games, opts.seed.value_or(1), std::cout) ? 0 : 1;
     Host host;
     if (!host.Start(opts)) return 1;
     // SDL puts handlers of its own in place of the default ones; ours go back over them.

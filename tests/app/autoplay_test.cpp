@@ -70,3 +70,15 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGames) {
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, b);
 }
+
+TEST(Autoplay, ThePlainBoardPlaysWholeGamesWithoutAScene) {
+    std::ostringstream a, b;
+    EXPECT_TRUE(pellux::app::AutoplayModel(2, 5, a));
+    EXPECT_TRUE(pellux::app::AutoplayModel(2, 5, b));
+    const std::string lines = a.str();
+    EXPECT_EQ(lines, b.str());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2);
+    EXPECT_NE(lines.find(R"("game":2,"shots":)"), std::string::npos) << lines;
+    std::ostringstream capped;
+    EXPECT_FALSE(pellux::app::AutoplayModel(1, 5, capped, 3)) << "a game cut by the shot cap did not end";
+}

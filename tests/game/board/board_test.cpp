@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
+#include "game/board/Player.h"
 #include "tests/game/board/MergeCases.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/CaseName.h"
@@ -188,4 +190,18 @@ TEST(BoardSave, RoundTripsInBoardOrderAndGoldTakesTheNextRow) {
     Board again;
     again.Load(saved);
     EXPECT_EQ(again.Save(), saved);
+}
+
+TEST(BoardPlayer, GamesOnThePlainBoardEndAndRepeatFromTheirSeed) {
+    auto play = [](uint32_t seed) {
+        Board board(seed);
+        const pellux::board::ModelGame game = pellux::board::PlayModelGame(board, 100000);
+        EXPECT_TRUE(game.finished) << "seed " << seed;
+        EXPECT_GT(game.shots, 10);
+        EXPECT_EQ(game.score, board.score);
+        return std::make_pair(game.shots, board.Text());
+    };
+    for (uint32_t seed : {1u, 2u, 3u}) EXPECT_EQ(play(seed), play(seed));
+    Board capped(1);
+    EXPECT_FALSE(pellux::board::PlayModelGame(capped, 5).finished);
 }
