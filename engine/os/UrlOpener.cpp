@@ -1,21 +1,12 @@
 #include "engine/os/UrlOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <mutex>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/PrintableText.h"
-
-extern char** environ;
+#include "engine/os/UrlLaunch.h"
 
 namespace engine {
 namespace {
@@ -105,37 +96,15 @@ bool UrlOpener::Open(const std::string& url) {
         return true;
     }
 
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (err != 0) {
-        if (err == ENOENT)
-            Log::Error("UrlOpener: xdg-open is not installed (not found on PATH); cannot open " +
-                       Printable(url));
-        else
-            Log::Error("UrlOpener: could not start xdg-open for " + Printable(url) + ": " +
-                       std::strerror(err));
-        return false;
-    }
-    // xdg-open may wait for the browser it starts; reap it off the main thread so no zombie is left.
-    try {
-        std::thread([pid, shown = Printable(url)] {
-            int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-                Log::Warning("UrlOpener: xdg-open exited with status " + std::to_string(WEXITSTATUS(status)) +
-                             " for " + shown);
-            else if (WIFSIGNALED(status))
-                Log::Warning("UrlOpener: xdg-open was killed by signal " + std::to_string(WTERMSIG(status)) +
-                             " for " + shown);
-        }).detach();
-    } catch (const std::system_error& e) {
-        // The link is on its way; only the exit status goes unreported.
-        Log::Warning(std::string("UrlOpener: cannot watch xdg-open: ") + e.what());
-    }
-    return true;
+    return LaunchUrl(url);
+}
+
+std::string UrlOpener::BrowserAddress(const std::string& url) {
+    constexpr std::string_view kMarket = "market://";
+    if (url.size() < kMarket.size() ||
+        !EqualsIgnoreCase(std::string_view(url).substr(0, kMarket.size()), kMarket))
+        return url;
+    return "https://play.google.com/store/apps/" + url.substr(kMarket.size());
 }
 
 void UrlOpener::SetRecordOnly(bool recordOnly) {

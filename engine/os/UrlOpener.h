@@ -1,6 +1,7 @@
 #pragma once
-// Opens a link in the desktop's browser or store handler. Only http://, https:// and market:// links
-// are opened, and never through a shell: xdg-open gets the URL as one argument.
+// Opens a link in the desktop's browser or store handler (xdg-open, which gets the URL as one
+// argument, never through a shell), or in a new tab of the browser the game runs in. Only http://,
+// https:// and market:// links are opened.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ class UrlOpener {
     // The check Open applies: scheme http, https or market (any letter case), something after the
     // "://" (a host for http and https), no control characters.
     static bool IsAllowed(const std::string& url);
+
+    // The address a browser opens for a link: a market:// link becomes the store's https page.
+    static std::string BrowserAddress(const std::string& url);
 
     // Tests: accepted URLs go to the handler instead of xdg-open, and Open returns what it returns.
     // An empty handler restores xdg-open.

@@ -27,6 +27,15 @@ bool HasLineStartingWith(const std::string& prefix) {
     return false;
 }
 
+TEST(UrlOpener, ABrowserOpensStoreLinksAsTheStoresWebPage) {
+    EXPECT_EQ(UrlOpener::BrowserAddress("market://details?id=com.pellux.game"),
+              "https://play.google.com/store/apps/details?id=com.pellux.game");
+    EXPECT_EQ(UrlOpener::BrowserAddress("MARKET://details?id=a%26b"),
+              "https://play.google.com/store/apps/details?id=a%26b");
+    EXPECT_EQ(UrlOpener::BrowserAddress("https://example.com/market://x"), "https://example.com/market://x");
+    EXPECT_EQ(UrlOpener::BrowserAddress("http://example.com"), "http://example.com");
+}
+
 TEST(UrlOpener, OpensOnlyWebAndStoreLinksWithoutControlCharacters) {
     struct Case {
         std::string url;
