@@ -1,13 +1,9 @@
 #include "engine/storage/PlayerPrefs.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +24,7 @@
 #include "engine/os/OwnFiles.h"
 #include "engine/os/Paths.h"
 #include "engine/storage/PrefsRows.h"
+#include "engine/storage/StoreFiles.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -53,7 +50,6 @@ struct Store {
     bool saveAfterBatch = false;
     // The file's values were read but nothing may be written to it this run.
     bool readOnly = false;
-    int lockFd = -1;  // holds the store's lock file while this process owns the store
     // When Save last checkpointed; the game saves several times a shot, and each checkpoint costs
     // two disk syncs.
     std::optional<std::chrono::steady_clock::time_point> lastCheckpoint;
@@ -71,13 +67,9 @@ struct Store {
         saveAfterBatch = false;
         lastCheckpoint.reset();
     }
-    void Unlock() {
-        if (lockFd >= 0) close(lockFd);  // closing releases the lock
-        lockFd = -1;
-    }
     ~Store() {
         CloseDb();
-        Unlock();
+        StoreFiles::Unlock();
     }
 };
 
@@ -295,23 +287,6 @@ bool ReadOnlyLoad(const fs::path& file, std::unordered_map<std::string, Value>& 
     return false;
 }
 
-enum class LockResult { Owned, HeldElsewhere, NoLockFile };
-
-// One process owns a store at a time: each copy keeps its own cache, so two would overwrite
-// each other's values. The lock dies with the process, however it ends.
-LockResult Lock(const fs::path& file) {
-    Store& s = S();
-    s.Unlock();
-    int fd = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return LockResult::NoLockFile;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return errno == EWOULDBLOCK ? LockResult::HeldElsewhere : LockResult::NoLockFile;
-    }
-    s.lockFd = fd;
-    return LockResult::Owned;
-}
-
 std::string Stamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -367,7 +342,11 @@ bool Run(sqlite3_stmt* st, const char* verb, const std::string* key = nullptr) {
     int rc = sqlite3_step(st);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+        // Inside a batch (or Resync's transaction) the commit says it.
+        if (s.batchDepth == 0 && sqlite3_get_autocommit(s.db)) StoreFiles::Written();
+        return true;
+    }
     s.outOfSync = true;
     std::string what = verb;
     if (key) what += " \"" + *key + "\"";
@@ -419,7 +398,10 @@ bool Resync() {
     s.outOfSync = false;
     bool ok = Run(s.delAll, "clear the store");
     for (auto it = s.cache.begin(); ok && it != s.cache.end(); ++it) ok = WriteEntry(it->first, it->second);
-    if (ok && Exec(s.db, "COMMIT") == SQLITE_OK) return true;
+    if (ok && Exec(s.db, "COMMIT") == SQLITE_OK) {
+        StoreFiles::Written();
+        return true;
+    }
     Exec(s.db, "ROLLBACK");
     s.outOfSync = true;
     return false;
@@ -434,7 +416,7 @@ bool PlayerPrefs::Open(const fs::path& file) {
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
     std::optional<Failure> failure;
-    if (Lock(file) == LockResult::HeldElsewhere) {
+    if (StoreFiles::LockStore(file) == StoreFiles::Lock::HeldElsewhere) {
         // Neither moved aside nor written: the other copy is using it.
         failure = Failure{OpenResult::Unavailable,
                           "another copy of the game is using " +
@@ -477,7 +459,7 @@ void PlayerPrefs::OpenInMemory() {
 
 void PlayerPrefs::Close() {
     S().CloseDb();
-    S().Unlock();
+    StoreFiles::Unlock();
     S().cache.clear();
     S().readOnly = false;
     OwnFiles::ReleaseWrites();
@@ -542,6 +524,8 @@ PlayerPrefs::Batch::~Batch() {
         }
     }
     s.batchOpen = false;
+    // Also for a batch whose writes went one by one.
+    if (s.db) StoreFiles::Written();
     if (s.saveAfterBatch) {
         s.saveAfterBatch = false;
         Save();

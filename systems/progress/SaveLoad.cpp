@@ -14,6 +14,7 @@
 #include "engine/os/OwnFiles.h"
 #include "engine/os/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/StoreFiles.h"
 #include "systems/progress/controllDaily.h"
 
 std::filesystem::path SaveLoad::DayFilePath() {
@@ -43,6 +44,7 @@ bool SaveLoad::commitDay(std::string& why) {
     }
     const bool ok = pending_->Commit(why);
     pending_.reset();
+    if (ok) engine::StoreFiles::Written();
     return ok;
 }
 
