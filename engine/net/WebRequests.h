@@ -11,7 +11,8 @@
 //
 // The asynchronous form runs on the main thread: transfers advance once a frame and their
 // completions are called there, in a later frame than the request. The blocking form is for
-// platform workers.
+// platform workers on a desktop. In the browser the page's fetch() carries the requests
+// (WebRequestsWeb.cpp says what differs there); the blocking form only answers with an error.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

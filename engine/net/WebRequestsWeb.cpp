@@ -1,0 +1,328 @@
+// The browser's transport: the page's own fetch(), under the policy the desktop keeps. The
+// browser follows redirects itself (a page cannot see the hops), so the address that answered
+// is checked instead; a downgrade from https to http is refused as on the desktop. Connect and
+// total timeouts are one deadline, a stall is no byte for stallSeconds, and the size cap is held
+// while the body arrives (the browser decodes a compressed reply first, as curl does). A redirect
+// to a link-local address cannot be seen, and the browser's own limit on hops holds. A host that serves
+// another origin must allow it (CORS): it sends Access-Control-Allow-Origin, and
+// Access-Control-Expose-Headers: Retry-After for the remote configuration's throttling to be seen (ETag and
+// Last-Modified too for conditional requests, whose If-None-Match and If-Modified-Since headers also make the
+// browser ask first, with an OPTIONS request that the host answers with Access-Control-Allow-Headers naming
+// them).
+#include <emscripten.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/net/WebRequests.h"
+
+namespace engine {
+namespace {
+
+// clang-format off
+EM_JS(void, NetStart, (int id, const char* urlText, double totalMs, double stallMs, double maxBytes,
+                       const char* ifNoneMatch, const char* ifModifiedSince), {
+    const net = Module.pelluxNet || (Module.pelluxNet = {running: new Map(), done: new Map()});
+    const url = UTF8ToString(urlText);
+    const abort = new AbortController();
+    const r = {ok: 0, status: 0, body: null, error: "", url: url, retryAfter: "", etag: "", lastModified: "",
+               encoding: "", notModified: 0, abort: abort, why: ""};
+    const headers = {};
+    const conditional = UTF8ToString(ifNoneMatch) || UTF8ToString(ifModifiedSince);
+    if (UTF8ToString(ifNoneMatch)) headers["If-None-Match"] = UTF8ToString(ifNoneMatch);
+    if (UTF8ToString(ifModifiedSince)) headers["If-Modified-Since"] = UTF8ToString(ifModifiedSince);
+    // A header's value as the desktop keeps it: short, and without a control byte.
+    const header = function(resp, name, most) {
+        const v = (resp.headers.get(name) || "").trim();
+        if (v.length > most) return "";
+        for (let i = 0; i < v.length; i++) {
+            const c = v.charCodeAt(i);
+            if (c < 32 || c === 127) return "";
+        }
+        return v;
+    };
+    net.running.set(id, r);
+    const finish = function() {
+        clearTimeout(r.deadline);
+        clearTimeout(r.stall);
+        if (!net.running.has(id)) return;  // cancelled
+        net.running.delete(id);
+        net.done.set(id, r);
+    };
+    const fail = function(text) {
+        r.ok = 0;
+        r.body = null;
+        if (!r.error) r.error = text;
+        finish();
+    };
+    const stop = function(why) {
+        r.why = why;
+        abort.abort();
+    };
+    const restartStall = function() {
+        clearTimeout(r.stall);
+        r.stall = setTimeout(function() { stop("stall"); }, stallMs);
+    };
+    r.deadline = setTimeout(function() { stop("timeout"); }, totalMs);
+    restartStall();
+    fetch(url, {method: "GET", credentials: "omit", redirect: "follow", cache: "no-store", headers: headers,
+                signal: abort.signal}).then(function(resp) {
+        r.status = resp.status;
+        r.url = resp.url || url;
+        r.retryAfter = header(resp, "Retry-After", 64);
+        r.etag = header(resp, "ETag", 256);
+        r.lastModified = header(resp, "Last-Modified", 64);
+        const encoding = header(resp, "Content-Encoding", 64);
+        r.encoding = /^identity/i.test(encoding) ? "" : encoding;
+        if (/^https:/i.test(url) && !/^https:/i.test(r.url)) {
+            stop("downgrade");
+            return fail("redirect refused: an https address may not lead to http");
+        }
+        if (resp.status === 304 && conditional) {
+            stop("status");
+            r.notModified = 1;
+            return fail("not modified");
+        }
+        if (resp.status < 200 || resp.status >= 300) {
+            stop("status");
+            return fail("HTTP " + resp.status);
+        }
+        const declared = Number(resp.headers.get("Content-Length"));
+        if (declared > maxBytes) {
+            stop("size");
+            return fail("the reply is larger than " + maxBytes + " bytes");
+        }
+        if (!resp.body) {
+            return resp.arrayBuffer().then(function(b) {
+                if (b.byteLength > maxBytes) return fail("the reply is larger than " + maxBytes + " bytes");
+                r.body = new Uint8Array(b);
+                r.ok = 1;
+                finish();
+            });
+        }
+        const reader = resp.body.getReader();
+        const parts = [];
+        let size = 0;
+        const more = function() {
+            return reader.read().then(function(step) {
+                if (step.done) {
+                    const body = new Uint8Array(size);
+                    let at = 0;
+                    for (const p of parts) {
+                        body.set(p, at);
+                        at += p.length;
+                    }
+                    r.body = body;
+                    r.ok = 1;
+                    return finish();
+                }
+                restartStall();
+                size += step.value.length;
+                if (size > maxBytes) {
+                    stop("size");
+                    return fail("the reply is larger than " + maxBytes + " bytes");
+                }
+                parts.push(step.value);
+                return more();
+            });
+        };
+        return more();
+    }).catch(function(e) {
+        if (r.why === "timeout") return fail("timed out after " + totalMs + " ms");
+        if (r.why === "stall") return fail("timed out: no byte for " + stallMs / 1000 + " s");
+        if (r.why) return fail(r.error || "cancelled");
+        // The browser does not say why: no answer, or an answer this page may not read.
+        fail("could not connect: " + e + " (no answer, or the host does not allow this page to read it: CORS)");
+    });
+});
+
+EM_JS(void, NetCancel, (int id), {
+    const net = Module.pelluxNet;
+    if (!net) return;
+    const r = net.running.get(id);
+    net.running.delete(id);
+    net.done.delete(id);
+    if (r) {
+        r.why = "cancelled";
+        r.abort.abort();
+    }
+});
+
+// A finished request's id, or 0.
+EM_JS(int, NetFinished, (), {
+    const net = Module.pelluxNet;
+    if (!net) return 0;
+    for (const id of net.done.keys()) return id;
+    return 0;
+});
+
+// 0 ok, 1 status, 2 body bytes, 3 not modified.
+EM_JS(double, NetNumber, (int id, int what), {
+    const r = Module.pelluxNet.done.get(id);
+    return [r.ok, r.status, r.body ? r.body.length : 0, r.notModified][what];
+});
+
+// The texts by number (kTexts below); their UTF-8 bytes with the end, then the text itself.
+EM_JS(int, NetTextBytes, (int id, int what), {
+    const r = Module.pelluxNet.done.get(id);
+    return lengthBytesUTF8([r.error, r.url, r.retryAfter, r.encoding, r.etag, r.lastModified][what]) + 1;
+});
+EM_JS(void, NetText, (int id, int what, char* out, int size), {
+    const r = Module.pelluxNet.done.get(id);
+    stringToUTF8([r.error, r.url, r.retryAfter, r.encoding, r.etag, r.lastModified][what], out, size);
+});
+
+EM_JS(void, NetBody, (int id, char* out), {
+    const r = Module.pelluxNet.done.get(id);
+    if (r.body) HEAPU8.set(r.body, out);
+});
+
+EM_JS(void, NetForget, (int id), { Module.pelluxNet.done.delete(id); });
+// clang-format on
+
+enum Texts { kError, kUrl, kRetryAfter, kEncoding, kEtag, kLastModified };
+
+std::string Text(int id, int what) {
+    const int n = NetTextBytes(id, what);
+    std::string s(static_cast<size_t>(n), '\0');
+    NetText(id, what, s.data(), n);
+    s.resize(static_cast<size_t>(n > 0 ? n - 1 : 0));
+    return s;
+}
+
+WebResponse Collect(int id) {
+    WebResponse r;
+    r.ok = NetNumber(id, 0) != 0;
+    r.status = static_cast<long>(NetNumber(id, 1));
+    if (r.ok) {
+        r.body.resize(static_cast<size_t>(NetNumber(id, 2)));
+        if (!r.body.empty()) NetBody(id, r.body.data());
+    }
+    r.notModified = NetNumber(id, 3) != 0;
+    r.error = Text(id, kError);
+    r.url = Text(id, kUrl);
+    r.retryAfter = Text(id, kRetryAfter);
+    r.contentEncoding = Text(id, kEncoding);
+    r.etag = Text(id, kEtag);
+    r.lastModified = Text(id, kLastModified);
+    NetForget(id);
+    return r;
+}
+
+class Client : public EngineSystem {
+  public:
+    static Client& Get() {
+        static Client c;
+        return c;
+    }
+
+    WebRequests::Id Start(const std::string& url, RequestKind kind, WebRequests::Done done,
+                          const Conditions& conditions) {
+        Register();
+        const WebRequests::Id id = nextId_++;
+        if (std::string why = WebRequests::CheckUrl(url); !why.empty()) {
+            WebResponse r;
+            r.url = url;
+            r.error = "address refused: " + why;
+            ready_.push_back({id, std::move(done), std::move(r)});
+            return id;
+        }
+        const RequestLimits limits = WebRequests::LimitsFor(kind);
+        NetStart(static_cast<int>(id), url.c_str(), static_cast<double>(limits.totalTimeoutMs),
+                 static_cast<double>(limits.stallSeconds) * 1000.0, static_cast<double>(limits.maxBytes),
+                 conditions.ifNoneMatch.c_str(), conditions.ifModifiedSince.c_str());
+        running_[id] = std::move(done);
+        return id;
+    }
+
+    void Cancel(WebRequests::Id id) {
+        if (running_.erase(id)) NetCancel(static_cast<int>(id));
+        std::erase_if(ready_, [id](const Ready& r) { return r.id == id; });
+    }
+
+    void CancelAll() {
+        for (auto& [id, done] : running_) NetCancel(static_cast<int>(id));
+        running_.clear();
+        ready_.clear();
+    }
+
+    void Advance() {
+        while (int finished = NetFinished()) {
+            const auto id = static_cast<WebRequests::Id>(finished);
+            WebResponse r = Collect(finished);
+            auto it = running_.find(id);
+            if (it == running_.end()) continue;
+            ready_.push_back({id, std::move(it->second), std::move(r)});
+            running_.erase(it);
+        }
+    }
+
+    void Poll() {
+        Advance();
+        auto ready = std::exchange(ready_, {});
+        for (auto& r : ready)
+            if (r.done) r.done(r.response);
+    }
+
+    int Running() const { return static_cast<int>(running_.size()); }
+
+    void OnInput() override { Poll(); }
+    void OnWorldReset() override { CancelAll(); }
+
+  private:
+    struct Ready {
+        WebRequests::Id id;
+        WebRequests::Done done;
+        WebResponse response;
+    };
+    void Register() {
+        if (registered_) return;
+        World::Get().AddSystem(this);
+        registered_ = true;
+    }
+    std::map<WebRequests::Id, WebRequests::Done> running_;
+    std::vector<Ready> ready_;
+    WebRequests::Id nextId_ = 1;
+    bool registered_ = false;
+};
+
+}  // namespace
+
+WebRequests::Id WebRequests::Get(const std::string& url, RequestKind kind, Done done,
+                                 const Conditions& conditions) {
+    return Client::Get().Start(url, kind, std::move(done), conditions);
+}
+void WebRequests::Cancel(Id id) {
+    Client::Get().Cancel(id);
+}
+void WebRequests::CancelAll() {
+    Client::Get().CancelAll();
+}
+void WebRequests::Poll() {
+    Client::Get().Poll();
+}
+void WebRequests::Advance() {
+    Client::Get().Advance();
+}
+int WebRequests::InFlight() {
+    return Client::Get().Running();
+}
+// The page's main thread cannot wait: the answer is only whether anything is still on its way.
+bool WebRequests::WaitIdle(double) {
+    Client::Get().Advance();
+    return Client::Get().Running() == 0;
+}
+
+// Nothing in the browser may block its thread; the platform's workers use Get there.
+WebResponse WebRequests::Fetch(const std::string& url, RequestKind, const std::atomic<bool>*) {
+    WebResponse r;
+    r.url = url;
+    r.error = "a blocking request cannot be made in the browser";
+    return r;
+}
+
+}  // namespace engine
