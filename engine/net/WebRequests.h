@@ -76,6 +76,12 @@ class WebRequests {
     // The blocking form, for a worker thread. Setting *cancel ends it soon (error "cancelled").
     static WebResponse Fetch(const std::string& url, RequestKind kind,
                              const std::atomic<bool>* cancel = nullptr);
+    // From a background job (engine/core/BackgroundJob.h): the answer goes to `done`. On a desktop
+    // the job waits for it (Fetch) and `done` runs there, before this returns 0; in the browser the
+    // request goes out, this returns its id (for Cancel) and `done` runs on the main thread once
+    // the answer is in.
+    static Id FetchFromJob(const std::string& url, RequestKind kind, const std::atomic<bool>* cancel,
+                           Done done);
 
     // "" when the address may be fetched, else why not.
     static std::string CheckUrl(const std::string& url);

@@ -532,4 +532,11 @@ WebResponse WebRequests::Fetch(const std::string& url, RequestKind kind, const s
     return r;
 }
 
+WebRequests::Id WebRequests::FetchFromJob(const std::string& url, RequestKind kind,
+                                          const std::atomic<bool>* cancel, Done done) {
+    WebResponse r = Fetch(url, kind, cancel);
+    if (done) done(r);
+    return 0;
+}
+
 }  // namespace engine

@@ -206,7 +206,9 @@ WebResponse Collect(int id) {
     r.error = Text(id, kError);
     r.url = Text(id, kUrl);
     r.retryAfter = Text(id, kRetryAfter);
-    r.contentEncoding = Text(id, kEncoding);
+    // The browser asks for compressed replies itself and decodes them, so an encoding here is
+    // no sign of a host that ignored the request for identity, as it is on a desktop.
+    (void)Text(id, kEncoding);
     r.etag = Text(id, kEtag);
     r.lastModified = Text(id, kLastModified);
     NetForget(id);
@@ -323,6 +325,11 @@ WebResponse WebRequests::Fetch(const std::string& url, RequestKind, const std::a
     r.url = url;
     r.error = "a blocking request cannot be made in the browser";
     return r;
+}
+
+WebRequests::Id WebRequests::FetchFromJob(const std::string& url, RequestKind kind, const std::atomic<bool>*,
+                                          Done done) {
+    return Get(url, kind, std::move(done));
 }
 
 }  // namespace engine

@@ -43,25 +43,31 @@ const char* Name(DependencyStatus s) {
 RemoteConfigService::RemoteConfigService(std::string address) : address_(std::move(address)) {}
 
 RemoteConfigService::~RemoteConfigService() {
-    std::vector<std::thread> threads;
+    std::vector<engine::BackgroundJob> jobs;
+    std::vector<uint64_t> requests;
     {
-        // Under the lock, so no continuation starts a thread after the ones joined here.
-        std::lock_guard lock(threadsMutex_);
+        // Under the lock, so no continuation starts a job after the ones waited for here.
+        std::lock_guard lock(jobsMutex_);
         cancel_ = true;
-        threads.swap(threads_);
+        jobs.swap(jobs_);
+        requests.swap(requests_);
     }
-    for (auto& t : threads)
-        if (t.joinable()) t.join();
+    for (uint64_t id : requests) engine::WebRequests::Cancel(id);
+    jobs.clear();
+    // Calls that never ran (jobs still queued in the browser) or whose answer will not come.
+    busyAll.fetch_sub(busy_.exchange(0));
 }
 
 void RemoteConfigService::Run(std::function<void()> job) {
-    std::lock_guard lock(threadsMutex_);
+    std::lock_guard lock(jobsMutex_);
     if (cancel_) return;
+    // Jobs that have ended go (not the one calling, which is still running).
+    std::erase_if(jobs_, [](const engine::BackgroundJob& j) { return j.Done(); });
     busy_.fetch_add(1);
     busyAll.fetch_add(1);
-    // A continuation may start the next call from this service's own worker; threads are joined
+    // A continuation may start the next call from this service's own job; jobs are waited for
     // only by the destructor, on the thread that owns the service.
-    threads_.emplace_back([this, job = std::move(job)] {
+    jobs_.emplace_back([this, job = std::move(job)] {
         if (!cancel_) job();
         busy_.fetch_sub(1);
         busyAll.fetch_sub(1);
@@ -87,18 +93,23 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiry, std::func
     Run([this, cacheExpiry, then = std::move(then)] { DoFetch(cacheExpiry, then); });
 }
 
-void RemoteConfigService::DoFetch(std::chrono::seconds cacheExpiry,
-                                  const std::function<void(TaskStatus)>& then) {
+void RemoteConfigService::Failed(FetchFailureReason reason, std::string why,
+                                 std::chrono::system_clock::time_point until,
+                                 const std::function<void(TaskStatus)>& then) {
+    {
+        std::lock_guard lock(mutex_);
+        info_.lastFetchStatus = LastFetchStatus::Failure;
+        info_.lastFetchFailureReason = reason;
+        info_.lastFetchError = std::move(why);
+        if (reason == FetchFailureReason::Throttled) info_.throttledEndTime = until;
+    }
+    if (then) then(TaskStatus::Faulted);
+}
+
+void RemoteConfigService::DoFetch(std::chrono::seconds cacheExpiry, std::function<void(TaskStatus)> then) {
     auto fail = [&](FetchFailureReason reason, std::string why,
                     std::chrono::system_clock::time_point until = {}) {
-        {
-            std::lock_guard lock(mutex_);
-            info_.lastFetchStatus = LastFetchStatus::Failure;
-            info_.lastFetchFailureReason = reason;
-            info_.lastFetchError = std::move(why);
-            if (reason == FetchFailureReason::Throttled) info_.throttledEndTime = until;
-        }
-        if (then) then(TaskStatus::Faulted);
+        Failed(reason, std::move(why), until, then);
     };
     bool throttled = false, fresh = false;
     std::chrono::system_clock::time_point until;
@@ -122,7 +133,27 @@ void RemoteConfigService::DoFetch(std::chrono::seconds cacheExpiry,
         fail(FetchFailureReason::Error, "no address is set");
         return;
     }
-    engine::WebResponse r = engine::WebRequests::Fetch(address_, engine::RequestKind::Json, &cancel_);
+    // Counted as busy until the answer is in, also where it comes after this job ends.
+    busy_.fetch_add(1);
+    busyAll.fetch_add(1);
+    auto answered = [this, then](const engine::WebResponse& r) {
+        Fetched(r, then);
+        busy_.fetch_sub(1);
+        busyAll.fetch_sub(1);
+    };
+    const uint64_t id =
+        engine::WebRequests::FetchFromJob(address_, engine::RequestKind::Json, &cancel_, std::move(answered));
+    if (id != 0) {
+        std::lock_guard lock(jobsMutex_);
+        requests_.push_back(id);
+    }
+}
+
+void RemoteConfigService::Fetched(const engine::WebResponse& r, const std::function<void(TaskStatus)>& then) {
+    auto fail = [&](FetchFailureReason reason, std::string why,
+                    std::chrono::system_clock::time_point until = {}) {
+        Failed(reason, std::move(why), until, then);
+    };
     if (cancel_) {
         if (then) then(TaskStatus::Canceled);
         return;

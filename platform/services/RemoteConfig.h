@@ -2,8 +2,10 @@
 // The remote-configuration service: a parameter set fetched over plain HTTP from a configured
 // address. The document is one JSON object of key to string value. HTTP 429 is "throttled" (until
 // the reply's Retry-After, and no request is made until then); any other failure is "error".
-// Fetched values wait until Activate. Asynchronous calls run on a worker thread of the service and
-// call their continuation there; destroying the service cancels what runs and waits for it.
+// Fetched values wait until Activate. Asynchronous calls run as background jobs of the service (a
+// worker thread each on a desktop) and call their continuation there; in the browser a fetch's
+// continuation comes on the main thread when the answer is in. Destroying the service cancels
+// what runs and waits for it.
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -12,8 +14,13 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "engine/core/BackgroundJob.h"
+
+namespace engine {
+struct WebResponse;
+}
 
 namespace platform::remoteconfig {
 
@@ -58,7 +65,11 @@ class RemoteConfigService {
 
   private:
     void Run(std::function<void()> job);
-    void DoFetch(std::chrono::seconds cacheExpiry, const std::function<void(TaskStatus)>& then);
+    void DoFetch(std::chrono::seconds cacheExpiry, std::function<void(TaskStatus)> then);
+    void Failed(FetchFailureReason reason, std::string why, std::chrono::system_clock::time_point until,
+                const std::function<void(TaskStatus)>& then);
+    // The answer of a fetch, on the job's thread or (in the browser) on the main thread.
+    void Fetched(const engine::WebResponse& r, const std::function<void(TaskStatus)>& then);
 
     const std::string address_;
     mutable std::mutex mutex_;
@@ -68,8 +79,9 @@ class RemoteConfigService {
     std::optional<std::chrono::steady_clock::time_point> lastSuccess_;
     std::atomic<bool> cancel_{false};
     std::atomic<int> busy_{0};
-    std::mutex threadsMutex_;
-    std::vector<std::thread> threads_;
+    std::mutex jobsMutex_;
+    std::vector<engine::BackgroundJob> jobs_;
+    std::vector<uint64_t> requests_;  // fetches on their way in the browser (ids to cancel)
 };
 
 // Calls of every live service (the developer's net-wait waits for them too).
