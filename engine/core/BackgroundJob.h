@@ -36,6 +36,9 @@ class BackgroundJob {
     static void RunQueued(double seconds);
     // Jobs made and not yet finished.
     static int Unfinished();
+    // True where a job runs beside the main thread (a desktop), so one may wait for the main
+    // thread, or run for as long as its owner lives; false where jobs share the main thread.
+    static bool RunsBeside();
 
     struct State;
 

@@ -69,6 +69,10 @@ bool BackgroundJob::WaitFor(double seconds) {
 
 void BackgroundJob::RunQueued(double) {}
 
+bool BackgroundJob::RunsBeside() {
+    return true;
+}
+
 int BackgroundJob::Unfinished() {
     return unfinished.load();
 }

@@ -86,6 +86,10 @@ void BackgroundJob::RunQueued(double seconds) {
     }
 }
 
+bool BackgroundJob::RunsBeside() {
+    return false;
+}
+
 int BackgroundJob::Unfinished() {
     return unfinished;
 }

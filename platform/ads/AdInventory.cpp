@@ -31,7 +31,7 @@ AdInventory& AdInventory::Get() {
 }
 
 AdInventory::AdInventory() {
-    worker_ = std::thread([this] { WorkerLoop(); });
+    if (engine::BackgroundJob::RunsBeside()) worker_ = engine::BackgroundJob([this] { WorkerLoop(); });
 }
 
 AdInventory::~AdInventory() {
@@ -40,7 +40,7 @@ AdInventory::~AdInventory() {
         stop_ = true;
     }
     cv_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    worker_ = engine::BackgroundJob();
 }
 
 // ---- settings --------------------------------------------------------------------------------
@@ -166,7 +166,7 @@ void AdInventory::RequestLoad(std::string_view network, Format format,
 
 void AdInventory::Post(double delay, Thread where, std::function<void()> fn) {
     const double due = engine::Time::realtimeSinceStartup + std::max(0.0, delay);
-    if (where == Thread::Main) {
+    if (where == Thread::Main || !worker_.valid()) {
         mainJobs_.push_back({due, nextSeq_++, std::move(fn)});
         return;
     }

@@ -6,7 +6,9 @@
 // Time is the engine's real-time clock (Time::realtimeSinceStartup), so a headless run on the fixed
 // clock is repeatable: a load made with a latency of 0.8 s completes on the first frame 0.8 s later.
 // Main-thread events run at the start of a frame (before Update). Worker events run on the
-// inventory's own worker thread as soon as the clock has reached them; the outcome of a load that
+// inventory's own worker (a background job that lives as long as the inventory) as soon as the
+// clock has reached them, and where background jobs share the main thread (the browser) they run
+// with the main-thread events, as a browser's ad layer delivers all its events; the outcome of a load that
 // completes at the start of a frame lands before that frame's Update. Events raised between frames
 // (an ad closed while game frames stood still) race the next frame: callers that need them first
 // (scripts, tests) call WaitForPendingEvents before stepping.
@@ -23,11 +25,11 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/World.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/ads/AdTypes.h"
@@ -135,7 +137,7 @@ class AdInventory : public engine::EngineSystem {
     double publishedClock_ = 0;
     int workerRunning_ = 0;
     bool stop_ = false;
-    std::thread worker_;
+    engine::BackgroundJob worker_;  // invalid where worker events go with the main ones
 };
 
 }  // namespace platform::ads
