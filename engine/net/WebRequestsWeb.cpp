@@ -2,7 +2,8 @@
 // browser follows redirects itself (a page cannot see the hops), so the address that answered
 // is checked instead; a downgrade from https to http is refused as on the desktop. Connect and
 // total timeouts are one deadline, a stall is no byte for stallSeconds, and the size cap is held
-// while the body arrives (the browser decodes a compressed reply first, as curl does). A redirect
+// while the body arrives (the browser asks for compressed replies itself and decodes them first,
+// so contentEncoding stays empty: an encoding is no sign of a host that ignored a request). A redirect
 // to a link-local address cannot be seen, and the browser's own limit on hops holds. A host that serves
 // another origin must allow it (CORS): it sends Access-Control-Allow-Origin, and
 // Access-Control-Expose-Headers: Retry-After for the remote configuration's throttling to be seen (ETag and
@@ -30,7 +31,7 @@ EM_JS(void, NetStart, (int id, const char* urlText, double totalMs, double stall
     const url = UTF8ToString(urlText);
     const abort = new AbortController();
     const r = {ok: 0, status: 0, body: null, error: "", url: url, retryAfter: "", etag: "", lastModified: "",
-               encoding: "", notModified: 0, abort: abort, why: ""};
+               notModified: 0, abort: abort, why: ""};
     const headers = {};
     const conditional = UTF8ToString(ifNoneMatch) || UTF8ToString(ifModifiedSince);
     if (UTF8ToString(ifNoneMatch)) headers["If-None-Match"] = UTF8ToString(ifNoneMatch);
@@ -76,8 +77,6 @@ EM_JS(void, NetStart, (int id, const char* urlText, double totalMs, double stall
         r.retryAfter = header(resp, "Retry-After", 64);
         r.etag = header(resp, "ETag", 256);
         r.lastModified = header(resp, "Last-Modified", 64);
-        const encoding = header(resp, "Content-Encoding", 64);
-        r.encoding = /^identity/i.test(encoding) ? "" : encoding;
         if (/^https:/i.test(url) && !/^https:/i.test(r.url)) {
             stop("downgrade");
             return fail("redirect refused: an https address may not lead to http");
@@ -169,11 +168,11 @@ EM_JS(double, NetNumber, (int id, int what), {
 // The texts by number (kTexts below); their UTF-8 bytes with the end, then the text itself.
 EM_JS(int, NetTextBytes, (int id, int what), {
     const r = Module.pelluxNet.done.get(id);
-    return lengthBytesUTF8([r.error, r.url, r.retryAfter, r.encoding, r.etag, r.lastModified][what]) + 1;
+    return lengthBytesUTF8([r.error, r.url, r.retryAfter, r.etag, r.lastModified][what]) + 1;
 });
 EM_JS(void, NetText, (int id, int what, char* out, int size), {
     const r = Module.pelluxNet.done.get(id);
-    stringToUTF8([r.error, r.url, r.retryAfter, r.encoding, r.etag, r.lastModified][what], out, size);
+    stringToUTF8([r.error, r.url, r.retryAfter, r.etag, r.lastModified][what], out, size);
 });
 
 EM_JS(void, NetBody, (int id, char* out), {
@@ -184,7 +183,7 @@ EM_JS(void, NetBody, (int id, char* out), {
 EM_JS(void, NetForget, (int id), { Module.pelluxNet.done.delete(id); });
 // clang-format on
 
-enum Texts { kError, kUrl, kRetryAfter, kEncoding, kEtag, kLastModified };
+enum Texts { kError, kUrl, kRetryAfter, kEtag, kLastModified };
 
 std::string Text(int id, int what) {
     const int n = NetTextBytes(id, what);
@@ -206,9 +205,6 @@ WebResponse Collect(int id) {
     r.error = Text(id, kError);
     r.url = Text(id, kUrl);
     r.retryAfter = Text(id, kRetryAfter);
-    // The browser asks for compressed replies itself and decodes them, so an encoding here is
-    // no sign of a host that ignored the request for identity, as it is on a desktop.
-    (void)Text(id, kEncoding);
     r.etag = Text(id, kEtag);
     r.lastModified = Text(id, kLastModified);
     NetForget(id);
