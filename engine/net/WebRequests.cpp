@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "engine/net/LinkLocal.h"
 #include "engine/net/WebTransport.h"
@@ -38,6 +39,45 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 std::string ExtraCaFile() {
     std::lock_guard lock(Config().mutex);
     return Config().extraCa;
+}
+
+WebRequests::Id Transport::Get(const std::string& url, RequestKind kind, WebRequests::Done done,
+                               const Conditions& conditions) {
+    if (!registered_) {
+        World::Get().AddSystem(this);
+        registered_ = true;
+    }
+    const WebRequests::Id id = nextId_++;
+    if (std::string why = WebRequests::CheckUrl(url); !why.empty()) {
+        WebResponse r;
+        r.url = url;
+        r.error = "address refused: " + why;
+        Finished(id, std::move(done), std::move(r));
+        return id;
+    }
+    Start(id, url, kind, std::move(done), conditions);
+    return id;
+}
+
+void Transport::Cancel(WebRequests::Id id) {
+    Stop(id);
+    std::erase_if(ready_, [id](const Ready& r) { return r.id == id; });
+}
+
+void Transport::CancelAll() {
+    StopAll();
+    ready_.clear();
+}
+
+void Transport::Poll() {
+    Advance();
+    auto ready = std::exchange(ready_, {});
+    for (auto& r : ready)
+        if (r.done) r.done(r.response);
+}
+
+void Transport::Finished(WebRequests::Id id, WebRequests::Done done, WebResponse response) {
+    ready_.push_back({id, std::move(done), std::move(response)});
 }
 }  // namespace web_transport
 
@@ -97,6 +137,29 @@ std::string WebRequests::CheckRedirect(const std::string& from, const std::strin
         return "an https address may not lead to http";
     if (IsLinkLocalLiteral(HostOfUrl(to))) return to + " is a link-local address";
     return "";
+}
+
+WebRequests::Id WebRequests::Get(const std::string& url, RequestKind kind, Done done,
+                                 const Conditions& conditions) {
+    return web_transport::ThePlatformTransport().Get(url, kind, std::move(done), conditions);
+}
+void WebRequests::Cancel(Id id) {
+    web_transport::ThePlatformTransport().Cancel(id);
+}
+void WebRequests::CancelAll() {
+    web_transport::ThePlatformTransport().CancelAll();
+}
+void WebRequests::Poll() {
+    web_transport::ThePlatformTransport().Poll();
+}
+void WebRequests::Advance() {
+    web_transport::ThePlatformTransport().Advance();
+}
+int WebRequests::InFlight() {
+    return web_transport::ThePlatformTransport().Running();
+}
+bool WebRequests::WaitIdle(double seconds) {
+    return web_transport::ThePlatformTransport().WaitIdle(seconds);
 }
 
 }  // namespace engine

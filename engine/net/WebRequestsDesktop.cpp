@@ -336,31 +336,17 @@ HopOutcome Evaluate(Transfer& t, CURLcode code) {
 
 // ---- the asynchronous side, main thread only ----------------------------------------------
 
-class Client : public EngineSystem {
+class Client : public web_transport::Transport {
   public:
-    static Client& Get() {
-        static Client c;
-        return c;
-    }
-
-    WebRequests::Id Start(const std::string& url, RequestKind kind, WebRequests::Done done,
-                          const Conditions& conditions) {
-        Register();
+    void Start(WebRequests::Id id, const std::string& url, RequestKind kind, WebRequests::Done done,
+               const Conditions& conditions) override {
         auto t = std::make_unique<Transfer>();
-        t->id = nextId_++;
+        t->id = id;
         t->kind = kind;
         t->limits = WebRequests::LimitsFor(kind);
         t->url = url;
         t->conditions = conditions;
         t->done = std::move(done);
-        WebRequests::Id id = t->id;
-        if (std::string why = WebRequests::CheckUrl(url); !why.empty()) {
-            WebResponse r;
-            r.url = url;
-            r.error = "address refused: " + why;
-            ready_.emplace_back(std::move(t->done), std::move(r), id);
-            return id;
-        }
         if (!multi_) {
             EnsureCurl();
             multi_ = curl_multi_init();
@@ -369,29 +355,26 @@ class Client : public EngineSystem {
             WebResponse r;
             r.url = url;
             r.error = "the request could not be started";
-            ready_.emplace_back(std::move(t->done), std::move(r), id);
-            return id;
+            Finished(id, std::move(t->done), std::move(r));
+            return;
         }
         running_[id] = std::move(t);
-        return id;
     }
 
-    void Cancel(WebRequests::Id id) {
+    void Stop(WebRequests::Id id) override {
         if (auto it = running_.find(id); it != running_.end()) {
             curl_multi_remove_handle(multi_, it->second->easy);
             running_.erase(it);
         }
-        std::erase_if(ready_, [id](const Ready& r) { return r.id == id; });
     }
 
-    void CancelAll() {
+    void StopAll() override {
         for (auto& [id, t] : running_) curl_multi_remove_handle(multi_, t->easy);
         running_.clear();
-        ready_.clear();
     }
 
-    // Runs curl and moves finished requests to the ready list.
-    void Advance() {
+    // Runs curl and hands finished requests on.
+    void Advance() override {
         if (!multi_ || running_.empty()) return;
         // One look at every socket at once; curl runs only when one of them is ready or one of its
         // timers (connect, timeouts, a hop just added) is due. Most frames have neither.
@@ -423,21 +406,14 @@ class Client : public EngineSystem {
                 r.error = "the request could not be started";
                 out.response = std::move(r);
             }
-            ready_.emplace_back(std::move(t.done), std::move(*out.response), t.id);
+            Finished(t.id, std::move(t.done), std::move(*out.response));
             running_.erase(it);
         }
     }
 
-    void Poll() {
-        Advance();
-        auto ready = std::exchange(ready_, {});
-        for (auto& r : ready)
-            if (r.done) r.done(r.response);
-    }
+    int Running() const override { return static_cast<int>(running_.size()) + blockingInFlight.load(); }
 
-    int Running() const { return static_cast<int>(running_.size()); }
-
-    bool WaitIdle(double seconds) {
+    bool WaitIdle(double seconds) override {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         for (;;) {
             Advance();
@@ -450,55 +426,16 @@ class Client : public EngineSystem {
         }
     }
 
-    void OnInput() override { Poll(); }
-    void OnWorldReset() override { CancelAll(); }
-
   private:
-    struct Ready {
-        Ready(WebRequests::Done d, WebResponse r, WebRequests::Id i)
-            : done(std::move(d)), response(std::move(r)), id(i) {}
-        WebRequests::Done done;
-        WebResponse response;
-        WebRequests::Id id;
-    };
-
-    void Register() {
-        if (registered_) return;
-        World::Get().AddSystem(this);
-        registered_ = true;
-    }
-
     CURLM* multi_ = nullptr;
     std::map<WebRequests::Id, std::unique_ptr<Transfer>> running_;
-    std::vector<Ready> ready_;
-    WebRequests::Id nextId_ = 1;
-    bool registered_ = false;
 };
 
 }  // namespace
 
-WebRequests::Id WebRequests::Get(const std::string& url, RequestKind kind, Done done,
-                                 const Conditions& conditions) {
-    return Client::Get().Start(url, kind, std::move(done), conditions);
-}
-
-void WebRequests::Cancel(Id id) {
-    Client::Get().Cancel(id);
-}
-void WebRequests::CancelAll() {
-    Client::Get().CancelAll();
-}
-void WebRequests::Poll() {
-    Client::Get().Poll();
-}
-void WebRequests::Advance() {
-    Client::Get().Advance();
-}
-int WebRequests::InFlight() {
-    return Client::Get().Running() + blockingInFlight.load();
-}
-bool WebRequests::WaitIdle(double seconds) {
-    return Client::Get().WaitIdle(seconds);
+web_transport::Transport& web_transport::ThePlatformTransport() {
+    static Client c;
+    return c;
 }
 
 WebResponse WebRequests::Fetch(const std::string& url, RequestKind kind, const std::atomic<bool>* cancel) {

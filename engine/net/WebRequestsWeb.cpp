@@ -13,13 +13,11 @@
 #include <emscripten.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "engine/core/World.h"
 #include "engine/net/WebRequests.h"
+#include "engine/net/WebTransport.h"
 
 namespace engine {
 namespace {
@@ -211,108 +209,54 @@ WebResponse Collect(int id) {
     return r;
 }
 
-class Client : public EngineSystem {
+class Client : public web_transport::Transport {
   public:
-    static Client& Get() {
-        static Client c;
-        return c;
-    }
-
-    WebRequests::Id Start(const std::string& url, RequestKind kind, WebRequests::Done done,
-                          const Conditions& conditions) {
-        Register();
-        const WebRequests::Id id = nextId_++;
-        if (std::string why = WebRequests::CheckUrl(url); !why.empty()) {
-            WebResponse r;
-            r.url = url;
-            r.error = "address refused: " + why;
-            ready_.push_back({id, std::move(done), std::move(r)});
-            return id;
-        }
+    void Start(WebRequests::Id id, const std::string& url, RequestKind kind, WebRequests::Done done,
+               const Conditions& conditions) override {
         const RequestLimits limits = WebRequests::LimitsFor(kind);
         NetStart(static_cast<int>(id), url.c_str(), static_cast<double>(limits.totalTimeoutMs),
                  static_cast<double>(limits.stallSeconds) * 1000.0, static_cast<double>(limits.maxBytes),
                  conditions.ifNoneMatch.c_str(), conditions.ifModifiedSince.c_str());
         running_[id] = std::move(done);
-        return id;
     }
 
-    void Cancel(WebRequests::Id id) {
+    void Stop(WebRequests::Id id) override {
         if (running_.erase(id)) NetCancel(static_cast<int>(id));
-        std::erase_if(ready_, [id](const Ready& r) { return r.id == id; });
     }
 
-    void CancelAll() {
+    void StopAll() override {
         for (auto& [id, done] : running_) NetCancel(static_cast<int>(id));
         running_.clear();
-        ready_.clear();
     }
 
-    void Advance() {
+    void Advance() override {
         while (int finished = NetFinished()) {
             const auto id = static_cast<WebRequests::Id>(finished);
             WebResponse r = Collect(finished);
             auto it = running_.find(id);
             if (it == running_.end()) continue;
-            ready_.push_back({id, std::move(it->second), std::move(r)});
+            Finished(id, std::move(it->second), std::move(r));
             running_.erase(it);
         }
     }
 
-    void Poll() {
+    int Running() const override { return static_cast<int>(running_.size()); }
+
+    // The page's main thread cannot wait: the answer is only whether anything is still on its way.
+    bool WaitIdle(double) override {
         Advance();
-        auto ready = std::exchange(ready_, {});
-        for (auto& r : ready)
-            if (r.done) r.done(r.response);
+        return running_.empty();
     }
-
-    int Running() const { return static_cast<int>(running_.size()); }
-
-    void OnInput() override { Poll(); }
-    void OnWorldReset() override { CancelAll(); }
 
   private:
-    struct Ready {
-        WebRequests::Id id;
-        WebRequests::Done done;
-        WebResponse response;
-    };
-    void Register() {
-        if (registered_) return;
-        World::Get().AddSystem(this);
-        registered_ = true;
-    }
     std::map<WebRequests::Id, WebRequests::Done> running_;
-    std::vector<Ready> ready_;
-    WebRequests::Id nextId_ = 1;
-    bool registered_ = false;
 };
 
 }  // namespace
 
-WebRequests::Id WebRequests::Get(const std::string& url, RequestKind kind, Done done,
-                                 const Conditions& conditions) {
-    return Client::Get().Start(url, kind, std::move(done), conditions);
-}
-void WebRequests::Cancel(Id id) {
-    Client::Get().Cancel(id);
-}
-void WebRequests::CancelAll() {
-    Client::Get().CancelAll();
-}
-void WebRequests::Poll() {
-    Client::Get().Poll();
-}
-void WebRequests::Advance() {
-    Client::Get().Advance();
-}
-int WebRequests::InFlight() {
-    return Client::Get().Running();
-}
-// The page's main thread cannot wait: the answer is only whether anything is still on its way.
-bool WebRequests::WaitIdle(double) {
-    Client::Get().Advance();
-    return Client::Get().Running() == 0;
+web_transport::Transport& web_transport::ThePlatformTransport() {
+    static Client c;
+    return c;
 }
 
 // Nothing in the browser may block its thread; the platform's workers use Get there.
