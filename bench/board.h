@@ -20,6 +20,7 @@
 #include "engine/render/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "game/RunState.h"
 #include "game/board/BoardSize.h"
 #include "game/board/SavedBoard.h"
 #include "game/controll_game.h"
@@ -27,7 +28,6 @@
 #include "game/scrpit_vacham.h"
 #include "scenes/Scenes.h"
 #include "systems/progress/controllDaily.h"
-#include "systems/services/BridgeController.h"
 
 namespace benchboard {
 
@@ -42,17 +42,14 @@ inline void Frame() {
 // renderer, every frame is drawn.
 inline void BuildFullBoard(engine::Renderer* renderer = nullptr) {
     engine::World::Reset();
-    // A reset world calls no destroy callbacks: the last board's panels stay subscribed to the
-    // bridge's events, and from build to build every frame would call more of them.
-    Pellux::Bridge::BridgeController::ACTION_SHOW_NATIVE = {};
-    Pellux::Bridge::BridgeController::ACTION_HIDE_NATIVE = {};
-    Pellux::Bridge::BridgeController::ACTION_LOAD_NATIVE = {};
+    // A reset world calls no destroy callbacks: the last board's panels would stay subscribed to
+    // the bridge's events, and from build to build every frame would call more of them.
+    RunState::NewRun();
     engine::SceneManager::ClearRegistry();
     engine::Log::Clear();
     engine::PlayerPrefs::OpenInMemory();
     engine::UninstallSystems();
     engine::InstallSystems(renderer);
-    controll_game::gameould = controll_game::okok = controll_game::checkPause = false;
     engine::Random::InitState(7);
     engine::Resources::SetRoot(PELLUX_ASSETS_DIR);
     pellux::scenes::RegisterScenes();

@@ -14,6 +14,7 @@
 #include "engine/render/Text.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "game/RunState.h"
 #include "game/button_flow.h"
 #include "game/run_obj.h"
 #include "systems/progress/PlaySceneLink.h"
@@ -75,7 +76,7 @@ void controll_game::LinkPlayScene() {
         if (self) self->saveBox();
     };
     link.setPaused = [](bool paused) { checkPause = paused; };
-    link.resetForReplay = &ResetSharedFlags;
+    link.resetForReplay = &RunState::NewGame;
     // A switch's faces: [0] on, [1] off.
     link.showSound = [self](bool off) {
         if (self && self->clickSoundMusic[0])
@@ -208,18 +209,8 @@ void controll_game::Update() {
     if (Input::GetKeyDown(KeyCode::T)) PlayerPrefs::DeleteAll();
 }
 
-void controll_game::ResetSharedFlags() {
-    okok = false;
-    gameould = false;
-    checkPause = false;
-    checkViewQChelp = false;
-    run_obj::checkbutton = true;
-    run_obj::checkHelp = false;
-    run_obj::checkHelpDownAll = false;
-}
-
 void controll_game::maxscore() {
-    ResetSharedFlags();
+    RunState::NewGame();
     PlayerPrefs::SetInt("new_gameScoreOld", 1);
     engine::SceneManager::LoadScene(1);
 }

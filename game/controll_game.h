@@ -367,8 +367,6 @@ class controll_game : public engine::Component,
     void dellPush_Booster();
     void abcv();
     void maxscore();
-    // Every path that loads the play scene again puts the shared flags back to their fresh values.
-    static void ResetSharedFlags();
     // Hands the whole-run objects this scene's save, pause and switch buttons (PlaySceneLink).
     void LinkPlayScene();
 

@@ -242,7 +242,7 @@ TEST_F(GameFixture, LinesOnTheWayDownMarkThePushBoosterAndTheLowBoard) {
     // The help line lies below where this board would reach the end line: an empty board, in a
     // new game as a replay starts it.
     engine::PlayerPrefs::SetInt("endgame_new", 0);
-    controll_game::ResetSharedFlags();
+    RunState::NewGame();
     LoadGame();
     StartPlay();
     carrier = game().objpanenUp[0];

@@ -31,6 +31,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "game/RunState.h"
 #include "game/board/SavedBoard.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
@@ -93,19 +94,9 @@ class GameFixture : public ::testing::Test {
         engine::InstallSystems(nullptr);
     }
 
-    // Static flags outlive scenes, and so would outlive a test.
+    // Statics outlive scenes, and so would outlive a test.
     static void ResetStatics() {
-        controll_game::gameould = false;
-        controll_game::okok = false;
-        controll_game::checkPause = false;
-        controll_game::checkViewQChelp = false;
-        controll_game::goldColumn = -1;
-        run_obj::checkbutton = true;
-        run_obj::checkHelp = false;
-        run_obj::checkHelpDownAll = false;
-        controll_game::developerKeys = false;
-        controllDaily::time_Day = {};
-        controllDaily::hasFile = false;
+        RunState::NewRun();
     }
 
     static void Step(int frames = 1) {
