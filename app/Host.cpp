@@ -20,6 +20,7 @@
 #include "engine/os/LocalClock.h"
 #include "engine/os/Paths.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RemoteImage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Resources.h"
 #include "engine/render/WindowRenderer.h"
@@ -84,6 +85,7 @@ bool Host::Start(const Options& opts) {
 
     // The stepped clock of headless runs shows the same video frames every time.
     engine::VideoPlayer::SetLockstep(opts.headless);
+    engine::RemoteImage::SetLockstep(opts.headless);
     if (opts.headless) {
         if (!engine::Renderer::CreateOffscreen(opts.width, opts.height)) {
             engine::Log::Error("pellux: no offscreen renderer; running without pictures");

@@ -49,6 +49,42 @@ ImageHeader Jpeg(std::string_view b, std::string& error) {
 
 }  // namespace
 
+int CountJpegScans(std::string_view b) {
+    int scans = 0;
+    size_t at = 2;  // after SOI
+    while (at + 1 < b.size()) {
+        if (uint8_t(b[at]) != 0xFF) {  // stray bytes: the decoder skips to the next marker too
+            ++at;
+            continue;
+        }
+        const uint8_t marker = uint8_t(b[at + 1]);
+        if (marker == 0xFF || marker == 0x00) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9) break;  // EOI
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += 2;
+            continue;
+        }
+        if (at + 4 > b.size()) break;
+        const int length = Be16(b, at + 2);
+        at += 2 + static_cast<size_t>(std::max(length, 2));
+        if (marker != 0xDA) continue;
+        ++scans;
+        // Entropy-coded data runs to the next marker: 0xFF followed by neither 0 (a stuffed byte)
+        // nor a restart marker.
+        while (at + 1 < b.size()) {
+            if (uint8_t(b[at]) == 0xFF) {
+                const uint8_t next = uint8_t(b[at + 1]);
+                if (next != 0x00 && !(next >= 0xD0 && next <= 0xD7) && next != 0xFF) break;
+            }
+            ++at;
+        }
+    }
+    return scans;
+}
+
 ImageHeader InspectImageHeader(std::string_view b, std::string& error) {
     static constexpr unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (b.size() >= 8 && std::equal(kPng, kPng + 8, reinterpret_cast<const unsigned char*>(b.data()))) {

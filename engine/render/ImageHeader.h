@@ -16,4 +16,9 @@ struct ImageHeader {
 // whose header can be read.
 ImageHeader InspectImageHeader(std::string_view bytes, std::string& error);
 
+// The scans a JPEG decoder would meet in the bytes, walked as it walks them (marker segments
+// skipped by their length, entropy-coded data up to the next marker, stray bytes up to the next
+// 0xFF): each costs the decoder a pass over the picture's blocks, so their count bounds its work.
+int CountJpegScans(std::string_view bytes);
+
 }  // namespace engine

@@ -2,43 +2,43 @@
 
 #include <SDL.h>
 
-#include "engine/render/JpegDecode.h"
-#include "engine/render/PngDecode.h"
-#include "engine/render/ShrinkImage.h"
+#include <utility>
 
 namespace engine {
 
 SpriteRef RemoteImage::Decode(const std::string& name, const std::string& bytes, std::string& error,
                               int maxWidth, int maxHeight) {
-    const ImageHeader h = InspectImageHeader(bytes, error);
-    if (h.kind == ImageHeader::Kind::None) return nullptr;
-    if (h.width <= 0 || h.height <= 0 || h.width > kMaxSide || h.height > kMaxSide ||
-        static_cast<long long>(h.width) * h.height > kMaxPixels) {
-        error = "a declared size of " + std::to_string(h.width) + " x " + std::to_string(h.height) +
-                " pixels (at most " + std::to_string(kMaxSide) + " a side)";
+    SDL_Surface* s = DecodeRemotePixels(bytes, error, maxWidth, maxHeight);
+    return s ? std::make_shared<Sprite>(name, s) : nullptr;
+}
+
+RemoteImage::Decoding::Decoding(std::string name, std::string bytes, int maxWidth, int maxHeight)
+    : name_(std::move(name)), job_([bytes = std::move(bytes), maxWidth, maxHeight] {
+          Result r;
+          r.pixels = DecodeRemotePixels(bytes, r.error, maxWidth, maxHeight);
+          return r;
+      }) {
+    ++untaken_;
+}
+
+RemoteImage::Decoding::~Decoding() {
+    if (!job_.valid()) return;
+    --untaken_;
+    if (SDL_Surface* s = job_.Take().pixels) SDL_FreeSurface(s);
+}
+
+SpriteRef RemoteImage::Decoding::Take(std::string& error) {
+    if (!job_.valid()) {
+        error = "the decode was taken already";
         return nullptr;
     }
-    // Our own decoders: SDL_image takes grey PNGs with a transparency chunk, CMYK JPEGs and EXIF
-    // orientation wrong.
-    SDL_Surface* s = h.kind == ImageHeader::Kind::Png ? DecodePngArgbFromMemory(bytes, error)
-                                                      : DecodeJpegArgb(bytes, error);
-    if (!s) {
-        error = "the image does not decode: " + error;
+    --untaken_;
+    Result r = job_.Take();
+    if (!r.pixels) {
+        error = std::move(r.error);
         return nullptr;
     }
-    // An EXIF orientation may have turned a JPEG a quarter.
-    const bool declared = (s->w == h.width && s->h == h.height) ||
-                          (h.kind == ImageHeader::Kind::Jpeg && s->w == h.height && s->h == h.width);
-    if (!declared) {
-        SDL_FreeSurface(s);
-        error = "the image is not the size its header declares";
-        return nullptr;
-    }
-    if (!(s = ShrinkToFit(s, maxWidth, maxHeight))) {
-        error = "out of memory shrinking the image";
-        return nullptr;
-    }
-    return std::make_shared<Sprite>(name, s);
+    return std::make_shared<Sprite>(name_, r.pixels);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/os/DownloadCache.h"
 #include "engine/render/RemoteImage.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -143,15 +144,30 @@ void CrossPromotionController::GetImage(const std::string& url,
                                         std::function<void(engine::SpriteRef)> callback, int maxWidth,
                                         int maxHeight) {
     if (url.empty() || !gameObject()->activeInHierarchy()) return;
-    StartCoroutine(loadFileFromURL(
-        url, engine::RequestKind::Image,
-        [url, maxWidth, maxHeight, callback = std::move(callback)](const engine::WebResponse& r) {
-            engine::SpriteRef sprite;
-            std::string error = r.error;
-            if (r.ok) sprite = engine::RemoteImage::Decode(url, r.body, error, maxWidth, maxHeight);
-            if (!sprite) engine::Log::Warning("CrossPromotion: no image from " + url + ": " + error);
-            if (callback) callback(sprite);
-        }));
+    StartCoroutine(loadImageFromURL(url, std::move(callback), maxWidth, maxHeight));
+}
+
+engine::IEnumerator CrossPromotionController::loadImageFromURL(
+    std::string url, std::function<void(engine::SpriteRef)> callback, int maxWidth, int maxHeight) {
+    engine::WebResponse reply;
+    co_await loadFileFromURL(url, engine::RequestKind::Image,
+                             [&reply](const engine::WebResponse& r) { reply = r; });
+    engine::SpriteRef sprite;
+    std::string error = reply.error;
+    if (reply.ok) {
+        // Decoded in the background: a picture that takes long to decode never holds the frames.
+        auto decoding =
+            std::make_shared<engine::RemoteImage::Decoding>(url, std::move(reply.body), maxWidth, maxHeight);
+        if (!engine::RemoteImage::lockstep()) {
+            auto ready = [decoding] { return decoding->Ready(); };
+            co_await engine::WaitUntil(ready);
+        }
+        sprite = decoding->Take(error);
+    }
+    if (!sprite)
+        engine::Log::Warning("CrossPromotion: no image from " + engine::PrintableText(url) + ": " +
+                             engine::PrintableText(error));
+    if (callback) callback(sprite);
 }
 
 void CrossPromotionController::GetText(const std::string& url,
@@ -177,8 +193,9 @@ void CrossPromotionController::GetVideo(const std::string& url,
                                    [url, path, callback = std::move(callback)](const engine::WebResponse& r) {
                                        std::string error = r.error;
                                        if (!r.ok || !engine::DownloadCache::Write(path, r.body, error)) {
-                                           engine::Log::Warning("CrossPromotion: no video from " + url +
-                                                                ": " + error);
+                                           engine::Log::Warning("CrossPromotion: no video from " +
+                                                                engine::PrintableText(url) + ": " +
+                                                                engine::PrintableText(error));
                                            return;
                                        }
                                        if (callback) callback(path.string());
@@ -186,7 +203,8 @@ void CrossPromotionController::GetVideo(const std::string& url,
 }
 
 bool CrossPromotionController::CheckAppInstallation(const std::string& bundleId) const {
-    engine::Log::Info("CrossPromotion: no package manager on this platform to find " + bundleId);
+    engine::Log::Info("CrossPromotion: no package manager on this platform to find " +
+                      engine::PrintableText(bundleId));
     return false;
 }
 

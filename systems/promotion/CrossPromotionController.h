@@ -63,6 +63,9 @@ class CrossPromotionController : public engine::Component,
     // callback.
     engine::IEnumerator loadFileFromURL(std::string url, engine::RequestKind kind,
                                         std::function<void(const engine::WebResponse&)> callback);
+    // An image: its download, then its decode in a background job.
+    engine::IEnumerator loadImageFromURL(std::string url, std::function<void(engine::SpriteRef)> callback,
+                                         int maxWidth, int maxHeight);
 
     // Raised when a record that switches the promotion on has its images in (downloaded or
     // failed), so a scene that started before the record came can show it then.

@@ -7,7 +7,9 @@
 #include <iterator>
 #include <string>
 
+#include "engine/core/BackgroundJob.h"
 #include "engine/render/RemoteImage.h"
+#include "tests/support/JpegBytes.h"
 
 using namespace engine;
 
@@ -79,6 +81,68 @@ TEST(RemoteImage, RefusesWhatIsNoPictureOrTooLargeBeforeDecoding) {
         EXPECT_FALSE(RemoteImage::Decode("img", c.bytes, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+// The decoder's work is bounded by the scans a JPEG holds, counted as a decoder meets them: a
+// small progressive file whose last scan repeats thousands of times froze the game for minutes.
+TEST(RemoteImage, AJpegOfTooManyScansIsRefusedBeforeDecoding) {
+    const std::string progressive = testsupport::JpegBytes(64, 48, true);
+    const int scans = CountJpegScans(progressive);
+    ASSERT_GT(scans, 1);
+    // An EXIF-like segment holding a whole JPEG of its own: its scan is no scan of the picture.
+    const std::string inner = testsupport::JpegBytes(8, 8, false);
+    std::string app1 = "\xFF\xE1";
+    app1 += static_cast<char>((inner.size() + 2) >> 8);
+    app1 += static_cast<char>((inner.size() + 2) & 0xFF);
+    const std::string withThumbnail = progressive.substr(0, 2) + app1 + inner + progressive.substr(2);
+    const std::string repeated = testsupport::RepeatLastScan(progressive, 100);
+    const size_t end = progressive.size() - 2;  // where its EOI was
+    const std::string junkBeforeRepeats = repeated.substr(0, end) + "junk" + repeated.substr(end);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int scans;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"baseline", testsupport::JpegBytes(64, 48, false), 1, true},
+        {"progressive", progressive, scans, true},
+        {"a picture inside a segment", withThumbnail, scans, true},
+        {"as many scans as allowed",
+         testsupport::RepeatLastScan(progressive, RemoteImageLimits::kMaxScans - scans),
+         RemoteImageLimits::kMaxScans, true},
+        {"the last scan 2000 times more", testsupport::RepeatLastScan(progressive, 2000), scans + 2000,
+         false},
+        {"stray bytes before the repeats", junkBeforeRepeats, scans + 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CountJpegScans(c.bytes), c.scans);
+        std::string error;
+        SpriteRef s = RemoteImage::Decode("img", c.bytes, error);
+        EXPECT_EQ(static_cast<bool>(s), c.decodes) << error;
+        if (!c.decodes) {
+            EXPECT_NE(error.find("scans (at most " + std::to_string(RemoteImageLimits::kMaxScans) + ")"),
+                      std::string::npos)
+                << error;
+        }
+    }
+}
+
+// A background decode gives what the direct one gives, and one dropped untaken frees itself.
+TEST(RemoteImage, ABackgroundDecodeGivesTheSameSpriteOrReason) {
+    const std::string jpeg = testsupport::JpegBytes(48, 20, true);
+    std::string error;
+    RemoteImage::Decoding good("good", jpeg);
+    RemoteImage::Decoding bad("bad", "<html>");
+    { RemoteImage::Decoding dropped("dropped", jpeg); }
+    SpriteRef s = good.Take(error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->width(), 48);
+    EXPECT_EQ(s->height(), 20);
+    EXPECT_FALSE(bad.Take(error));
+    EXPECT_EQ(error, "neither a PNG nor a JPEG");
+    EXPECT_FALSE(good.Take(error)) << "taken once";
 }
 
 }  // namespace

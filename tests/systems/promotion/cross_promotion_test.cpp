@@ -6,17 +6,21 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequests.h"
 #include "engine/os/Paths.h"
+#include "engine/render/RemoteImage.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "systems/promotion/CrossPromotionController.h"
+#include "tests/support/JpegBytes.h"
 #include "tests/support/WorldFixture.h"
 
 using namespace engine;
@@ -28,6 +32,14 @@ namespace {
 std::string ReadAsset(const std::string& path) {
     std::ifstream in(fs::path(PELLUX_TEST_ASSETS_DIR) / path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Inside every cap, and as much work as a picture may be: the most scans allowed over the
+// largest picture allowed (extra 0); the probe's file, its last scan 2000 times more, is not.
+std::string HeavyJpeg(int extra) {
+    static const std::string big = testsupport::JpegBytes(RemoteImage::kMaxSide, RemoteImage::kMaxSide, true);
+    const int fill = RemoteImageLimits::kMaxScans - CountJpegScans(big);
+    return testsupport::RepeatLastScan(big, extra ? extra : fill);
 }
 
 class CrossPromotionTest : public testsupport::WorldTest {
@@ -64,6 +76,8 @@ class CrossPromotionTest : public testsupport::WorldTest {
             SDL_FreeSurface(pic);
             res.set_content(out, "image/png");
         });
+        s.Get("/heavy.jpg", [](const auto&, auto& res) { res.set_content(HeavyJpeg(0), "image/jpeg"); });
+        s.Get("/probe.jpg", [](const auto&, auto& res) { res.set_content(HeavyJpeg(2000), "image/jpeg"); });
         s.Get("/v/missing.mp4", [](const auto&, auto& res) { res.status = 404; });
         s.Get("/slow.png", [this](const auto&, auto& res) {
             for (int i = 0; i < 500 && !releaseSlow; ++i)
@@ -75,9 +89,11 @@ class CrossPromotionTest : public testsupport::WorldTest {
             return httplib::Server::HandlerResponse::Unhandled;
         });
         server.Start();
+        RemoteImage::SetLockstep(true);  // each image in the frame its reply lands, as headless runs
         promo = GameObject::Create("Services")->AddComponent<CrossPromotionController>();
     }
     void TearDown() override {
+        RemoteImage::SetLockstep(false);
         releaseSlow = true;
         server.Stop();
         WebRequests::CancelAll();
@@ -155,6 +171,34 @@ TEST_F(CrossPromotionTest, WhatIsNoPictureShowsNothingAndLogsOneLine) {
     int lines = 0;
     for (const auto& l : Log::Lines()) lines += l.rfind("CrossPromotion: no image from ", 0) == 0;
     EXPECT_EQ(lines, 2);
+}
+
+// A window's frames go on while a picture decodes (it decoded on the main thread and froze the
+// game for as long), and the picture shows once it is in; one beyond the decoder's limits is
+// refused with one line.
+TEST_F(CrossPromotionTest, AHeavyPictureDecodesWhileTheFramesGoOn) {
+    RemoteImage::SetLockstep(false);
+    Set("/heavy.jpg", "/probe.jpg");
+    ASSERT_TRUE(WebRequests::WaitIdle(30));
+    int framesWhileDecoding = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!promo->appIcon && std::chrono::steady_clock::now() < until) {
+        Step();
+        if (RemoteImage::Decoding::Untaken() > 0) {
+            ++framesWhileDecoding;
+            EXPECT_FALSE(promo->appIcon);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(promo->appIcon);
+    EXPECT_GT(framesWhileDecoding, 0) << "frames went on while it decoded";
+    EXPECT_EQ(promo->appIcon->width(), promo->iconMaxWidth) << "shrunk to its place";
+    EXPECT_FALSE(promo->appBanner);
+    int lines = 0;
+    for (const auto& l : Log::Lines())
+        lines +=
+            l.rfind("CrossPromotion: no image from " + server.Url("/probe.jpg") + ": a JPEG of ", 0) == 0;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(CrossPromotionTest, ImagesOfAnOlderRecordNeverReplaceTheNewerOnes) {
