@@ -1,7 +1,7 @@
 // The remote configuration as it arrives: the document, then the record in its
 // "mobile_ads_android" value. Any bytes end in values or none and a record or a refusal, never in
 // a crash.
-// fuzz-sources: platform/services/RemoteDocument.cpp systems/services/FileData.cpp
+// fuzz-sources: platform/services/RemoteDocument.cpp systems/services/FileData.cpp engine/core/PrintableText.cpp
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
