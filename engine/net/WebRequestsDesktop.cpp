@@ -302,6 +302,12 @@ HopOutcome Evaluate(Transfer& t, CURLcode code) {
         }
         return {r, ""};
     }
+    // A 304 is a 3xx without a place to go: the answer to a conditional request, not a redirect.
+    if (status == 304 && (!t.conditions.ifNoneMatch.empty() || !t.conditions.ifModifiedSince.empty())) {
+        r.notModified = true;
+        r.error = "not modified";
+        return {r, ""};
+    }
     if (status >= 300 && status < 400) {
         char* location = nullptr;
         curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
@@ -319,11 +325,6 @@ HopOutcome Evaluate(Transfer& t, CURLcode code) {
             return {r, ""};
         }
         return {std::nullopt, next};
-    }
-    if (status == 304 && (!t.conditions.ifNoneMatch.empty() || !t.conditions.ifModifiedSince.empty())) {
-        r.notModified = true;
-        r.error = "not modified";
-        return {r, ""};
     }
     if (status < 200 || status >= 300) {
         r.error = "HTTP " + std::to_string(status);

@@ -3,14 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/net/WebRequests.h"
+#include "engine/net/MediaCache.h"
 
 namespace engine {
 
 void VideoPlayer::SetSource(std::shared_ptr<const std::vector<uint8_t>> bytes) {
     const bool again = wantPlay_;
     Stop();
-    if (fetch_) WebRequests::Cancel(fetch_);
+    if (fetch_) MediaCache::Cancel(fetch_);
     fetch_ = 0;
     url_.clear();
     fetchedUrl_.clear();
@@ -22,7 +22,7 @@ void VideoPlayer::SetUrl(const std::string& address) {
     if (address == url_) return;
     const bool again = wantPlay_;
     Stop();
-    if (fetch_) WebRequests::Cancel(fetch_);
+    if (fetch_) MediaCache::Cancel(fetch_);
     fetch_ = 0;
     url_ = address;
     if (again) Play();
@@ -42,7 +42,9 @@ void VideoPlayer::Play() {
 void VideoPlayer::Fetch() {
     Ref<VideoPlayer> self(this);
     const std::string address = url_;
-    fetch_ = WebRequests::Get(address, RequestKind::Video, [self, address](const WebResponse& r) {
+    // Through the media cache: two players of one address download it once, and a later launch
+    // only asks whether it changed.
+    fetch_ = MediaCache::Get(address, RequestKind::Video, [self, address](const WebResponse& r) {
         VideoPlayer* p = self.get();
         if (!p || p->url_ != address) return;
         p->fetch_ = 0;
@@ -91,7 +93,7 @@ void VideoPlayer::OnDisable() {
 
 void VideoPlayer::OnDestroy() {
     Stop();
-    if (fetch_) WebRequests::Cancel(fetch_);
+    if (fetch_) MediaCache::Cancel(fetch_);
     fetch_ = 0;
 }
 

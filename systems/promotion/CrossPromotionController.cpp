@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrintableText.h"
+#include "engine/net/MediaCache.h"
 #include "engine/os/DownloadCache.h"
 #include "engine/render/RemoteImage.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -119,22 +120,31 @@ engine::IEnumerator CrossPromotionController::loadFileFromURL(
     std::string url, engine::RequestKind kind, std::function<void(const engine::WebResponse&)> callback) {
     if (url.empty()) co_return;
     // The reply lands here even if this task is stopped first; the request is then cancelled.
+    // Pictures and videos come through the media cache (once a launch, revalidated on the next);
+    // text is always fetched fresh.
     struct Pending {
-        bool done = false;
+        bool done = false, media = false;
         engine::WebResponse response;
-        engine::WebRequests::Id id = 0;
+        uint64_t id = 0;
         ~Pending() {
-            if (!done && id) engine::WebRequests::Cancel(id);
+            if (done || !id) return;
+            if (media)
+                engine::MediaCache::Cancel(id);
+            else
+                engine::WebRequests::Cancel(id);
         }
     };
     auto pending = std::make_shared<Pending>();
     std::weak_ptr<Pending> weak = pending;
-    pending->id = engine::WebRequests::Get(url, kind, [weak](const engine::WebResponse& r) {
+    auto landed = [weak](const engine::WebResponse& r) {
         if (auto p = weak.lock()) {
             p->response = r;
             p->done = true;
         }
-    });
+    };
+    pending->media = kind != engine::RequestKind::Json;
+    pending->id = pending->media ? engine::MediaCache::Get(url, kind, landed)
+                                 : engine::WebRequests::Get(url, kind, landed);
     auto finished = [pending] { return pending->done; };  // named: see engine::WaitUntil
     co_await engine::WaitUntil(finished);
     if (callback) callback(pending->response);
