@@ -2,6 +2,7 @@
 // back as the same text.
 // fuzz-sources: systems/progress/SaveLoad.cpp engine/os/LocalClock.cpp engine/os/Paths.cpp
 // fuzz-sources: engine/core/Log.cpp engine/storage/PlayerPrefs.cpp engine/storage/PrefsRows.cpp
+// fuzz-sources: engine/os/OwnFiles.cpp engine/storage/StoreFilesDesktop.cpp engine/core/PrintableText.cpp
 // fuzz-libs: sqlite3
 #include <cstdint>
 #include <cstdlib>
