@@ -74,6 +74,7 @@ Sprite::Sprite(std::string name, SDL_Surface* pixels)
 Sprite::Sprite(std::string name, std::filesystem::path file, int width, int height)
     : name_(std::move(name)),
       file_(std::move(file)),
+      source_(file_),
       pixels_(nullptr),
       width_(width),
       height_(height),
@@ -158,6 +159,11 @@ SDL_Texture* Sprite::Texture(void* sdlRenderer) {
     // Sprites are drawn larger and smaller than their pixels; filtered scaling keeps edges smooth.
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
     textureOwner_ = sdlRenderer;
+    if (!source_.empty()) {
+        SDL_FreeSurface(pixels_);
+        pixels_ = nullptr;
+        file_ = source_;
+    }
     return texture_;
 }
 

@@ -33,8 +33,10 @@ class Sprite {
     float pixelsPerUnit = 100;  // world size of a SpriteRenderer = pixels / pixelsPerUnit
     Vector2 pivot{0.5f, 0.5f};
 
-    // The renderer's upload, made on first use per SDL_Renderer. The pixels are kept so that
-    // another renderer (a resized or re-created output) can upload them again.
+    // The renderer's upload, made on first use per SDL_Renderer. A sprite from a file lets its
+    // pixels go once they are uploaded (the texture holds a copy; keeping both doubled every
+    // sprite's memory) and decodes the file again if another renderer needs them; pixels of its
+    // own (a download, a video frame, a capture) are kept, so another renderer can upload them.
     SDL_Texture* Texture(void* sdlRenderer);
     SDL_Surface* pixels();  // null when the file does not decode (logged once)
 
@@ -61,7 +63,8 @@ class Sprite {
 
   private:
     std::string name_;
-    std::filesystem::path file_;  // still to decode while pixels_ is null
+    std::filesystem::path file_;    // still to decode while pixels_ is null
+    std::filesystem::path source_;  // the file it decodes from (empty: pixels of its own)
     struct Decoded {
         SDL_Surface* pixels = nullptr;
         std::string error;
