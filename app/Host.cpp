@@ -20,6 +20,7 @@
 #include "engine/os/LocalClock.h"
 #include "engine/os/Paths.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlProbe.h"
 #include "engine/render/RemoteImage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Resources.h"
@@ -61,6 +62,8 @@ bool Host::Start(const Options& opts) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    // Before SDL or any thread starts: the probe forks.
+    if (!opts.headless && !SDL_getenv("SDL_RENDER_DRIVER")) engine::GlProbe::Start();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         engine::Log::Error(std::string("pellux: SDL could not start: ") + SDL_GetError());
         return false;
@@ -109,7 +112,8 @@ bool Host::Start(const Options& opts) {
 }
 
 bool Host::CreateWindowRenderer() {
-    engine::WindowRendererChoice choice = engine::CreateWindowRenderer(window_);
+    engine::WindowRendererChoice choice =
+        engine::CreateWindowRenderer(window_, engine::GlProbe::Answer(5000));
     engine::Log::Info("pellux: drawing with the " + choice.name + " renderer (" + choice.reason + ")");
     if (choice.software) return R().InitWindowSurface(window_);
     sdlRenderer_ = choice.renderer;

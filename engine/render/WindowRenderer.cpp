@@ -67,7 +67,7 @@ bool IsSoftwareGl(const std::string& glRenderer) {
     return false;
 }
 
-WindowRendererChoice CreateWindowRenderer(SDL_Window* window) {
+WindowRendererChoice CreateWindowRenderer(SDL_Window* window, const std::optional<std::string>& probedGl) {
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (asked && *asked) {
         if (Lower(asked) == "software") return Software(std::string("asked for: ") + asked);
@@ -77,6 +77,8 @@ WindowRendererChoice CreateWindowRenderer(SDL_Window* window) {
         c.reason = std::string("asked for: ") + asked;
         return c;
     }
+    if (probedGl && IsSoftwareGl(*probedGl))
+        return Software("OpenGL draws in software here (" + *probedGl + "), asked by a child process");
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) return Software(std::string("no accelerated renderer: ") + SDL_GetError());
     const std::string name = RendererName(r);

@@ -4,6 +4,7 @@
 // own software renderer does for a 2D scene, so such a machine gets the software renderer,
 // drawing into the window's own pixels (not through a GL texture). A renderer named in
 // SDL_RENDER_DRIVER is taken as asked.
+#include <optional>
 #include <string>
 
 struct SDL_Renderer;
@@ -18,7 +19,10 @@ struct WindowRendererChoice {
     std::string reason;                // one line for the log
 };
 
-WindowRendererChoice CreateWindowRenderer(SDL_Window* window);
+// `probedGl`: GlProbe's answer; one naming a software rasteriser picks the software renderer
+// without loading GL into this process.
+WindowRendererChoice CreateWindowRenderer(SDL_Window* window,
+                                          const std::optional<std::string>& probedGl = {});
 
 // Whether a GL_RENDERER string names a software rasteriser.
 bool IsSoftwareGl(const std::string& glRenderer);

@@ -146,6 +146,16 @@ TEST_F(RealWindow, ClicksStartAndShootSigtermSavesTheBoardARelaunchContinuesIt) 
     const std::string window = found.substr(0, found.find('\n'));
     ASSERT_FALSE(window.empty()) << "the game's window did not appear";
     Pause(1000);  // the play scene after the loading one
+    // Xvfb's OpenGL is a software rasteriser: the game draws in software, and the GL driver (with
+    // its LLVM, tens of MB resident) was asked about in a child process, never loaded here.
+    {
+        std::ifstream maps("/proc/" + std::to_string(game) + "/maps");
+        std::string line, loaded;
+        while (std::getline(maps, line))
+            if (line.find("libLLVM") != std::string::npos || line.find("_dri.so") != std::string::npos)
+                loaded = line;
+        EXPECT_EQ(loaded, "") << "a GL driver is mapped into the game";
+    }
 
     // A first launch opens the day's reward first: its close, top right of the panel.
     X("mousemove --window " + window + " 480 210 click 1");
