@@ -224,7 +224,6 @@ bool Host::PumpEvents() {
 void Host::HandleEvent(const SDL_Event& e) {
     ++eventsHandled_;
     auto& input = engine::Input::Get();
-    auto& world = engine::World::Get();
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -236,17 +235,12 @@ void Host::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    asleep_ = true;
-                    if (!world.applicationPaused()) world.SetApplicationPause(true);
+                    EnterBackground();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    asleep_ = false;
-                    exposed_ = true;
-                    // A full-screen ad still covering the game sends the resume when it closes.
-                    if (world.applicationPaused() && !platform::ads::AdScreen::Get().IsCoveringGame())
-                        world.SetApplicationPause(false);
+                    LeaveBackground();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     exposed_ = true;
@@ -281,6 +275,21 @@ void Host::HandleEvent(const SDL_Event& e) {
             input.HandleSdlEvent(e);
             break;
     }
+}
+
+void Host::EnterBackground() {
+    asleep_ = true;
+    auto& world = engine::World::Get();
+    if (!world.applicationPaused()) world.SetApplicationPause(true);
+}
+
+void Host::LeaveBackground() {
+    asleep_ = false;
+    exposed_ = true;
+    auto& world = engine::World::Get();
+    // A full-screen ad still covering the game sends the resume when it closes.
+    if (world.applicationPaused() && !platform::ads::AdScreen::Get().IsCoveringGame())
+        world.SetApplicationPause(false);
 }
 
 void Host::Quit() {

@@ -33,6 +33,11 @@ class Host {
     // Windowed: minimised, hidden or without focus, as a phone app in the background: no frames
     // run until the window comes back.
     bool asleep() const { return asleep_; }
+    // The window (or the page) went away or came back: the app goes to the background (the board
+    // is saved) or comes back. Window events call them; the page calls them from its own events,
+    // which come while no frame runs.
+    void EnterBackground();
+    void LeaveBackground();
     // Blocks until an SDL event arrives or the timeout passes, and applies the events.
     void WaitForEvents(int timeoutMs);
     // SDL events applied so far: the loop sees whether any came since its last frame.

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
@@ -10,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autoplay.h"
-#include "app/FramePacer.h"
+#include "app/FrameLoop.h"
 #include "app/GameProbe.h"
 #include "app/Host.h"
 #include "app/Options.h"
@@ -24,20 +23,15 @@
 
 namespace pellux::app {
 namespace {
-constexpr double kFrame = 1.0 / 60.0;
 constexpr int64_t kDefaultHeadlessFrames = 600;
-
-bool Stopping() {
-    return StopSignal() != 0 || engine::World::Get().quitRequested();
-}
 
 int RunHeadless(Host& host) {
     int64_t frames = host.options().frames.value_or(kDefaultHeadlessFrames);
     if (!host.options().frames)
         std::fprintf(stderr, "pellux: headless run of %lld frames (%.1f s of game time)\n",
-                     static_cast<long long>(frames), frames * kFrame);
+                     static_cast<long long>(frames), frames * kFrameSeconds);
     host.LoadFirstScene();
-    for (int64_t i = 0; i < frames && !Stopping(); ++i) host.Frame(kFrame);
+    for (int64_t i = 0; i < frames && !RunStopping(); ++i) host.Frame(kFrameSeconds);
     int status = 0;
     if (!host.options().screenshot.empty() && !host.Screenshot(host.options().screenshot)) status = 1;
     host.Quit();
@@ -52,10 +46,10 @@ int RunToFirstPlayFrame(Host& host) {
     host.SetDrawing(true);
     host.LoadFirstScene();
     auto& renderer = engine::Renderer::Get();
-    for (int64_t i = 1; i <= kLimit && !Stopping(); ++i) {
+    for (int64_t i = 1; i <= kLimit && !RunStopping(); ++i) {
         bool play = engine::SceneManager::GetActiveScene().buildIndex == 1;
         int64_t drawn = renderer.framesRendered();
-        host.Frame(kFrame);
+        host.Frame(kFrameSeconds);
         if (play && renderer.framesRendered() > drawn) {
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
@@ -72,58 +66,27 @@ int RunToFirstPlayFrame(Host& host) {
     return 1;
 }
 
-int64_t NowNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<int64_t>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}  // namespace
+
+bool RunStopping() {
+    return StopSignal() != 0 || engine::World::Get().quitRequested();
 }
 
-void SleepUntil(int64_t ns) {
-    timespec t{static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR && !Stopping()) {
-    }
+bool StartHost(Host& host, const Options& opts) {
+    if (!host.Start(opts)) return false;
+    // SDL puts handlers of its own in place of the default ones; ours go back over them.
+    InstallStopSignals();
+    if (opts.draw) host.SetDrawing(true);
+    return true;
 }
 
-// The game's logic keeps a steady 60 Hz beat of fixed 1/60 s frames, whatever is drawn (no vsync
-// to lean on when nothing new is presented); FramePacer says when they are due and lets a still
-// picture wait for input instead of waking every frame. In the background the loop only waits for
-// the window to come back.
-int RunWindowed(Host& host) {
-    host.LoadFirstScene();
-    int64_t frames = 0;
-    const auto limit = host.options().frames;
-    FramePacer pacer(NowNs());
-    int64_t eventsSeen = host.eventsHandled();
-    while (host.PumpEvents() && !Stopping()) {
-        if (host.asleep()) {
-            host.WaitForEvents(250);
-            pacer.Restart(NowNs());
-            continue;
-        }
-        const bool input = host.eventsHandled() != eventsSeen;
-        eventsSeen = host.eventsHandled();
-        const int due = pacer.FramesDue(NowNs(), input);
-        for (int i = 0; i < due; ++i) {
-            const int64_t presented = host.framesPresented();
-            host.Frame(kFrame, i + 1 == due);
-            pacer.FrameRan(host.framesPresented() > presented);
-            if (limit && ++frames >= *limit) break;
-        }
-        if (limit && frames >= *limit) break;
-        const int64_t wake = pacer.NextWakeNs();
-        if (pacer.still()) {
-            const int64_t ms = (wake - NowNs() + 999999) / 1000000;
-            if (ms > 0) host.WaitForEvents(static_cast<int>(ms));
-        } else if (wake > NowNs()) {
-            SleepUntil(wake);
-        }
-    }
-    int status = 0;
-    if (!host.options().screenshot.empty() && !host.Screenshot(host.options().screenshot)) status = 1;
-    host.Quit();
+int EndRun(Host& host, int status) {
+    if (int sig = StopSignal())
+        engine::Log::Info("pellux: stopped by signal " + std::to_string(sig) +
+                          "; the run ended as a closed window");
+    host.Shutdown();
     return status;
 }
-}  // namespace
 
 int RunProgram(int argc, char** argv) {
     Options opts;
@@ -132,11 +95,10 @@ int RunProgram(int argc, char** argv) {
     InstallStopSignals();
     // The plain board needs no window, store or services.
     if (opts.model) return AutoplayModel(opts.games, opts.seed.value_or(1), std::cout) ? 0 : 1;
+    if (!opts.exitAfterFirstPlayFrame && opts.script.empty() && !opts.autoplay && !opts.headless)
+        return RunWindowedGame(opts);
     Host host;
-    if (!host.Start(opts)) return 1;
-    // SDL puts handlers of its own in place of the default ones; ours go back over them.
-    InstallStopSignals();
-    if (opts.draw) host.SetDrawing(true);
+    if (!StartHost(host, opts)) return 1;
     int status = 0;
     if (opts.exitAfterFirstPlayFrame) {
         status = RunToFirstPlayFrame(host);
@@ -153,16 +115,10 @@ int RunProgram(int argc, char** argv) {
         host.Quit();
         const bool ended = StopSignal() || (!games.empty() && (games.back().finished || opts.frames));
         status = ended ? 0 : 1;
-    } else if (opts.headless) {
-        status = RunHeadless(host);
     } else {
-        status = RunWindowed(host);
+        status = RunHeadless(host);
     }
-    if (int sig = StopSignal())
-        engine::Log::Info("pellux: stopped by signal " + std::to_string(sig) +
-                          "; the run ended as a closed window");
-    host.Shutdown();
-    return status;
+    return EndRun(host, status);
 }
 
 }  // namespace pellux::app

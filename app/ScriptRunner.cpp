@@ -16,6 +16,7 @@
 #include "app/ScriptParse.h"
 #include "app/ServicesScript.h"
 #include "app/StopSignal.h"
+#include "app/TestSurface.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/net/Network.h"
@@ -29,10 +30,6 @@ namespace pellux::app {
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
-// Dumps carry whatever the store holds; bytes that are not UTF-8 come out as U+FFFD, not as a throw.
-std::string DumpLine(const nlohmann::ordered_json& j) {
-    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
 }  // namespace
 
 ScriptRunner::ScriptRunner(Host& host, std::ostream& out, std::ostream& err)
@@ -195,13 +192,11 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
                 return Error(lineNo, "click ARG wants an int from -2147483648 to 2147483647, got " + w[2]);
             a = static_cast<int>(*arg);
         }
-        auto found = engine::Button::FindBound(w[1], w.size() == 3 ? &a : nullptr);
-        if (found.empty())
+        if (!ClickBound(w[1], w.size() == 3 ? &a : nullptr))
             return Error(
                 lineNo,
                 "no active and interactable button is bound to " + w[1] + (w.size() == 3 ? " " + w[2] : ""),
                 3);
-        engine::Input::Get().QueueClick(found.front());
         return 0;
     }
     if (cmd == "pause" || cmd == "resume") {
@@ -237,16 +232,7 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
         return 0;
     }
     if (cmd == "dump") {
-        auto state = probe::GameState();
-        auto& screen = platform::ads::AdScreen::Get();
-        state["ad"] = screen.ShowingDescription();
-        if (auto banner = screen.VisibleBannerToken())
-            state["banner"] = *banner;
-        else
-            state["banner"] = nullptr;
-        state["native"] = probe::NativeState();
-        state["services"]["promo"] = probe::PromoState();
-        out_ << DumpLine(state) << "\n" << std::flush;
+        out_ << DumpText() << "\n" << std::flush;
         return 0;
     }
     if (cmd == "dump-object") {
@@ -255,13 +241,13 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
         name.erase(0, name.find_first_not_of(" \t"));
         name.erase(name.find_last_not_of(" \t\r") + 1);
         if (name.empty()) return Error(lineNo, "dump-object NAME");
-        auto state = probe::ObjectState(name);
-        if (state.is_null()) return Error(lineNo, "no scene object is named " + name, 3);
-        out_ << DumpLine(state) << "\n" << std::flush;
+        auto state = DumpObjectText(name);
+        if (!state) return Error(lineNo, "no scene object is named " + name, 3);
+        out_ << *state << "\n" << std::flush;
         return 0;
     }
     if (cmd == "dump-prefs") {
-        out_ << DumpLine(engine::PlayerPrefs::Dump()) << "\n" << std::flush;
+        out_ << DumpPrefsText() << "\n" << std::flush;
         return 0;
     }
     if (cmd == "screenshot") {

@@ -1,0 +1,165 @@
+// The page's loop: the browser's animation frames run the game's fixed 1/60 s logic frames as
+// FramePacer says, and return to the browser after each (nothing may block its thread). The saved
+// game comes in from the browser's storage before the host starts. Also what the page asks of the
+// game: whether the play scene is on screen, its dumps, and clicks for its tests (window.pellux).
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "app/FrameLoop.h"
+#include "app/FramePacer.h"
+#include "app/Host.h"
+#include "app/TestSurface.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/os/Paths.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/StoreFiles.h"
+
+namespace pellux::app {
+namespace {
+
+struct Page {
+    Options opts;
+    Host* host = nullptr;  // made once the saved game is in; lives as long as the page
+    std::optional<FramePacer> pacer;
+    int64_t eventsSeen = 0;
+    bool playFrameDrawn = false;
+    std::string dump;  // what the last dump handed to the page points into
+};
+
+Page& P() {
+    static auto* page = new Page();
+    return *page;
+}
+
+int64_t NowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// clang-format off
+// A hidden or closed tab gets no animation frames, so the page's own events take the game to the
+// background at once (the board is saved, the sound stops) instead of at a next frame that may
+// never come.
+EM_JS(void, WatchPageLifecycle, (), {
+    const tell = function(hidden) { Module["_pellux_page_hidden"](hidden ? 1 : 0); };
+    document.addEventListener("visibilitychange", function() {
+        tell(document.visibilityState === "hidden");
+    });
+    addEventListener("pagehide", function() { tell(true); });
+    addEventListener("pageshow", function(e) { if (e.persisted) tell(false); });
+});
+
+// SDL's audio context: suspended while the page is hidden; it resumes only after the player's
+// first touch or click, which SDL (and the page) wait for.
+EM_JS(void, SuspendSound, (int suspend), {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (!ctx) return;
+    if (suspend) ctx.suspend(); else if (ctx.state === "suspended") ctx.resume();
+});
+// clang-format on
+
+void Tick() {
+    Page& p = P();
+    if (!p.host) {
+        if (!engine::StoreFiles::Ready()) return;
+        p.host = new Host();
+        if (!StartHost(*p.host, p.opts)) {
+            engine::Log::Error("pellux: the game cannot start in this page (see the lines above)");
+            emscripten_cancel_main_loop();
+            return;
+        }
+        // A tab stays in play while another window has the keyboard: only hiding it is the
+        // background (SDL would take the window's blur for a minimised desktop window).
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, nullptr);
+        emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, nullptr);
+        p.host->LoadFirstScene();
+        p.pacer.emplace(NowNs());
+        p.eventsSeen = p.host->eventsHandled();
+    }
+    Host& host = *p.host;
+    host.PumpEvents();  // a page is not closed from inside: pagehide says when it goes
+    if (host.asleep()) {
+        p.pacer->Restart(NowNs());
+        return;
+    }
+    const bool input = host.eventsHandled() != p.eventsSeen;
+    p.eventsSeen = host.eventsHandled();
+    auto& renderer = engine::Renderer::Get();
+    const int due = p.pacer->FramesDue(NowNs(), input);
+    for (int i = 0; i < due; ++i) {
+        const bool play = engine::SceneManager::GetActiveScene().buildIndex == 1;
+        const int64_t drawn = renderer.framesRendered();
+        const int64_t presented = host.framesPresented();
+        host.Frame(kFrameSeconds, i + 1 == due);
+        p.pacer->FrameRan(host.framesPresented() > presented);
+        if (play && renderer.framesRendered() > drawn) p.playFrameDrawn = true;
+    }
+}
+
+}  // namespace
+
+int RunWindowedGame(const Options& opts) {
+    Page& p = P();
+    p.opts = opts;
+    engine::Paths::SetAppName("pellux");
+    if (!opts.dataDir.empty()) engine::Paths::SetDataDir(opts.dataDir);
+    engine::StoreFiles::Prepare(engine::Paths::persistentDataPath());
+    WatchPageLifecycle();
+    // 0: the browser's own frame rate (requestAnimationFrame); main returns and the page goes on.
+    emscripten_set_main_loop(Tick, 0, 0);
+    return 0;
+}
+
+}  // namespace pellux::app
+
+using pellux::app::P;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void pellux_page_hidden(int hidden) {
+    auto& p = P();
+    if (!p.host) return;
+    if (hidden) {
+        p.host->EnterBackground();
+        pellux::app::SuspendSound(1);
+    } else {
+        p.host->LeaveBackground();
+        pellux::app::SuspendSound(0);
+        if (p.pacer) p.pacer->Restart(pellux::app::NowNs());
+    }
+}
+
+// 1 once a frame of the play scene is on screen.
+EMSCRIPTEN_KEEPALIVE int pellux_ready(void) {
+    return P().playFrameDrawn ? 1 : 0;
+}
+
+// The script's `dump` and `dump-prefs` lines; the text stays valid until the next call. "null"
+// while the game has not started.
+EMSCRIPTEN_KEEPALIVE const char* pellux_dump(void) {
+    auto& p = P();
+    p.dump = p.host ? pellux::app::DumpText() : "null";
+    return p.dump.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pellux_dump_prefs(void) {
+    auto& p = P();
+    p.dump = p.host ? pellux::app::DumpPrefsText() : "null";
+    return p.dump.c_str();
+}
+
+// Presses the button bound to `handler` (and `arg` when `hasArg`) in the next frame, as the
+// script's `click`; 0 when none is active and interactable.
+EMSCRIPTEN_KEEPALIVE int pellux_click(const char* handler, int arg, int hasArg) {
+    if (!P().host || !handler) return 0;
+    return pellux::app::ClickBound(handler, hasArg ? &arg : nullptr) ? 1 : 0;
+}
+
+}  // extern "C"
