@@ -16,6 +16,7 @@
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "platform/ads/AdScreen.h"
+#include "systems/progress/PrefKeys.h"
 
 namespace pellux::app {
 namespace {
@@ -143,8 +144,8 @@ std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, Autop
         }
         controll_game* g = controll_game::instance.get();
         rec.score = g ? g->score : 0;
-        rec.best = engine::PlayerPrefs::GetInt("Save_highScore");
-        rec.coins = engine::PlayerPrefs::GetInt("CoinGame");
+        rec.best = prefkeys::kSaveHighScore.Get();
+        rec.coins = prefkeys::kCoinGame.Get();
         rec.frames = total - startFrame;
         rec.seconds = engine::Time::time - startTime;
         nlohmann::ordered_json line{{"game", game + 1},       {"shots", rec.shots},

@@ -14,6 +14,7 @@
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
+#include "systems/progress/PrefKeys.h"
 #include "systems/progress/Scrpit_Coin.h"
 #include "systems/progress/controllDaily.h"
 #include "systems/ui/ScrollRectButtonController.h"
@@ -28,8 +29,7 @@ std::string FaceName(const engine::Image* img) {
 // The theme in use, which themes are owned, and the next block's face.
 void AddThemeState(nlohmann::ordered_json& j, const controll_game* g) {
     nlohmann::ordered_json owned = nlohmann::ordered_json::array();
-    for (int i = 0; i < controll_game::kThemeCount; ++i)
-        owned.push_back(engine::PlayerPrefs::GetInt("SaveThemeOK" + std::to_string(i)) == 1);
+    for (int i = 0; i < controll_game::kThemeCount; ++i) owned.push_back(prefkeys::kSaveThemeOK.IsOne(i));
     j["theme"] = {{"inUse", g ? g->UInum : controll_game::ThemeInUse()}, {"owned", owned}};
     j["nextFace"] = g ? FaceName(g->imageCenter) : std::string();
 }
@@ -130,8 +130,8 @@ nlohmann::ordered_json GameState() {
     j["time"] = engine::Time::time;
     controll_game* g = controll_game::instance.get();
     j["score"] = g ? g->score : 0;
-    j["best"] = engine::PlayerPrefs::GetInt("Save_highScore");
-    j["coins"] = engine::PlayerPrefs::GetInt("CoinGame");
+    j["best"] = prefkeys::kSaveHighScore.Get();
+    j["coins"] = prefkeys::kCoinGame.Get();
     j["next"] = g && g->rd >= 0 && g->rd < static_cast<int>(g->listIntrd.size()) ? g->listIntrd[g->rd] : 0;
     j["rd"] = g ? g->rd : 0;
     j["AI_good"] = g ? g->AI_good : 0;

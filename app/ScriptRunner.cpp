@@ -25,6 +25,7 @@
 #include "game/controll_game.h"
 #include "platform/ads/AdInventory.h"
 #include "platform/ads/AdScreen.h"
+#include "systems/progress/PrefKeys.h"
 
 namespace pellux::app {
 namespace {
@@ -106,6 +107,13 @@ int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
     if (cmd == "pref") {
         if (started_) return Error(lineNo, "pref must come before the first frames or wait");
         if (w.size() < 4) return Error(lineNo, "pref KEY int|float|string VALUE");
+        // A declared key takes only its declared type; a key of the script's own takes any.
+        if (const prefkeys::Declared* d = prefkeys::Find(w[1])) {
+            const char* declared = d->type == prefkeys::Type::Int     ? "int"
+                                   : d->type == prefkeys::Type::Float ? "float"
+                                                                      : "string";
+            if (w[2] != declared) return Error(lineNo, w[1] + " is stored as " + declared + ", not " + w[2]);
+        }
         // The value is the rest of the line after the type word, spaces inside kept.
         const std::string value = script::RestAfter(line, 3);
         if (w[2] == "int") {

@@ -18,6 +18,7 @@
 #include "game/button_flow.h"
 #include "game/run_obj.h"
 #include "systems/progress/PlaySceneLink.h"
+#include "systems/progress/PrefKeys.h"
 #include "systems/progress/controll_sound.h"
 #include "systems/services/BridgeController.h"
 
@@ -51,15 +52,15 @@ void controll_game::Awake() {
     if (!ClaimInstance()) return;
     LinkPlayScene();
     BuildSpawnTable();
-    if (PlayerPrefs::GetInt("endgame_new") == 1) {
+    if (prefkeys::kEndgameNew.Get() == 1) {
         gameould = true;
-        score = PlayerPrefs::GetInt("Save_Score");
+        score = prefkeys::kSaveScore.Get();
         if (txt_Score) txt_Score->text = std::to_string(score);
     } else {
         gameould = false;
-        if (PlayerPrefs::GetInt("new_gameScoreOld") == 1) {
-            PlayerPrefs::SetInt("new_gameScoreOld", 0);
-            score = PlayerPrefs::GetInt("Save_Score");
+        if (prefkeys::kNewGameScoreOld.Get() == 1) {
+            prefkeys::kNewGameScoreOld.Set(0);
+            score = prefkeys::kSaveScore.Get();
             if (txt_Score) txt_Score->text = std::to_string(score);
         } else if (txt_Score) {
             txt_Score->text = "0";
@@ -122,21 +123,21 @@ void controll_game::Start() {
     const bool rateReward = Pellux::Bridge::BridgeController::IsRewardRateGame();
     if (Buttonrate[0]) Buttonrate[0]->SetActive(rateReward);
     if (Buttonrate[1]) Buttonrate[1]->SetActive(!rateReward);
-    if (PlayerPrefs::GetInt("SaveThemeOK0") != 1) {
+    if (!prefkeys::kSaveThemeOK.IsOne(0)) {
         PlayerPrefs::Batch batch;
-        PlayerPrefs::SetInt("SaveThemetrue0", 1);
-        PlayerPrefs::SetInt("SaveThemeOK0", 1);
+        prefkeys::kSaveThemetrue.Set(0, 1);
+        prefkeys::kSaveThemeOK.Set(0, 1);
     }
-    boolFirt = PlayerPrefs::GetInt("save_boolFirt") == 1;
+    boolFirt = prefkeys::kSaveBoolFirt.Get() == 1;
     // Before a saved board is rebuilt, so its blocks get this theme's faces. With no theme stored
     // as in use (or several), the first one found, else theme 0, becomes the only one.
     const int theme = ThemeInUse();
     loadShoptheme(theme);
     UIGame(theme);
     if (gameould) {
-        goldx = ClampCount(PlayerPrefs::GetInt("save_goldeat"));
-        slRd = ClampCount(PlayerPrefs::GetInt("save_SLRD"));
-        slUp = ClampCount(PlayerPrefs::GetInt("save_SLUP"));
+        goldx = ClampCount(prefkeys::kSaveGoldeat.Get());
+        slRd = ClampCount(prefkeys::kSaveSLRD.Get());
+        slUp = ClampCount(prefkeys::kSaveSLUP.Get());
         if (LoadBox()) {
             RestoreNextBlock();
         } else {
@@ -147,7 +148,7 @@ void controll_game::Start() {
             for (run_obj* carrier : objpanenUp)
                 if (carrier) {
                     carrier->transform()->localPosition = carrier->vecfirt;
-                    carrier->addspeed = run_obj::StartSpeedFor(0);
+                    carrier->addspeed = pellux::board::StartSpeedFor(0);
                 }
             NewGame();
         }
@@ -156,13 +157,11 @@ void controll_game::Start() {
     }
     ShowBoosterPrices();
     ShowNextBlock();
-    if (txt_HighScore)
-        txt_HighScore->text = "BEST : " + std::to_string(PlayerPrefs::GetInt("Save_highScore"));
+    if (txt_HighScore) txt_HighScore->text = "BEST : " + std::to_string(prefkeys::kSaveHighScore.Get());
     if (positionUpDow[1]) vitriDown = positionUpDow[1]->position().y;
     if (positionUpDow[2]) vitriup = positionUpDow[2]->localPosition.y;
     if (positionUpDow[4]) floatHelpDown = positionUpDow[4]->position().y;
-    if (buttonVibratio)
-        buttonVibratio->sprite = imageVibratio[PlayerPrefs::GetInt("check_Vibratio") == 1 ? 0 : 1];
+    if (buttonVibratio) buttonVibratio->sprite = imageVibratio[prefkeys::kCheckVibratio.Get() == 1 ? 0 : 1];
     // Every change of the balance refreshes the booster buttons.
     if (Scrpit_Coin* wallet = Scrpit_Coin::instance.get())
         wallet->controll = [self = engine::Ref<controll_game>(this)] {
@@ -176,14 +175,14 @@ void controll_game::NewGame() {
     // progress with all of them or not started.
     PlayerPrefs::Batch batch;
     saveBox();
-    PlayerPrefs::SetInt("endgame_new", 1);
+    prefkeys::kEndgameNew.Set(1);
     // The carriers, built before the controller, have taken their start speed from the old score
     // by now; from here on the stored score is this game's, so a relaunch before its first merge
     // does not bring the abandoned game's score back.
-    PlayerPrefs::SetInt("Save_Score", score);
-    PlayerPrefs::SetInt("save_SLRD", 0);
-    PlayerPrefs::SetInt("save_SLUP", 0);
-    PlayerPrefs::SetInt("save_goldeat", 0);
+    prefkeys::kSaveScore.Set(score);
+    prefkeys::kSaveSLRD.Set(0);
+    prefkeys::kSaveSLUP.Set(0);
+    prefkeys::kSaveGoldeat.Set(0);
     AIRandom();
     goldx = 0;
     slRd = 0;
@@ -211,7 +210,7 @@ void controll_game::Update() {
 
 void controll_game::maxscore() {
     RunState::NewGame();
-    PlayerPrefs::SetInt("new_gameScoreOld", 1);
+    prefkeys::kNewGameScoreOld.Set(1);
     engine::SceneManager::LoadScene(1);
 }
 

@@ -20,6 +20,7 @@
 #include "game/board/BoardRules.h"
 #include "game/board/BoardSize.h"
 #include "game/board/SavedBoard.h"
+#include "systems/progress/PrefKeys.h"
 #include "systems/progress/Scrpit_Coin.h"
 #include "systems/progress/click_main.h"
 
@@ -266,9 +267,9 @@ class controll_game : public engine::Component,
     void saveBox();
     bool LoadBox();
     // Where LoadBox keeps the text of a saved board it could not rebuild.
-    static constexpr const char* kRejectedBoardKey = "Save_BoxRejected";
-    // The next block's value, written with the board: a relaunch must not reroll it.
-    static constexpr const char* kNextBlockKey = "Save_NextBlock";
+    static constexpr const char* kRejectedBoardKey = prefkeys::kSaveBoxRejected.name;
+    // The next block's value is written with the board (prefkeys::kSaveNextBlock): a relaunch must
+    // not reroll it.
     void RestoreNextBlock();
     void loadx();
 

@@ -6,10 +6,12 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/board/Rules.h"
 #include "game/button_flow.h"
 #include "game/controlStar.h"
 #include "game/controll_game.h"
 #include "game/point_boxgold.h"
+#include "systems/progress/PrefKeys.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -64,7 +66,7 @@ void controll_game::dellgoldBox(engine::Transform* posCenterGold) {
     if (!posCenterGold) return;
     GameObject* gold = posCenterGold->gameObject();
     goldx = ClampCount(goldx + 1);
-    engine::PlayerPrefs::SetInt("save_goldeat", goldx);
+    prefkeys::kSaveGoldeat.Set(goldx);
     checkgold = false;
     // One rebuilt from a saved board is a row of its column: it leaves the board and the column
     // closes up.

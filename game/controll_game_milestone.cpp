@@ -8,7 +8,9 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Text.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/board/Rules.h"
 #include "game/controll_game.h"
+#include "systems/progress/PrefKeys.h"
 #include "systems/progress/controll_sound.h"
 #include "systems/services/BridgeController.h"
 
@@ -52,8 +54,9 @@ bool& controll_game::MilestoneFlag(int a) {
 }
 
 std::string controll_game::MilestoneKey(int a) const {
-    return a >= 0 && a < static_cast<int>(numPuupString.size()) ? "Save_check" + numPuupString[a]
-                                                                : std::string();
+    return a >= 0 && a < static_cast<int>(numPuupString.size())
+               ? prefkeys::kSaveCheck.prefix + numPuupString[a]
+               : std::string();
 }
 
 bool controll_game::MilestonePanelOpen() const {
@@ -75,7 +78,7 @@ void controll_game::MilestoneCheck(int value) {
         PUUP(a, 0);
     if (a == 0)
         for (int i = 0; i < kThemeCount; ++i)
-            if (PlayerPrefs::GetInt("SaveThemetrue" + std::to_string(i)) == 1) {
+            if (prefkeys::kSaveThemetrue.IsOne(i)) {
                 loadShoptheme(i);
                 UIGame(i);
             }
@@ -179,5 +182,5 @@ engine::IEnumerator controll_game::offPuup(float seconds, int) {
 }
 
 void controll_game::OfferRate() {
-    if (PlayerPrefs::GetInt("okrate") != 1) StartCoroutine(showrate(2));
+    if (prefkeys::kOkrate.Get() != 1) StartCoroutine(showrate(2));
 }

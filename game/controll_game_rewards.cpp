@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
+#include "systems/progress/PrefKeys.h"
 #include "systems/progress/controll_sound.h"
 
 using engine::GameObject;
@@ -55,7 +56,7 @@ engine::IEnumerator controll_game::showrate(float seconds) {
 }
 
 bool controll_game::RateRewardOpen() const {
-    return !rateRewardGiven && engine::PlayerPrefs::GetInt("okrate") != 1;
+    return !rateRewardGiven && prefkeys::kOkrate.Get() != 1;
 }
 
 void controll_game::controlRate() {
@@ -68,7 +69,7 @@ void controll_game::controlRate() {
 engine::IEnumerator controll_game::addeffct1111rate(float seconds, int coinx) {
     // The credit is owed from now on and "okrate" is written with it, so the reward is neither
     // lost nor paid twice when the app goes away within the second.
-    StartCoroutine(addeffct1111CoinShop(seconds, coinx, {{"okrate", 1}}));
+    StartCoroutine(addeffct1111CoinShop(seconds, coinx, {{prefkeys::kOkrate.name, 1}}));
     co_await engine::WaitForSeconds(seconds);
     if (objrate) objrate->SetActive(false);
     checkPause = PausingPanelOpen();

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
+#include "systems/progress/PrefKeys.h"
 
 using engine::GameObject;
 using engine::PlayerPrefs;
@@ -24,15 +25,15 @@ void controll_game::saveBox() {
     }
     // The board, its count and its height reach the file together or not at all.
     PlayerPrefs::Batch batch;
-    PlayerPrefs::SetString("Save_Box", saveClass.ToJson());
-    PlayerPrefs::SetInt("Save_BoxAll", static_cast<int>(saveClass.classFlow.size()));
-    PlayerPrefs::SetFloat("Save_floatPosition", positionRun ? positionRun->localPosition.y : 0.f);
-    if (rd >= 0 && rd < static_cast<int>(listIntrd.size())) PlayerPrefs::SetInt(kNextBlockKey, listIntrd[rd]);
+    prefkeys::kSaveBox.Set(saveClass.ToJson());
+    prefkeys::kSaveBoxAll.Set(static_cast<int>(saveClass.classFlow.size()));
+    prefkeys::kSaveFloatPosition.Set(positionRun ? positionRun->localPosition.y : 0.f);
+    if (rd >= 0 && rd < static_cast<int>(listIntrd.size())) prefkeys::kSaveNextBlock.Set(listIntrd[rd]);
     PlayerPrefs::Save();
 }
 
 void controll_game::RestoreNextBlock() {
-    const int value = PlayerPrefs::GetInt(kNextBlockKey);
+    const int value = prefkeys::kSaveNextBlock.Get();
     for (int i = 0; i < static_cast<int>(listIntrd.size()); ++i)
         if (listIntrd[i] == value) {
             rd = i;
@@ -43,13 +44,13 @@ void controll_game::RestoreNextBlock() {
 }
 
 bool controll_game::LoadBox() {
-    boxAll_save = PlayerPrefs::GetInt("Save_BoxAll");
+    boxAll_save = prefkeys::kSaveBoxAll.Get();
     std::string why;
-    const std::string text = PlayerPrefs::GetString("Save_Box");
+    const std::string text = prefkeys::kSaveBox.Get();
     auto parsed = newSAve::FromJson(text, &why);
     if (!parsed) {
         // The new game overwrites "Save_Box" at once; the player's board stays for a look later.
-        PlayerPrefs::SetString(kRejectedBoardKey, text);
+        prefkeys::kSaveBoxRejected.Set(text);
         engine::Log::Error("LoadBox: the saved board cannot be read (" + why +
                            "); nothing is rebuilt, its text is kept under \"" + kRejectedBoardKey + "\"");
         saveClass = newSAve{};

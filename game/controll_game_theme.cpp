@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
+#include "systems/progress/PrefKeys.h"
 #include "systems/progress/controll_sound.h"
 
 using engine::GameObject;
@@ -41,7 +42,7 @@ engine::Image* ImageOf(GameObject* obj) {
 
 int controll_game::ThemeInUse() {
     for (int i = 0; i < kThemeCount; ++i)
-        if (PlayerPrefs::GetInt("SaveThemetrue" + std::to_string(i)) == 1) return i;
+        if (prefkeys::kSaveThemetrue.IsOne(i)) return i;
     return 0;
 }
 
@@ -49,10 +50,9 @@ void controll_game::loadShoptheme(int a) {
     // The in-use keys change together, so a killed app never finds two themes or none in use.
     PlayerPrefs::Batch batch;
     for (int i = 0; i < kThemeCount; ++i) {
-        const std::string n = std::to_string(i);
         if (GameObject* mark = At(themetrue, i)) mark->SetActive(i == a);
-        PlayerPrefs::SetInt("SaveThemetrue" + n, i == a ? 1 : 0);
-        if (PlayerPrefs::GetInt("SaveThemeOK" + n) == 1)
+        prefkeys::kSaveThemetrue.Set(i, i == a ? 1 : 0);
+        if (prefkeys::kSaveThemeOK.IsOne(i))
             if (GameObject* select = At(themeok, i)) select->SetActive(i != a);
     }
 }
@@ -178,7 +178,6 @@ void controll_game::UIGame(int a) {
     for (const auto& ref : list_all)
         if (button_flow* b = ref.get(); b && !b->gold) ShowFace(b);
     if (controll_sound* sound = controll_sound::instance.get()) sound->starrNew();
-    if (buttonVibratio)
-        buttonVibratio->sprite = imageVibratio[PlayerPrefs::GetInt("check_Vibratio") == 1 ? 0 : 1];
+    if (buttonVibratio) buttonVibratio->sprite = imageVibratio[prefkeys::kCheckVibratio.Get() == 1 ? 0 : 1];
     ShowNextBlock();
 }

@@ -10,8 +10,10 @@
 #include "engine/render/Text.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "game/board/Rules.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
+#include "systems/progress/PrefKeys.h"
 #include "systems/services/BridgeController.h"
 
 using engine::PlayerPrefs;
@@ -22,14 +24,6 @@ run_obj::run_obj() {
     ENGINE_METHOD(stopTimeIE);
     ENGINE_METHOD(endGame);
     ENGINE_METHOD(runposition);
-}
-
-float run_obj::StartSpeedFor(int savedScore) {
-    return pellux::board::StartSpeedFor(savedScore);
-}
-
-float run_obj::SpeedFor(int score) {
-    return pellux::board::SpeedFor(score);
 }
 
 void run_obj::Start() {
@@ -48,11 +42,11 @@ void run_obj::Start() {
         const bool report = !game || !game->positionRun || game->positionRun == transform();
         transform()->localPosition = Vector3(xx, ContinuedHeight(yyFist, report), p.z);
     }
-    addspeed = StartSpeedFor(PlayerPrefs::GetInt("Save_Score"));
+    addspeed = pellux::board::StartSpeedFor(prefkeys::kSaveScore.Get());
 }
 
 float run_obj::ContinuedHeight(float start, bool report) {
-    const float stored = PlayerPrefs::GetFloat("Save_floatPosition");
+    const float stored = prefkeys::kSaveFloatPosition.Get();
     if (std::isfinite(stored) && stored > kEndHeight && stored <= start) return stored;
     if (report)
         engine::Log::Warning("run_obj: the stored board height " + std::to_string(stored) +
@@ -61,7 +55,7 @@ float run_obj::ContinuedHeight(float start, bool report) {
 }
 
 void run_obj::resetAddSpeed(int ax) {
-    addspeed = SpeedFor(ax);
+    addspeed = pellux::board::SpeedFor(ax);
 }
 
 void run_obj::Update() {
@@ -158,17 +152,17 @@ void run_obj::endGame() {
     if (game->objEndGame) game->objEndGame->SetActive(true);
     // The game's end, the cleared score, the best and the final board reach the file together.
     PlayerPrefs::Batch batch;
-    PlayerPrefs::SetInt("endgame_new", 0);
-    PlayerPrefs::SetInt("Save_Score", 0);
-    PlayerPrefs::SetInt("save_boolFirt", 0);
+    prefkeys::kEndgameNew.Set(0);
+    prefkeys::kSaveScore.Set(0);
+    prefkeys::kSaveBoolFirt.Set(0);
     // endGame may run twice in a game (the 680 line, then the end line): the second run must not
     // take the first one's new best back.
-    if (PlayerPrefs::GetInt("Save_highScore") < game->score) {
-        PlayerPrefs::SetInt("Save_highScore", game->score);
+    if (prefkeys::kSaveHighScore.Get() < game->score) {
+        prefkeys::kSaveHighScore.Set(game->score);
         PlayerPrefs::Save();
         game->endNewBest = true;
     }
-    int best = PlayerPrefs::GetInt("Save_highScore");
+    int best = prefkeys::kSaveHighScore.Get();
     if (game->txt_bestend) game->txt_bestend->text = std::to_string(best);
     if (game->txt_scoreend) game->txt_scoreend->text = std::to_string(game->score);
     if (game->objNewBest) game->objNewBest->SetActive(game->endNewBest);

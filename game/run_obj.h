@@ -53,10 +53,6 @@ class run_obj : public engine::Component {
     // could not be one (not finite, at or below the end line, above the start).
     static float ContinuedHeight(float start, bool report);
 
-    // The starting speed for a stored score, and the speed after a new score.
-    static float StartSpeedFor(int savedScore);
-    static float SpeedFor(int score);
-
     std::string TypeName() const override { return "run_obj"; }
 
   private:

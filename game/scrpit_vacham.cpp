@@ -4,6 +4,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
+#include "systems/progress/PrefKeys.h"
 
 void scrpit_vacham::OnTriggerStay2D(engine::Collider2D& other) {
     if (!other.CompareTag("box_vc") || vacham) return;
@@ -14,6 +15,6 @@ void scrpit_vacham::OnTriggerStay2D(engine::Collider2D& other) {
     engine::PlayerPrefs::Batch batch;
     game->checkEndGame = true;
     controll_game::gameould = false;
-    engine::PlayerPrefs::SetInt("endgame_new", 1);
+    prefkeys::kEndgameNew.Set(1);
     if (runobj) runobj->endGame();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Text.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "systems/progress/PrefKeys.h"
 #include "systems/progress/controll_sound.h"
 
 using engine::PlayerPrefs;
@@ -17,7 +18,7 @@ constexpr int64_t kMaxCoins = std::numeric_limits<int32_t>::max();
 void StoreBalance(int coin, const Scrpit_Coin::Flags& flags) {
     // The balance and the flags that guard it reach the store together or not at all.
     PlayerPrefs::Batch batch;
-    PlayerPrefs::SetInt("CoinGame", coin);
+    prefkeys::kCoinGame.Set(coin);
     for (const auto& [key, value] : flags) PlayerPrefs::SetInt(key, value);
 }
 }  // namespace
@@ -29,7 +30,7 @@ Scrpit_Coin::Scrpit_Coin() {
 
 void Scrpit_Coin::Awake() {
     instance = this;
-    coin = std::max(0, PlayerPrefs::GetInt("CoinGame"));
+    coin = std::max(0, prefkeys::kCoinGame.Get());
     shown_ = coin;
 }
 
@@ -77,7 +78,7 @@ bool Scrpit_Coin::addcoin(int amount, const Flags& flags) {
 
 void Scrpit_Coin::saveCoin() {
     controll_sound::Play2D(EffectName::coin, 0, 1);
-    PlayerPrefs::SetInt("CoinGame", coin);
+    prefkeys::kCoinGame.Set(coin);
     PlayerPrefs::Save();
 }
 
@@ -173,7 +174,7 @@ void Scrpit_Coin::Pay(int amount, const Flags& flags) {
         wallet->addcoin(amount, flags);
         return;
     }
-    int64_t stored = std::max(0, PlayerPrefs::GetInt("CoinGame"));
+    int64_t stored = std::max(0, prefkeys::kCoinGame.Get());
     int64_t now = std::clamp<int64_t>(stored + amount, 0, kMaxCoins);
     if (stored + amount < 0) {
         engine::Log::Info("Scrpit_Coin: a spend of " + std::to_string(-int64_t{amount}) +

@@ -7,6 +7,7 @@
 #include "engine/render/Image.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "systems/progress/PlaySceneLink.h"
+#include "systems/progress/PrefKeys.h"
 #include "systems/progress/controll_sound.h"
 #include "systems/services/BridgeController.h"
 
@@ -39,14 +40,14 @@ void click_main::click_settingMain(int a) {
     Pellux::Bridge::BridgeController::HideNative();
     Pellux::Bridge::BridgeController::ShowIntersitialAd(false);
     PlaySceneLink::ResetForReplay();
-    PlayerPrefs::SetInt("endgame_new", 0);
+    prefkeys::kEndgameNew.Set(0);
     engine::SceneManager::LoadScene(1);
 }
 
 void click_main::clickVibratio() {
     controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
-    const bool on = PlayerPrefs::GetInt("check_Vibratio") == 1;
-    PlayerPrefs::SetInt("check_Vibratio", on ? 0 : 1);
+    const bool on = prefkeys::kCheckVibratio.Get() == 1;
+    prefkeys::kCheckVibratio.Set(on ? 0 : 1);
     PlaySceneLink::ShowVibration(on);
 }
 
@@ -108,8 +109,7 @@ void click_main::click_Theme(int a) {
     // Owned and in use with the other themes' keys cleared, together: a kill in between never
     // leaves a used theme unowned, or two themes or none in use.
     PlayerPrefs::Batch batch;
-    const std::string n = std::to_string(a);
-    if (PlayerPrefs::GetInt("SaveThemeOK" + n) != 1) PlayerPrefs::SetInt("SaveThemeOK" + n, 1);
-    PlayerPrefs::SetInt("SaveThemetrue" + n, 1);
+    if (!prefkeys::kSaveThemeOK.IsOne(a)) prefkeys::kSaveThemeOK.Set(a, 1);
+    prefkeys::kSaveThemetrue.Set(a, 1);
     PlaySceneLink::PickTheme(a);
 }

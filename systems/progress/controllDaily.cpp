@@ -12,6 +12,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "systems/progress/CODERUN.h"
+#include "systems/progress/PrefKeys.h"
 #include "systems/progress/SaveLoad.h"
 #include "systems/progress/Scrpit_Coin.h"
 #include "systems/services/BridgeController.h"
@@ -48,7 +49,7 @@ void controllDaily::Awake() {
     ENGINE_METHOD(hhh);
     ENGINE_METHOD(ClosePanel);
     ENGINE_METHOD(CloseIfOpen);
-    Mapmo = PlayerPrefs::GetInt("selectMap");
+    Mapmo = prefkeys::kSelectMap.Get();
     show_Day();
 }
 
@@ -62,7 +63,7 @@ int controllDaily::DateKey(const DateTime& t) {
 }
 
 std::optional<DateTime> controllDaily::ClaimedDate() {
-    const int key = PlayerPrefs::GetInt(kClaimDateKey);
+    const int key = prefkeys::kDailyClaimDate.Get();
     const int y = key / 10000, m = key / 100 % 100, d = key % 100;
     if (key <= 0 || !DateTime::Valid(y, m, d, 0, 0, 0)) return std::nullopt;
     return DateTime{y, m, d, 0, 0, 0};
@@ -79,8 +80,8 @@ void controllDaily::show_Day() {
     DateTime last = time_Day;
     if (auto claimed = ClaimedDate(); claimed && *claimed > last) last = *claimed;
     const long long gap = (SecondsOf(now) - SecondsOf(last)) / kSecondsPerDay;
-    const int stored = PlayerPrefs::GetInt("selectMap");
-    const bool claimedToday = PlayerPrefs::GetInt("trueDay") == 1;
+    const int stored = prefkeys::kSelectMap.Get();
+    const bool claimedToday = prefkeys::kTrueDay.Get() == 1;
 
     if (last.Date().DayNumber() > now.Date().DayNumber() + 1) {
         MoveBackToToday(last, now);
@@ -115,8 +116,8 @@ void controllDaily::show_Day() {
         // The day and its open reward land together, before the date does: a kill between the
         // two only makes the next launch a new day again, never a second claim on one date.
         PlayerPrefs::Batch batch;
-        PlayerPrefs::SetInt("selectMap", next);
-        PlayerPrefs::SetInt("trueDay", 0);
+        prefkeys::kSelectMap.Set(next);
+        prefkeys::kTrueDay.Set(0);
     }
     PlayerPrefs::Save();
     if (!file.commitDay(why)) {
@@ -142,8 +143,8 @@ void controllDaily::MoveBackToToday(const DateTime& last, const DateTime& now) {
     const bool prepared = file.prepareDay(now, why);
     {
         PlayerPrefs::Batch batch;
-        PlayerPrefs::SetInt("trueDay", 1);
-        PlayerPrefs::SetInt(kClaimDateKey, decisionDate_);
+        prefkeys::kTrueDay.Set(1);
+        prefkeys::kDailyClaimDate.Set(decisionDate_);
     }
     PlayerPrefs::Save();
     if (!prepared || !file.commitDay(why))
@@ -183,7 +184,7 @@ void controllDaily::contollSelect(int map) {
 }
 
 bool controllDaily::claimable() const {
-    return InWeek(day_) && !claimed_ && PlayerPrefs::GetInt("trueDay") != 1;
+    return InWeek(day_) && !claimed_ && prefkeys::kTrueDay.Get() != 1;
 }
 
 bool controllDaily::panelOpen() const {
@@ -209,7 +210,7 @@ void controllDaily::hhh() {
     if (wallet && ticket_) wallet->Settle(ticket_);
     ticket_ = 0;
     if (sda) {
-        sda->text = std::to_string(wallet ? wallet->coin : PlayerPrefs::GetInt("CoinGame"));
+        sda->text = std::to_string(wallet ? wallet->coin : prefkeys::kCoinGame.Get());
         SetActive(sda->gameObject(), true);
     }
     SetCounterOrder(kRestSortingOrder);
@@ -232,7 +233,7 @@ void controllDaily::clickDailyClaim() {
 
 // The claim's date goes in the claim's batch, so the store alone knows the day was paid.
 Scrpit_Coin::Flags controllDaily::ClaimFlags() const {
-    return {{"trueDay", 1}, {kClaimDateKey, decisionDate_}};
+    return {{prefkeys::kTrueDay.name, 1}, {prefkeys::kDailyClaimDate.name, decisionDate_}};
 }
 
 void controllDaily::AfterClaim() {

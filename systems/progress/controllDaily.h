@@ -19,6 +19,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "engine/os/LocalClock.h"
+#include "systems/progress/PrefKeys.h"
 
 namespace engine {
 class Button;
@@ -30,7 +31,7 @@ class controllDaily : public engine::Component, public engine::Singleton<control
   public:
     static constexpr int kDays = 7;
     // The date whose reward was last claimed, as yyyymmdd (absent: none).
-    static constexpr const char* kClaimDateKey = "dailyClaimDate";
+    static constexpr const char* kClaimDateKey = prefkeys::kDailyClaimDate.name;
     static inline engine::DateTime time_Day{};  // the zero date until a read succeeds
     static inline bool hasFile = false;
 

@@ -6,6 +6,7 @@
 #include "engine/render/Image.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "systems/progress/PlaySceneLink.h"
+#include "systems/progress/PrefKeys.h"
 
 using engine::PlayerPrefs;
 
@@ -24,9 +25,9 @@ controll_sound::controll_sound() {
 void controll_sound::Awake() {
     if (!ClaimInstance()) return;
     engine::DontDestroyOnLoad(gameObject());
-    if (PlayerPrefs::HasKey(StringName::IS_SAVED)) {
-        effectOff = PlayerPrefs::GetInt(StringName::SOUND_OFF) != 0;
-        musicOff = PlayerPrefs::GetInt(StringName::MUSIC_OFF) != 0;
+    if (prefkeys::kIsSaved.Has()) {
+        effectOff = prefkeys::kSoundOff.Get() != 0;
+        musicOff = prefkeys::kMusicOff.Get() != 0;
     } else {
         effectOff = false;
         musicOff = false;
@@ -55,7 +56,7 @@ void controll_sound::ShowMusicFace() const {
 void controll_sound::starrNew() {
     if (engine::SceneManager::GetActiveScene().name != "main") return;
     if (musicSource) musicSource->volume = 0.1f;
-    if (!PlayerPrefs::HasKey(StringName::IS_SAVED)) return;
+    if (!prefkeys::kIsSaved.Has()) return;
     ShowSoundFace();
     ShowMusicFace();
 }
@@ -63,9 +64,9 @@ void controll_sound::starrNew() {
 void controll_sound::SaveSound() {
     // "is_saved" vouches for the two switches, so all three go together.
     PlayerPrefs::Batch batch;
-    PlayerPrefs::SetInt(StringName::MUSIC_OFF, musicOff ? 1 : 0);
-    PlayerPrefs::SetInt(StringName::SOUND_OFF, effectOff ? 1 : 0);
-    PlayerPrefs::SetString(StringName::IS_SAVED, "true");
+    prefkeys::kMusicOff.Set(musicOff ? 1 : 0);
+    prefkeys::kSoundOff.Set(effectOff ? 1 : 0);
+    prefkeys::kIsSaved.Set("true");
 }
 
 void controll_sound::PlayMusic(int index) {

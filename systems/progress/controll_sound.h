@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Singleton.h"
+#include "systems/progress/PrefKeys.h"
 
 enum class EffectName {
     button_click = 0,
@@ -32,9 +33,9 @@ struct SoundEffectValue {
 };
 
 namespace StringName {
-inline const std::string IS_SAVED = "is_saved";
-inline const std::string MUSIC_OFF = "music_off";
-inline const std::string SOUND_OFF = "sound_off";
+inline const std::string IS_SAVED = prefkeys::kIsSaved.name;
+inline const std::string MUSIC_OFF = prefkeys::kMusicOff.name;
+inline const std::string SOUND_OFF = prefkeys::kSoundOff.name;
 inline const std::string auto_ = "auto_off";  // `auto` is taken by the language; names no stored value
 }  // namespace StringName
 

@@ -8,6 +8,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/ScrollRect.h"
+#include "systems/progress/PrefKeys.h"
 #include "systems/progress/controllDaily.h"
 #include "systems/ui/ScrollRectDrag.h"
 
@@ -103,7 +104,7 @@ void ScrollRectButtonController::onEndDragstart() {
     if (!scrollRect) return;
     scrollRect->StopMovement();
     stopTweens();
-    setMidChild(engine::PlayerPrefs::GetInt("selectMap"), dragMaximumTime);
+    setMidChild(prefkeys::kSelectMap.Get(), dragMaximumTime);
 }
 
 void ScrollRectButtonController::onBeginDrag() {

@@ -4,15 +4,16 @@
 #include "engine/render/Image.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "systems/progress/PrefKeys.h"
 
 void Scrpit_StarLock::Start() {
-    Int_Star = engine::PlayerPrefs::GetInt("Map" + std::to_string(Int_Map));
+    Int_Star = prefkeys::kMap.Get(Int_Map);
     if (obj_star)
         if (auto* img = obj_star->GetComponent<engine::Image>())
             // A star count without a sprite leaves the image as it is.
             if (Int_Star >= 0 && Int_Star < static_cast<int>(img_Star.size()))
                 img->sprite = img_Star[Int_Star];
-    if (engine::PlayerPrefs::GetInt("Maplock") >= Int_Map) {
+    if (prefkeys::kMaplock.Get() >= Int_Map) {
         if (obj_lock) obj_lock->SetActive(false);
         if (auto* b = GetComponent<engine::Button>()) b->interactable = true;
     }

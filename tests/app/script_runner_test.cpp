@@ -96,6 +96,8 @@ TEST(ScriptRunner, RefusesWhatItCannotDo) {
           Case{"wait -0.5\n", 2, "got -0.5"},
           Case{"frames 9223372036854775807\n", 2, "got 9223372036854775807"},
           Case{"pref k int 4294967297\n", 2, "4294967297"}, Case{"pref k float 1e39\n", 2, "1e39"},
+          Case{"pref CoinGame float 2.5\n", 2, "CoinGame is stored as int, not float"},
+          Case{"pref Save_check2048 string 1\n", 2, "Save_check2048 is stored as int"},
           Case{"frames 10\nclick taptap 4294967296\n", 2, "got 4294967296"},
           Case{"drag 1e39 0 0 0 9223372036854775807\n", 2, "FRAMES from 0"}}) {
         auto r = RunScript(c.script, "refuse");

@@ -14,15 +14,6 @@ float Height(run_obj* carrier) {
 }
 }  // namespace
 
-TEST(CarrierSpeed, TwoSchedules) {
-    const std::pair<int, float> start[] = {{0, 18},     {2047, 18},  {2048, 24},  {8191, 24}, {8192, 30},
-                                           {32767, 30}, {32768, 36}, {65535, 36}, {65536, 42}};
-    for (auto [score, speed] : start) EXPECT_EQ(run_obj::StartSpeedFor(score), speed) << score;
-    const std::pair<int, float> later[] = {{0, 12},     {4095, 12},  {4096, 18},  {8192, 24},
-                                           {16384, 30}, {32767, 30}, {32768, 36}, {1 << 20, 36}};
-    for (auto [score, speed] : later) EXPECT_EQ(run_obj::SpeedFor(score), speed) << score;
-}
-
 TEST_F(GameFixture, RestartedGameStartsAtTheStoredScoreSpeedThenDropsAtItsFirstScore) {
     engine::PlayerPrefs::SetInt("Save_Score", 9000);  // a menu restart leaves it
     LoadGame();

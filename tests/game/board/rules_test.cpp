@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 using namespace pellux::board;
@@ -59,17 +60,13 @@ TEST(DrawWeights, ChangeAtTheirThresholds) {
         EXPECT_EQ(GoldWeights(c.score), c.w) << c.score;
 }
 
-TEST(DescentSpeed, TwoSchedules) {
-    struct Case {
-        int score;
-        float start, after;
-    };
-    for (const Case& c :
-         {Case{0, 18, 12}, Case{2047, 18, 12}, Case{2048, 24, 12}, Case{4096, 24, 18}, Case{8192, 30, 24},
-          Case{16384, 30, 30}, Case{32768, 36, 36}, Case{65536, 42, 36}}) {
-        EXPECT_EQ(StartSpeedFor(c.score), c.start) << c.score;
-        EXPECT_EQ(SpeedFor(c.score), c.after) << c.score;
-    }
+TEST(DescentSpeedAndPrices, TwoSchedulesAndPricesThatDoNotOverflow) {
+    const std::pair<int, float> start[] = {{0, 18},     {2047, 18},  {2048, 24},  {8191, 24}, {8192, 30},
+                                           {32767, 30}, {32768, 36}, {65535, 36}, {65536, 42}};
+    for (auto [score, speed] : start) EXPECT_EQ(StartSpeedFor(score), speed) << score;
+    const std::pair<int, float> later[] = {{0, 12},     {4095, 12},  {4096, 18},  {8192, 24},
+                                           {16384, 30}, {32767, 30}, {32768, 36}, {1 << 20, 36}};
+    for (auto [score, speed] : later) EXPECT_EQ(SpeedFor(score), speed) << score;
     EXPECT_EQ(SwitchPrice(2), 150);
     EXPECT_EQ(PushPrice(1'000'000), 200'000'200) << "counts from the store do not overflow";
 }
