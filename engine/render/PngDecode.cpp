@@ -4,9 +4,12 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "engine/render/ShrinkImage.h"
 
 namespace engine {
 namespace {
@@ -52,6 +55,17 @@ bool ReadImage(png_structp png, png_bytep* rows) {
     return true;
 }
 
+// Row by row into the shrinker: the whole picture is never held.
+bool ReadShrunk(png_structp png, png_uint_32 h, uint32_t* row, RowShrinker& shrink) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    for (png_uint_32 y = 0; y < h; ++y) {
+        png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+        shrink.AddRow(row);
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
 struct MemoryReader {
     std::string_view bytes;
     size_t at = 0;
@@ -63,9 +77,10 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t n) {
     r->at += n;
 }
 
-// `attach` hands libpng its source.
+// `attach` hands libpng its source. A box (a side above 0) fits the picture into it, row by row
+// as it decodes unless the file is interlaced (its rows come in seven passes over the picture).
 template <typename Attach>
-SDL_Surface* Decode(Attach attach, std::string& error) {
+SDL_Surface* Decode(Attach attach, std::string& error, int maxW = 0, int maxH = 0) {
     Sink sink{&error};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, OnError, OnWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -75,8 +90,20 @@ SDL_Surface* Decode(Attach attach, std::string& error) {
         error = "libpng could not start";
     } else {
         attach(png);
-        if (!ReadHeader(png, info, &w, &h)) {
+        int fitW = 0, fitH = 0;
+        const bool header = ReadHeader(png, info, &w, &h);
+        if (header) FitSize(static_cast<int>(w), static_cast<int>(h), maxW, maxH, fitW, fitH);
+        const bool streamed = header && (fitW != static_cast<int>(w) || fitH != static_cast<int>(h)) &&
+                              png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
+        if (!header) {
             if (error.empty()) error = "unsupported PNG layout";
+        } else if (streamed) {
+            RowShrinker shrink(static_cast<int>(w), static_cast<int>(h), maxW, maxH);
+            std::vector<uint32_t> row(w);
+            if (!shrink.ok())
+                error = "out of memory shrinking the image";
+            else if (ReadShrunk(png, h, row.data(), shrink))
+                out = shrink.Take();
         } else if (!(out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
                                                           SDL_PIXELFORMAT_ARGB8888))) {
             error = SDL_GetError();
@@ -87,6 +114,8 @@ SDL_Surface* Decode(Attach attach, std::string& error) {
             if (!ReadImage(png, rows.data())) {
                 SDL_FreeSurface(out);
                 out = nullptr;
+            } else if (!(out = ShrinkToFit(out, maxW, maxH))) {
+                error = "out of memory shrinking the image";
             }
         }
     }
@@ -107,9 +136,10 @@ SDL_Surface* DecodePngArgb(const std::string& path, std::string& error) {
     return out;
 }
 
-SDL_Surface* DecodePngArgbFromMemory(std::string_view bytes, std::string& error) {
+SDL_Surface* DecodePngArgbFromMemory(std::string_view bytes, std::string& error, int maxW, int maxH) {
     MemoryReader reader{bytes};
-    return Decode([&reader](png_structp png) { png_set_read_fn(png, &reader, ReadFromMemory); }, error);
+    return Decode([&reader](png_structp png) { png_set_read_fn(png, &reader, ReadFromMemory); }, error, maxW,
+                  maxH);
 }
 
 }  // namespace engine

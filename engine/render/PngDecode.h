@@ -13,7 +13,9 @@ namespace engine {
 // Null when the file cannot be read or is no PNG that decodes; `error` says why. Every colour type
 // comes out right, grey with a transparency chunk included.
 SDL_Surface* DecodePngArgb(const std::string& path, std::string& error);
-// The same from bytes in memory (downloads).
-SDL_Surface* DecodePngArgbFromMemory(std::string_view bytes, std::string& error);
+// The same from bytes in memory (downloads), fitted into a box when one is given (ShrinkToFit's
+// pixels; a side of 0 or less does not limit), without ever holding the whole picture unless the
+// file is interlaced.
+SDL_Surface* DecodePngArgbFromMemory(std::string_view bytes, std::string& error, int maxW = 0, int maxH = 0);
 
 }  // namespace engine

@@ -28,15 +28,20 @@ SDL_Surface* DecodeRemotePixels(std::string_view bytes, std::string& error, int 
     }
     // Our own decoders: SDL_image takes grey PNGs with a transparency chunk, CMYK JPEGs and EXIF
     // orientation wrong.
-    SDL_Surface* s = h.kind == ImageHeader::Kind::Png ? DecodePngArgbFromMemory(bytes, error)
-                                                      : DecodeJpegArgb(bytes, error);
+    // A PNG is fitted into the box as it decodes, a JPEG after.
+    const bool png = h.kind == ImageHeader::Kind::Png;
+    SDL_Surface* s =
+        png ? DecodePngArgbFromMemory(bytes, error, maxWidth, maxHeight) : DecodeJpegArgb(bytes, error);
     if (!s) {
         error = "the image does not decode: " + error;
         return nullptr;
     }
+    int fitW = 0, fitH = 0;
+    FitSize(h.width, h.height, maxWidth, maxHeight, fitW, fitH);
     // An EXIF orientation may have turned a JPEG a quarter.
-    const bool declared = (s->w == h.width && s->h == h.height) ||
-                          (h.kind == ImageHeader::Kind::Jpeg && s->w == h.height && s->h == h.width);
+    const bool declared =
+        png ? s->w == fitW && s->h == fitH
+            : (s->w == h.width && s->h == h.height) || (s->w == h.height && s->h == h.width);
     if (!declared) {
         SDL_FreeSurface(s);
         error = "the image is not the size its header declares";

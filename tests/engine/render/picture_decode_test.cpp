@@ -44,6 +44,39 @@ std::string GreyPngWithTrns(const std::vector<unsigned char>& pixels, int w, int
     return out;
 }
 
+// An RGBA PNG of w x h pixels in a pattern with some transparency, interlaced or not.
+std::string RgbaPng(int w, int h, bool interlaced) {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int passes = png_set_interlace_handling(png);
+    std::vector<unsigned char> row(static_cast<size_t>(w) * 4);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                unsigned char* p = &row[static_cast<size_t>(x) * 4];
+                p[0] = static_cast<unsigned char>(x * 37 + y * 11);
+                p[1] = static_cast<unsigned char>(x * y);
+                p[2] = static_cast<unsigned char>(255 - y * 5);
+                p[3] = static_cast<unsigned char>((x + y) % 7 == 0 ? 0 : 255 - x * 3);
+            }
+            png_write_row(png, row.data());
+        }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 // A JPEG of `components` per pixel given as `in` (RGB or CMYK as Adobe writes it: ink inverted),
 // stored in `space`, with an APP1 segment when `app1` is not empty.
 std::string Jpeg(const std::vector<unsigned char>& in, int w, int h, int components, J_COLOR_SPACE inSpace,
@@ -220,6 +253,56 @@ TEST(PictureDecode, APictureIsKeptAtTheSizeOfItsPlace) {
     EXPECT_TRUE(Near(Pixel(half, 0, 0), 0xFF808080u, 1));
     EXPECT_TRUE(Near(Pixel(half, 1, 0), 0x80FFFFFFu, 1));
     SDL_FreeSurface(half);
+    // Rows split between two target rows count by the part of them each covers: greys 0, 90, 180
+    // down a column into two rows are (0 + 45) / 1.5 and (45 + 180) / 1.5.
+    SDL_Surface* column = SDL_CreateRGBSurfaceWithFormat(0, 1, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 3; ++y) {
+        const uint32_t g = static_cast<uint32_t>(y * 90);
+        *reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(column->pixels) + y * column->pitch) =
+            0xFF000000u | g << 16 | g << 8 | g;
+    }
+    SDL_Surface* two = ShrinkToFit(column, 0, 2);
+    ASSERT_TRUE(two);
+    ASSERT_EQ(two->h, 2);
+    EXPECT_TRUE(Near(Pixel(two, 0, 0), 0xFF1E1E1Eu, 1));
+    EXPECT_TRUE(Near(Pixel(two, 0, 1), 0xFF969696u, 1));
+    SDL_FreeSurface(two);
+}
+
+// Fitted while it decodes, a row at a time, a PNG comes out as the whole picture shrunk after.
+TEST(PictureDecode, APngFittedAsItDecodesIsTheShrunkWholePicture) {
+    struct Case {
+        int w, h, maxW, maxH;
+        bool interlaced;
+    };
+    for (const Case& c : std::vector<Case>{{97, 61, 10, 10, false},
+                                           {64, 64, 32, 0, false},
+                                           {300, 7, 41, 41, false},
+                                           {50, 90, 13, 20, true},
+                                           {20, 20, 40, 40, false}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " into " + std::to_string(c.maxW) +
+                     "x" + std::to_string(c.maxH));
+        const std::string bytes = RgbaPng(c.w, c.h, c.interlaced);
+        std::string error;
+        SDL_Surface* whole = DecodePngArgbFromMemory(bytes, error);
+        ASSERT_TRUE(whole) << error;
+        whole = ShrinkToFit(whole, c.maxW, c.maxH);
+        SDL_Surface* fitted = DecodePngArgbFromMemory(bytes, error, c.maxW, c.maxH);
+        ASSERT_TRUE(fitted) << error;
+        ASSERT_EQ(fitted->w, whole->w);
+        ASSERT_EQ(fitted->h, whole->h);
+        int differ = 0;
+        for (int y = 0; y < whole->h; ++y)
+            for (int x = 0; x < whole->w; ++x) differ += Pixel(fitted, x, y) != Pixel(whole, x, y);
+        EXPECT_EQ(differ, 0);
+        SDL_FreeSurface(whole);
+        SDL_FreeSurface(fitted);
+    }
+    // Cut short inside its rows: an error, not a picture.
+    const std::string bytes = RgbaPng(97, 61, false);
+    std::string error;
+    EXPECT_EQ(DecodePngArgbFromMemory(bytes.substr(0, bytes.size() / 2), error, 10, 10), nullptr);
+    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace
