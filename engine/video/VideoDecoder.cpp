@@ -100,6 +100,24 @@ struct Session {
     }
 };
 
+// The picture codecs by their names (a decoder of another name, such as libdav1d, decodes one).
+constexpr const char* kCodecNames[] = {"h264", "hevc", "vp8", "vp9", "av1", "mpeg4"};
+
+// A w x h plane turned a quarter clockwise (90), a half (180) or three quarters (270).
+void TurnPlane(std::vector<uint8_t>& plane, std::vector<uint8_t>& scratch, int w, int h, int degrees) {
+    scratch.resize(plane.size());
+    const int outW = degrees == 180 ? w : h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int ox = x, oy = y;
+            if (degrees == 90) ox = h - 1 - y, oy = x;
+            if (degrees == 180) ox = w - 1 - x, oy = h - 1 - y;
+            if (degrees == 270) ox = y, oy = w - 1 - x;
+            scratch[static_cast<size_t>(oy) * outW + ox] = plane[static_cast<size_t>(y) * w + x];
+        }
+    plane.swap(scratch);
+}
+
 void CopyPlane(std::vector<uint8_t>& dst, const uint8_t* src, int pitch, int w, int h) {
     dst.resize(static_cast<size_t>(w) * h);
     for (int row = 0; row < h; ++row)
@@ -216,6 +234,21 @@ void VideoDecoder::Run() {
         s.format = nullptr;  // freed by the failed open
         return Fail("the video is not a playable container: " + AvError(e));
     }
+    // A codec outside the list is named, before FFmpeg refuses it as "Invalid argument".
+    std::string refused;
+    bool playable = false;
+    for (unsigned i = 0; i < s.format->nb_streams; ++i) {
+        const AVCodecParameters* p = s.format->streams[i]->codecpar;
+        if (p->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+        const std::string name = Ff().avcodec_get_name(p->codec_id);
+        bool known = false;
+        for (const char* n : kCodecNames) known = known || name == n;
+        playable = playable || known;
+        if (!known && refused.empty()) refused = name;
+    }
+    if (!playable && !refused.empty())
+        return Fail("the video's codec \"" + refused +
+                    "\" is not one that is played (h264, hevc, vp8, vp9, av1, mpeg4)");
     if (int e = Ff().avformat_find_stream_info(s.format, nullptr); e < 0)
         return Fail("the video's streams cannot be read: " + AvError(e));
     const AVCodec* decoder = nullptr;
@@ -227,6 +260,13 @@ void VideoDecoder::Run() {
     const int w = st->codecpar->width, h = st->codecpar->height;
     if (w <= 0 || h <= 0 || w > options_.maxWidth || h > options_.maxHeight)
         return Fail("the video's size " + std::to_string(w) + " x " + std::to_string(h) + " is not allowed");
+    // A phone's portrait clip is stored on its side with a rotation tag: the frames are turned here.
+    int turn = 0;
+    if (const uint8_t* m = Ff().av_stream_get_side_data(st, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
+        const double degrees = -Ff().av_display_rotation_get(reinterpret_cast<const int32_t*>(m));
+        if (std::isfinite(degrees)) turn = ((static_cast<int>(std::lround(degrees / 90)) % 4) + 4) % 4 * 90;
+    }
+    std::vector<uint8_t> scratch;
 
     s.codec = Ff().avcodec_alloc_context3(decoder);
     if (!s.codec || Ff().avcodec_parameters_to_context(s.codec, st->codecpar) < 0)
@@ -308,6 +348,13 @@ void VideoDecoder::Run() {
                 Ff().sws_scale(s.sws, s.frame->data, s.frame->linesize, 0, h, dst, pitch);
             }
             Ff().av_frame_unref(s.frame);
+            if (turn) {
+                TurnPlane(out->y, scratch, w, h, turn);
+                const int cw = out->chromaWidth(), ch = out->chromaHeight();
+                TurnPlane(out->u, scratch, cw, ch, turn);
+                TurnPlane(out->v, scratch, cw, ch, turn);
+                if (turn != 180) std::swap(out->width, out->height);
+            }
             ++decoded_;
             {
                 std::lock_guard lock(mutex_);

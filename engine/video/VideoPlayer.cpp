@@ -1,5 +1,7 @@
 #include "engine/video/VideoPlayer.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -52,6 +54,7 @@ void VideoPlayer::Fetch() {
             Log::Warning("VideoPlayer on '" + p->gameObject()->name +
                          "': cannot fetch the video: " + r.error);
             p->wantPlay_ = false;
+            p->Failed();
             return;
         }
         p->fetchedUrl_ = address;
@@ -97,6 +100,24 @@ void VideoPlayer::OnDestroy() {
     fetch_ = 0;
 }
 
+void VideoPlayer::Failed() {
+    if (GameObject* p = panel.get()) p->SetActive(false);
+}
+
+void VideoPlayer::FirstFrame(int width, int height) {
+    if (RawImage* img = target.get(); img && fitTarget && width > 0 && height > 0) {
+        Transform& rect = img->gameObject()->transform();
+        if (!placeKnown_) {
+            place_ = rect.sizeDelta;
+            placeKnown_ = true;
+        }
+        const float scale =
+            std::min(place_.x / static_cast<float>(width), place_.y / static_cast<float>(height));
+        rect.sizeDelta = {width * scale, height * scale};
+    }
+    if (GameObject* p = panel.get()) p->SetActive(true);
+}
+
 void VideoPlayer::Attach() {
     if (RawImage* img = target.get()) img->live = picture_;
 }
@@ -106,6 +127,7 @@ void VideoPlayer::Update() {
     if (decoder_->state() == VideoDecoder::State::Failed) {
         Log::Warning("VideoPlayer on '" + gameObject()->name + "': " + decoder_->error());
         Stop();
+        Failed();
         return;
     }
     if (lockstep_ && decoder_->queued() == 0) decoder_->WaitForFrame(started_ ? 0.5 : 2.0);
@@ -117,6 +139,7 @@ void VideoPlayer::Update() {
     if (!started_) return;
     Attach();
     if (auto frame = decoder_->TakeDue(clock_)) {
+        if (framesShown_ == 0) FirstFrame(frame->width, frame->height);
         picture_->SetFrame(std::move(frame),
                            [this](std::unique_ptr<VideoFrame> f) { decoder_->Recycle(std::move(f)); });
         ++framesShown_;

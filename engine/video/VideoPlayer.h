@@ -23,6 +23,13 @@ class VideoPlayer : public Component {
     bool isLooping = true;
     size_t frameQueue = 4;  // decoded frames held ahead; bounds the video's memory
     Ref<RawImage> target;   // where the picture shows
+    // The picture keeps the video's proportions (a rotation tag applied) inside the place the
+    // target was laid out in: its rectangle is fitted to them when the first frame is in.
+    bool fitTarget = true;
+    // The panel that shows the video, when there is one: it opens only once the first frame is in
+    // (no empty box over the board) and closes when the video cannot be had or played (one line
+    // says why). The player must then live outside it, or nothing would decode while it is closed.
+    Ref<GameObject> panel;
 
     // The video to play, already in memory (downloaded by the web layer or read from a file).
     void SetSource(std::shared_ptr<const std::vector<uint8_t>> bytes);
@@ -56,6 +63,10 @@ class VideoPlayer : public Component {
     void Attach();
     void StartDecoder();
     void Fetch();
+    void Failed();
+    void FirstFrame(int width, int height);
+    Vector2 place_{};
+    bool placeKnown_ = false;
     static inline bool lockstep_ = false;
     std::string url_;
     std::string fetchedUrl_;  // the address source_ came from

@@ -2,9 +2,10 @@
 // short looping clip (MPEG-4 part 2 in an MP4 container) in which tiles slide over a shifting
 // background and a bar fills with time, so every frame differs from the one before.
 //   make_promo_media [OUTPUT_DIR]     (default: assets/promo)
-//   make_promo_media --clip FILE --codec NAME --pix-fmt FORMAT --size WxH --frames N
+//   make_promo_media --clip FILE --codec NAME --pix-fmt FORMAT --size WxH --frames N [--rotate DEG]
 //                                     one clip of that kind, for test fixtures and fuzz seeds;
-//                                     the container by the file's extension (.mp4 .mov .mkv .webm)
+//                                     the container by the file's extension (.mp4 .mov .mkv .webm);
+//                                     --rotate tags it to be shown turned DEG clockwise
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -12,6 +13,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
@@ -32,6 +34,7 @@ struct ClipSpec {
     std::string codec = "mpeg4";
     AVPixelFormat format = AV_PIX_FMT_YUV420P;
     int width = 320, height = 180, frames = 60;
+    int rotate = 0;  // degrees clockwise the player is to turn it, as a phone's camera tags it
 };
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -185,6 +188,12 @@ bool MakeClip(const std::filesystem::path& path, const ClipSpec& spec) {
     bool ok =
         avcodec_open2(enc, codec, nullptr) >= 0 && avcodec_parameters_from_context(st->codecpar, enc) >= 0;
     st->time_base = enc->time_base;
+    if (ok && spec.rotate) {
+        auto* matrix =
+            reinterpret_cast<int32_t*>(av_stream_new_side_data(st, AV_PKT_DATA_DISPLAYMATRIX, 9 * 4));
+        ok = matrix != nullptr;
+        if (ok) av_display_rotation_set(matrix, -spec.rotate);
+    }
     ok = ok && avio_open(&out->pb, path.string().c_str(), AVIO_FLAG_WRITE) >= 0;
     ok = ok && avformat_write_header(out, nullptr) >= 0;
     AVFrame* frame = av_frame_alloc();
@@ -239,6 +248,8 @@ int main(int argc, char** argv) {
                      Fail("size is WxH");
             } else if (key == "--frames") {
                 spec.frames = std::max(1, std::atoi(value.c_str()));
+            } else if (key == "--rotate") {
+                spec.rotate = std::atoi(value.c_str());
             } else {
                 ok = Fail("unknown option");
             }

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequests.h"
+#include "engine/os/Paths.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
@@ -34,6 +36,10 @@ using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
 
 const std::string kClip = std::string(PELLUX_TEST_ASSETS_DIR) + "/promo/promo_clip.mp4";
 const std::string kClip444 = std::string(PELLUX_TEST_DATA_DIR) + "/video/tiny_yuv444.mp4";
+// make_promo_media --clip FILE --codec mpeg4 --pix-fmt yuv420p --size 64x32 --frames 4 --rotate 90
+const std::string kRotated = std::string(PELLUX_TEST_DATA_DIR) + "/video/rotated_90.mp4";
+// make_promo_media --clip FILE --codec mjpeg --pix-fmt yuvj420p --size 32x32 --frames 2
+const std::string kMjpeg = std::string(PELLUX_TEST_DATA_DIR) + "/video/mjpeg.mov";
 
 Bytes ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -131,11 +137,48 @@ TEST(VideoDecoder, RefusesWhatIsNotAPlayableVideoAndOpensNothingElse) {
     }
 }
 
+TEST(VideoDecoder, NamesARefusedCodecAndTurnsATaggedClip) {
+    VideoDecoder refused(ReadFile(kMjpeg));
+    ASSERT_TRUE(WaitFor([&] { return refused.state() == VideoDecoder::State::Failed; }));
+    EXPECT_EQ(refused.error().rfind("the video's codec \"mjpeg\" is not one that is played", 0), 0u)
+        << refused.error();
+
+    // 64 x 32 as stored, tagged to be shown a quarter turned clockwise: the picture's top (the
+    // clip's light upper background) ends on the right.
+    VideoDecoder turned(ReadFile(kRotated));
+    ASSERT_TRUE(WaitFor([&] { return turned.queued() > 0 || turned.state() == VideoDecoder::State::Failed; }))
+        << turned.error();
+    auto frame = turned.TakeDue(100);
+    ASSERT_TRUE(frame) << turned.error();
+    EXPECT_EQ(frame->width, 32);
+    EXPECT_EQ(frame->height, 64);
+    EXPECT_EQ(frame->u.size(), 16u * 32u);
+    auto column = [&](const VideoFrame& f, int x) {
+        int sum = 0;
+        for (int y = 0; y < f.height; ++y) sum += f.y[static_cast<size_t>(y) * f.width + x];
+        return sum / f.height;
+    };
+    auto row = [&](const VideoFrame& f, int y) {
+        int sum = 0;
+        for (int x = 0; x < f.width; ++x) sum += f.y[static_cast<size_t>(y) * f.width + x];
+        return sum / f.width;
+    };
+    // The clip's background runs from one colour at its top to another at its bottom: after the
+    // turn that difference runs from right to left, and not from top to bottom.
+    const int across = column(*frame, frame->width - 1) - column(*frame, 0);
+    const int down = row(*frame, frame->height - 1) - row(*frame, 0);
+    EXPECT_GT(std::abs(across), 2 * std::abs(down)) << across << " " << down;
+}
+
 class VideoPlayerTest : public testsupport::WorldTest {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         WorldTest::SetUp();
+        // Videos by address land in the media cache: the test's own.
+        dataDir = std::filesystem::temp_directory_path() / ("pellux-video-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        Paths::SetDataDir(dataDir);
         ASSERT_TRUE(Renderer::CreateOffscreen(108, 192));
         Renderer::Get().renderEnabled = true;
         World::Get().AddSystem(&Renderer::Get());
@@ -156,6 +199,8 @@ class VideoPlayerTest : public testsupport::WorldTest {
         World::Get().RemoveSystem(&Renderer::Get());
         Renderer::Get().Shutdown();
         WorldTest::TearDown();
+        Paths::Reset();
+        std::filesystem::remove_all(dataDir);
     }
     // Game frames, each after the worker has filled the queue, so no frame comes too late.
     void Play(int frames) {
@@ -186,6 +231,7 @@ class VideoPlayerTest : public testsupport::WorldTest {
     GameObject* screen = nullptr;
     RawImage* raw = nullptr;
     VideoPlayer* player = nullptr;
+    std::filesystem::path dataDir;
 };
 
 TEST_F(VideoPlayerTest, ShowsFramesAsTheyFallDueAndUploadsEachOnce) {
@@ -242,6 +288,43 @@ TEST_F(VideoPlayerTest, AVideoByAddressIsFetchedWholeAndAFailedFetchLogsOneLine)
     EXPECT_TRUE(player->isPlaying());
     Play(30);
     EXPECT_NEAR(player->framesShown(), 15, 1);
+    server.Stop();
+}
+
+// A panel with a player outside it: closed until the first frame is in, then open with the picture
+// in the video's proportions; an address that fails closes it, with one line.
+TEST_F(VideoPlayerTest, APanelOpensAtTheFirstFrameAndClosesWhenTheVideoFails) {
+    testsupport::LoopbackServer server;
+    const Bytes rotated = ReadFile(kRotated);
+    const std::string body(rotated->begin(), rotated->end());
+    server.http().Get("/portrait.mp4", [&](const auto&, auto& res) { res.set_content(body, "video/mp4"); });
+    server.http().Get("/gone.mp4", [](const auto&, auto& res) { res.status = 404; });
+    server.Start();
+    GameObject* panel = GameObject::Create("panel", screen->transform().parent());
+    GameObject* picture = GameObject::Create("picture", &panel->transform());
+    picture->transform().sizeDelta = {480, 270};
+    auto* image = picture->AddComponent<RawImage>();
+    player->target = image;
+    player->panel = panel;
+    panel->SetActive(false);
+
+    player->SetUrl(server.Url("/portrait.mp4"));
+    player->Play();
+    ASSERT_TRUE(WebRequests::WaitIdle(5));
+    Step();
+    EXPECT_FALSE(panel->activeSelf()) << "no empty box while the first frame decodes";
+    for (int i = 0; i < 200 && !panel->activeSelf(); ++i) Play(1);
+    ASSERT_TRUE(panel->activeSelf());
+    EXPECT_EQ(picture->transform().sizeDelta, (Vector2{135, 270})) << "portrait, in the 16:9 place";
+
+    player->SetUrl(server.Url("/gone.mp4"));
+    player->Play();
+    ASSERT_TRUE(WebRequests::WaitIdle(5));
+    Step(2);
+    EXPECT_FALSE(panel->activeSelf());
+    int lines = 0;
+    for (const auto& l : Log::Lines()) lines += l.rfind("VideoPlayer on 'screen': ", 0) == 0;
+    EXPECT_EQ(lines, 1);
     server.Stop();
 }
 
