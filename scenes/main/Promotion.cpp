@@ -62,8 +62,11 @@ Image* MakeBanner(const std::string& name, Transform* parent, Box box) {
     return banner;
 }
 
-// A bordered video holder: the border image, the picture and its player.
-GameObject* MakeVideo(const std::string& name, Transform* parent, Box box, VideoPlayer*& player) {
+// A bordered video holder: the border image and the picture, played by a player on `host`, an
+// object that stays open while the holder is closed: the holder opens once the first frame is in
+// and closes when the video cannot play.
+GameObject* MakeVideo(const std::string& name, Transform* parent, Box box, GameObject* host,
+                      VideoPlayer*& player) {
     GameObject* holder =
         MakeRect(name, parent, box.x, box.y, box.w + 2 * kPromo.frame, box.h + 2 * kPromo.frame);
     auto* border = holder->AddComponent<Image>();
@@ -74,9 +77,10 @@ GameObject* MakeVideo(const std::string& name, Transform* parent, Box box, Video
     GameObject* screen = MakeRect("Picture", &holder->transform(), 0, 0, box.w, box.h);
     auto* picture = screen->AddComponent<RawImage>();
     picture->raycastTarget = false;
-    player = screen->AddComponent<VideoPlayer>();
+    player = host->AddComponent<VideoPlayer>();
     player->isLooping = true;
     player->target = picture;
+    player->panel = holder;
     holder->SetActive(false);
     return holder;
 }
@@ -93,7 +97,7 @@ void BuildPromotion(const MainSceneParts& scene) {
     auto* promo = obj->AddComponent<controll_QCCheo>();
     promo->showQuill[0] = MakeIcon("Promotion Icon", scene.canvas, kPromo.icon, kPromo.iconScale);
 
-    promo->showvideo = MakeVideo("Promotion Video", scene.canvas, kPromo.startVideo, promo->appvideo);
+    promo->showvideo = MakeVideo("Promotion Video", scene.canvas, kPromo.startVideo, obj, promo->appvideo);
     // Taps beside the close button go through to the board.
     ThemedTitle(scene, MakeText("Label", &promo->showvideo->transform(), kPromo.startLabel, "FROM OUR STUDIO",
                                 kPromo.labelStyle))
@@ -101,7 +105,11 @@ void BuildPromotion(const MainSceneParts& scene) {
     GameObject* startVideo = promo->showvideo;
     Button* close =
         MakeButton("Close", &startVideo->transform(), kPromo.startClose, "X Button", palette::kRed);
-    close->Bind("ClosePromotionVideo", [startVideo] { startVideo->SetActive(false); });
+    VideoPlayer* player = promo->appvideo;
+    close->Bind("ClosePromotionVideo", [startVideo, player] {
+        startVideo->SetActive(false);
+        player->Stop();  // it plays from outside the card, which no longer hides it
+    });
     Animate(startVideo, motion::kPopIn);
 }
 
@@ -115,7 +123,7 @@ void BuildPromotionEnd(const MainSceneParts& scene) {
     Themed(scene,
            MakeSprite("Panel", t, {0, 0, kPromo.endStrip.w, kPromo.endStrip.h}, "Pop up", palette::kPopUp),
            "Pop up");
-    MakeVideo("Promotion Video End", t, kPromo.endVideo, promo->appvideoEnd)->SetActive(true);
+    MakeVideo("Promotion Video End", t, kPromo.endVideo, strip, promo->appvideoEnd);
     ThemedTitle(scene, MakeText("Label", t, kPromo.endLabel, "NEW FROM US", kPromo.endLabelStyle))
         ->raycastTarget = false;
     promo->showQuill[3] = MakeBanner("Promotion Banner End", t, kPromo.endBanner);

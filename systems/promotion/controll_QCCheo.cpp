@@ -85,7 +85,8 @@ engine::IEnumerator controll_QCCheo::showQCHome(float seconds) {
 
 void controll_QCCheo::dcmmvideo() {
     CrossPromotionController* c = CrossPromotionController::instance.get();
-    if (showvideo) showvideo->SetActive(true);
+    // A player with a panel opens it itself once the first frame is in.
+    if (showvideo && !(appvideo && appvideo->panel)) showvideo->SetActive(true);
     if (appvideo && c) {
         appvideo->SetUrl(c->GetVideoURL());
         appvideo->Play();

@@ -63,7 +63,7 @@ TEST_F(PromotionSceneTest, EveryLoadShowsTheImagesAgainButTheStartVideoOnlyOnce)
             EXPECT_EQ(q->showQuill[i]->sprite, i % 2 ? promo->appBanner : promo->appIcon) << i;
         }
         EXPECT_FALSE(q->showQuill[2]->gameObject()->activeInHierarchy()) << "the end panel is closed";
-        EXPECT_EQ(q->showvideo->activeSelf(), load == 0);
+        EXPECT_FALSE(q->showvideo->activeSelf()) << "no address: no empty box over the board";
         EXPECT_TRUE(q->showvideoEnd->activeSelf());
         EXPECT_TRUE(controll_QCCheo::clgtx);
     }
