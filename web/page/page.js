@@ -1,0 +1,107 @@
+// The page around the game's WebAssembly program: sizes the 9:16 play area to the viewport at the
+// screen's own pixel density, turns the address's query into the program's options, starts the
+// sound at the first touch or click, and offers window.pellux to tests and developers.
+"use strict";
+(function () {
+  const canvas = document.getElementById("canvas");
+  const status = document.getElementById("status");
+  // Beyond this many pixels the software renderer costs more than the sharpness is worth.
+  const kMaxPixelHeight = 1920;
+
+  // The largest 9:16 box that fits the viewport, in CSS pixels, and the pixels drawn into it.
+  function playArea() {
+    const vw = window.innerWidth, vh = window.innerHeight;
+    const cssWidth = Math.min(vw, vh * 9 / 16);
+    const cssHeight = cssWidth * 16 / 9;
+    const density = Math.min(window.devicePixelRatio || 1, kMaxPixelHeight / cssHeight);
+    const height = Math.max(16, Math.round(cssHeight * density / 16) * 16);
+    return { cssWidth, cssHeight, width: height * 9 / 16, height };
+  }
+
+  function fit() {
+    const area = playArea();
+    canvas.style.width = area.cssWidth + "px";
+    canvas.style.height = area.cssHeight + "px";
+  }
+  window.addEventListener("resize", fit);
+  fit();
+
+  // ?seed=N&now=YYYY-MM-DDTHH:MM:SS&services-url=BASE&developer, as the program's own options.
+  function programArguments() {
+    const query = new URLSearchParams(window.location.search);
+    const area = playArea();
+    const args = ["--width", String(area.width), "--height", String(area.height)];
+    for (const name of ["seed", "now", "services-url"]) {
+      const value = query.get(name);
+      if (value !== null) args.push("--" + name, value);
+    }
+    if (query.has("developer") && query.get("developer") !== "0") args.push("--developer");
+    return args;
+  }
+
+  function fail(text) {
+    status.className = "failed";
+    status.textContent = "The game stopped.\n" + text;
+  }
+
+  // Browsers keep sound off until the first gesture; the program may open its device later, so
+  // every gesture tries until the sound runs.
+  function unlockSound() {
+    const sdl = window.Module && Module.SDL2;
+    const context = sdl && sdl.audioContext;
+    if (context && context.state !== "running") context.resume();
+    if (context && context.state === "running") {
+      for (const type of ["pointerdown", "touchend", "keydown"]) window.removeEventListener(type, unlockSound, true);
+    }
+  }
+  for (const type of ["pointerdown", "touchend", "keydown"]) window.addEventListener(type, unlockSound, true);
+  // No page scrolling or zooming under a finger.
+  document.addEventListener("touchmove", (e) => e.preventDefault(), { passive: false });
+
+  // The area around a landscape play area takes the colour of the game's own background.
+  const sampler = document.createElement("canvas");
+  sampler.width = sampler.height = 1;
+  const sample = sampler.getContext("2d", { willReadFrequently: true });
+  function matchBackground() {
+    if (!canvas.width || document.hidden) return;
+    try {
+      sample.drawImage(canvas, 0, 0, 2, 2, 0, 0, 1, 1);
+      const [r, g, b, a] = sample.getImageData(0, 0, 1, 1).data;
+      if (a > 0) document.body.style.background = `rgb(${r}, ${g}, ${b})`;
+    } catch (e) {
+      // A canvas that cannot be read keeps the page's own colour.
+    }
+  }
+
+  let started = false;
+  window.Module = {
+    canvas,
+    arguments: programArguments(),
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus: (text) => { if (!started) status.textContent = text ? "Loading…" : status.textContent; },
+    onRuntimeInitialized: () => {
+      started = true;
+      status.textContent = "";
+      setInterval(matchBackground, 1000);
+    },
+    onAbort: (what) => fail(String(what)),
+  };
+  window.addEventListener("error", (e) => { if (!started) fail(e.message || "the program could not be loaded"); });
+
+  // For tests and developers; real input stays real (mouse and touch reach the canvas).
+  function call(name, returns, types, args) {
+    if (!started) return null;
+    return Module.ccall(name, returns, types, args);
+  }
+  window.pellux = {
+    // True once the play scene's first frame is drawn.
+    get ready() { return started && call("pellux_ready", "number", [], []) === 1; },
+    // The same JSON text as the script's dump and dump-prefs.
+    dump: () => call("pellux_dump", "string", [], []),
+    dumpPrefs: () => call("pellux_dump_prefs", "string", [], []),
+    // Presses the button bound to the handler in the next frame; false when there is none.
+    click: (handler, arg) => call("pellux_click", "number", ["string", "number", "number"],
+      [String(handler), arg === undefined ? 0 : Number(arg), arg === undefined ? 0 : 1]) === 1,
+  };
+})();
