@@ -19,7 +19,6 @@ function(pellux_web_program target)
     -sFORCE_FILESYSTEM=1
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,FS,callMain
     -lidbfs.js
-    -sFETCH=1
     ${packaged})
   # A changed asset packs the assets again.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PELLUX_ASSETS_SOURCE_DIR}/*)

@@ -8,29 +8,19 @@
   // Beyond this many pixels the software renderer costs more than the sharpness is worth.
   const kMaxPixelHeight = 1920;
 
-  // The largest 9:16 box that fits the viewport, in CSS pixels, and the pixels drawn into it.
-  function playArea() {
+  // The canvas fills the viewport; the game fits its 9:16 play area inside and paints the
+  // theme's background around it. It draws at the screen's own density, so text stays sharp.
+  function outputSize() {
     const vw = window.innerWidth, vh = window.innerHeight;
-    const cssWidth = Math.min(vw, vh * 9 / 16);
-    const cssHeight = cssWidth * 16 / 9;
-    const density = Math.min(window.devicePixelRatio || 1, kMaxPixelHeight / cssHeight);
-    const height = Math.max(16, Math.round(cssHeight * density / 16) * 16);
-    return { cssWidth, cssHeight, width: height * 9 / 16, height };
+    const density = Math.min(window.devicePixelRatio || 1, kMaxPixelHeight / vh);
+    return { width: Math.max(1, Math.round(vw * density)), height: Math.max(1, Math.round(vh * density)) };
   }
-
-  function fit() {
-    const area = playArea();
-    canvas.style.width = area.cssWidth + "px";
-    canvas.style.height = area.cssHeight + "px";
-  }
-  window.addEventListener("resize", fit);
-  fit();
 
   // ?seed=N&now=YYYY-MM-DDTHH:MM:SS&services-url=BASE&developer, as the program's own options.
   function programArguments() {
     const query = new URLSearchParams(window.location.search);
-    const area = playArea();
-    const args = ["--width", String(area.width), "--height", String(area.height)];
+    const size = outputSize();
+    const args = ["--width", String(size.width), "--height", String(size.height)];
     for (const name of ["seed", "now", "services-url"]) {
       const value = query.get(name);
       if (value !== null) args.push("--" + name, value);
@@ -58,21 +48,6 @@
   // No page scrolling or zooming under a finger.
   document.addEventListener("touchmove", (e) => e.preventDefault(), { passive: false });
 
-  // The area around a landscape play area takes the colour of the game's own background.
-  const sampler = document.createElement("canvas");
-  sampler.width = sampler.height = 1;
-  const sample = sampler.getContext("2d", { willReadFrequently: true });
-  function matchBackground() {
-    if (!canvas.width || document.hidden) return;
-    try {
-      sample.drawImage(canvas, 0, 0, 2, 2, 0, 0, 1, 1);
-      const [r, g, b, a] = sample.getImageData(0, 0, 1, 1).data;
-      if (a > 0) document.body.style.background = `rgb(${r}, ${g}, ${b})`;
-    } catch (e) {
-      // A canvas that cannot be read keeps the page's own colour.
-    }
-  }
-
   let started = false;
   window.Module = {
     canvas,
@@ -83,7 +58,6 @@
     onRuntimeInitialized: () => {
       started = true;
       status.textContent = "";
-      setInterval(matchBackground, 1000);
     },
     onAbort: (what) => fail(String(what)),
   };
