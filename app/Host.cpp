@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/ServicesSetup.h"
+#include "app/WindowPlacement.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -95,12 +96,17 @@ bool Host::Start(const Options& opts) {
         }
         drawEveryFrame_ = false;
     } else {
-        window_ = SDL_CreateWindow("Pellux", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
-                                   opts.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        // As the player left it, unless the command line asks for a size.
+        WindowPlacement at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width, opts.height, false};
+        if (!opts.sizeGiven)
+            if (auto stored = WindowPlacement::Stored()) at = *stored;
+        window_ = SDL_CreateWindow("Pellux", at.x, at.y, at.w, at.h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             engine::Log::Error(std::string("pellux: cannot open a window: ") + SDL_GetError());
             return false;
         }
+        if (at.fullscreen) WindowPlacement::ToggleFullscreen(window_);
         if (!CreateWindowRenderer()) return false;
     }
     engine::Audio::Init();
@@ -251,14 +257,25 @@ void Host::HandleEvent(const SDL_Event& e) {
                         SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
                     else
                         SDL_GetWindowSizeInPixels(window_, &w, &h);
-                    R().Resize(w, h);
-                    exposed_ = true;
+                    ResizeOutput(w, h);
                     break;
                 }
                 default:
                     break;
             }
             break;
+        case SDL_KEYDOWN: {
+            // Full screen is the window's business: F11, or Alt+Enter (which is then no Enter).
+            const SDL_Keycode sym = e.key.keysym.sym;
+            const bool altEnter =
+                (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+            if (sym == SDLK_F11 || altEnter) {
+                if (!e.key.repeat) WindowPlacement::ToggleFullscreen(window_);
+                break;
+            }
+            input.HandleSdlEvent(e);
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.button != SDL_BUTTON_LEFT) break;
@@ -292,8 +309,18 @@ void Host::LeaveBackground() {
         world.SetApplicationPause(false);
 }
 
+void Host::ResizeOutput(int width, int height) {
+    if (width <= 0 || height <= 0 || (width == R().width() && height == R().height())) return;
+    // A software output gets a new renderer: the ad's textures go with the old one first.
+    if (R().drawsInPlace()) platform::ads::AdScreen::Get().ReleaseRendererResources();
+    R().Resize(width, height);
+    ReserveBannerStrip();
+    exposed_ = true;
+}
+
 void Host::Quit() {
     WriteFrameTimes();
+    WindowPlacement::Store(window_);
     auto& world = engine::World::Get();
     if (!world.applicationPaused()) world.SetApplicationPause(true);
     world.NotifyQuit();

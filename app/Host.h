@@ -47,6 +47,8 @@ class Host {
     int64_t framesPresented() const { return framesPresented_; }
     // As a player closing the window: the app goes to the background, then ends.
     void Quit();
+    // The output takes a new size (the window was resized): drawn whole at the next frame.
+    void ResizeOutput(int width, int height);
     // Renders the current frame (again) and writes it as PNG.
     bool Screenshot(const std::string& path);
     void Shutdown();

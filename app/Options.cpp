@@ -33,8 +33,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--model", o.model,
                  "autoplay: play on the plain board alone (no scene, window or store; the board does not "
                  "sink, a game ends when a column overflows)");
-    cli.add_option("--width", o.width, "output width in pixels")->check(CLI::Range(90, 4320));
-    cli.add_option("--height", o.height, "output height in pixels")->check(CLI::Range(160, 7680));
+    auto* widthOpt =
+        cli.add_option("--width", o.width, "output width in pixels")->check(CLI::Range(90, 4320));
+    auto* heightOpt =
+        cli.add_option("--height", o.height, "output height in pixels")->check(CLI::Range(160, 7680));
     cli.add_flag("--draw", o.draw, "headless: draw every frame offscreen, as a window would");
     cli.add_flag(
         "--exit-after-first-play-frame", o.exitAfterFirstPlayFrame,
@@ -63,6 +65,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         return 2;
     }
     if (*seedOpt) o.seed = seed;
+    o.sizeGiven = *widthOpt || *heightOpt;
     if (*framesOpt) o.frames = frames;
     if (!o.now.empty() && !engine::DateTime::ParseIso(o.now)) {
         std::fprintf(stderr, "pellux: --now wants YYYY-MM-DDTHH:MM:SS, got '%s'\n", o.now.c_str());

@@ -20,6 +20,7 @@ struct Options {
     int games = 1;
     int width = 540;
     int height = 960;
+    bool sizeGiven = false;  // --width or --height: the window opens at that size, not the remembered one
     bool verbose = false;
     bool developer = false;                // the play scene answers the developer keys
     bool draw = false;                     // headless: draw every frame offscreen, as a window does

@@ -32,6 +32,7 @@ void BuildMainScene() {
     BuildRatePanel(scene);
     BuildHelpPanel(scene);
     BuildDailyPanel(scene);
+    BuildKeyboard(scene);
 }
 
 }  // namespace pellux::scenes

@@ -197,7 +197,7 @@ KeyCode Offset(KeyCode first, int i) {
 KeyCode Input::KeyFromName(const std::string& name) {
     std::string n;
     for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    // "a" to "z", "0" to "9", "f1" to "f12", and the words below.
+    // "a" to "z", "0" to "9", "f1" to "f12", "keypad0" to "keypad9", and the words below.
     if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return Offset(KeyCode::A, n[0] - 'a');
     if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') return Offset(KeyCode::Alpha0, n[0] - '0');
     if (n.size() >= 2 && n.size() <= 3 && n[0] == 'f' && std::isdigit(static_cast<unsigned char>(n[1])) &&
@@ -205,6 +205,8 @@ KeyCode Input::KeyFromName(const std::string& name) {
         const int f = std::stoi(n.substr(1));
         return f >= 1 && f <= 12 ? Offset(KeyCode::F1, f - 1) : KeyCode::None;
     }
+    if (n.size() == 7 && n.compare(0, 6, "keypad") == 0 && n[6] >= '0' && n[6] <= '9')
+        return Offset(KeyCode::Keypad0, n[6] - '0');
     static const std::pair<const char*, KeyCode> kNames[] = {
         {"escape", KeyCode::Escape},    {"esc", KeyCode::Escape},          {"space", KeyCode::Space},
         {"return", KeyCode::Return},    {"enter", KeyCode::Return},        {"back", KeyCode::Back},
@@ -221,6 +223,8 @@ KeyCode Input::KeyFromSdl(int sym) {
     if (sym >= SDLK_a && sym <= SDLK_z) return Offset(KeyCode::A, sym - SDLK_a);
     if (sym >= SDLK_0 && sym <= SDLK_9) return Offset(KeyCode::Alpha0, sym - SDLK_0);
     if (sym >= SDLK_F1 && sym <= SDLK_F12) return Offset(KeyCode::F1, sym - SDLK_F1);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return Offset(KeyCode::Keypad1, sym - SDLK_KP_1);
+    if (sym == SDLK_KP_0) return KeyCode::Keypad0;
     switch (sym) {
         case SDLK_UP:
             return KeyCode::UpArrow;

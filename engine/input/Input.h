@@ -36,6 +36,7 @@ enum class KeyCode {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     UpArrow, DownArrow, LeftArrow, RightArrow,
     Escape, Space, Return, Tab, Backspace, Delete, Back,
+    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
 };
 // clang-format on
 

@@ -178,6 +178,39 @@ std::vector<std::string> SplitLines(const std::string& s) {
     return out;
 }
 
+}  // namespace
+
+int TextPixelSize(const Text& txt, float ppu) {
+    TextRaster& raster = TextRaster::Get();
+    if (txt.text.empty() || !raster.Available(txt.bold)) return 0;
+    const Vector3 scale = txt.transform()->lossyScale();
+    const float pxX = std::fabs(scale.x) * ppu, pxY = std::fabs(scale.y) * ppu;
+    if (pxX < 1e-6f || pxY < 1e-6f) return 0;
+    int size = std::max(1, static_cast<int>(std::lround(txt.fontSize * pxY)));
+    if (size < 2 || !txt.bestFit) return size;
+    const std::vector<std::string> lines = SplitLines(txt.text);
+    auto widest = [&](int s) {
+        int best = 0;
+        for (auto& l : lines) {
+            int w = 0, h = 0;
+            raster.Measure(l, s, txt.bold, w, h);
+            best = std::max(best, w);
+        }
+        return best;
+    };
+    const draworder::LocalRect rc = draworder::RectOf(*txt.transform());
+    const float room = (rc.r - rc.l) * pxX;
+    int w = widest(size);
+    for (int guard = 0; w > room && size > 2 && guard < 8; ++guard) {
+        int next = static_cast<int>(std::floor(size * room / std::max(w, 1)));
+        size = std::max(2, std::min(size - 1, next));
+        w = widest(size);
+    }
+    return size;
+}
+
+namespace {
+
 void DrawText(Painter& p, const Text& txt, float groupAlpha) {
     if (txt.text.empty() || p.mode() == Painter::Mode::Dry) return;
     const Transform& t = *txt.transform();
@@ -190,28 +223,10 @@ void DrawText(Painter& p, const Text& txt, float groupAlpha) {
     // crisp at any window size.
     float pxX = std::fabs(scale.x) * p.view().ppu, pxY = std::fabs(scale.y) * p.view().ppu;
     if (pxX < 1e-6f || pxY < 1e-6f) return;
-    int size = std::max(1, static_cast<int>(std::lround(txt.fontSize * pxY)));
+    const int size = TextPixelSize(txt, p.view().ppu);
     if (size < 2) return;  // under two pixels nothing legible would show
     std::vector<std::string> lines = SplitLines(txt.text);
     draworder::LocalRect rc = draworder::RectOf(t);
-    auto widest = [&](int s) {
-        int best = 0;
-        for (auto& l : lines) {
-            int w = 0, h = 0;
-            raster.Measure(l, s, txt.bold, w, h);
-            best = std::max(best, w);
-        }
-        return best;
-    };
-    if (txt.bestFit) {
-        float room = (rc.r - rc.l) * pxX;
-        int w = widest(size);
-        for (int guard = 0; w > room && size > 2 && guard < 8; ++guard) {
-            int next = static_cast<int>(std::floor(size * room / std::max(w, 1)));
-            size = std::max(2, std::min(size - 1, next));
-            w = widest(size);
-        }
-    }
     int outline = 0;
     if (txt.outlineColor.a > 0 && txt.outlineWidth > 0)
         outline = std::max(1, static_cast<int>(std::lround(txt.outlineWidth * pxY)));

@@ -179,15 +179,16 @@ bool AdScreen::HandlePointer(int x, int y, bool down) {
 
 // ---- drawing ---------------------------------------------------------------------------------
 
-void AdScreen::DropResources() {
+void AdScreen::ReleaseRendererResources() {
     for (auto& [name, tex] : creatives_)
         if (tex) SDL_DestroyTexture(tex);
     creatives_.clear();
+    resourcesFor_ = nullptr;
 }
 
 SDL_Texture* AdScreen::Creative(SDL_Renderer* r, const std::string& file) {
     if (resourcesFor_ != r) {
-        DropResources();
+        ReleaseRendererResources();
         resourcesFor_ = r;
     }
     auto it = creatives_.find(file);

@@ -75,6 +75,10 @@ class AdScreen {
 
     // Drops everything without any callback (world reset).
     void Reset();
+    // The textures made for the renderer in use go, while it still lives: call it before that
+    // renderer is destroyed (a resized window gets a new one, which may come back at the same
+    // address and would be handed the dead textures).
+    void ReleaseRendererResources();
 
   private:
     AdScreen() = default;
@@ -93,7 +97,6 @@ class AdScreen {
     bool DrawText(SDL_Renderer* r, const std::string& text, int size, Rect box, unsigned rgba,
                   bool bold = true);
     _TTF_Font* Font(int size, bool bold);
-    void DropResources();
 
     std::optional<Showing> fullScreen_;
     std::vector<std::string> banners_;  // visible banners, oldest first

@@ -29,13 +29,14 @@ struct DailyPanelLayout {
     Box close{420, 540, 120, 120};
     Box subtitle{0, 450, 820, 60};
     TextStyle subtitleStyle{40, palette::kAmber};
-    // The list: cards 260 apart in a viewport as wide as the popup's inside.
-    Box viewport{0, 210, 900, 380};
+    // The list: cards 260 apart in a viewport that shows today and its neighbours whole (the
+    // strip below shows the whole week).
+    Box viewport{0, 236, 780, 380};
     float cardPitch = 260;
     Box card{0, 0, 220, 280};
     Box glow{0, 0, 500, 500};
-    Box dayLabel{0, 113, 200, 44};
-    TextStyle dayStyle{34, palette::kGold, 3};
+    Box dayLabel{0, 108, 200, 56};
+    TextStyle dayStyle{48, palette::kGold, 3};
     Box coin{0, 10, 96, 96};
     Box amount{0, -84, 200, 70};
     TextStyle amountStyle{56, Color::white(), 4};
@@ -46,12 +47,14 @@ struct DailyPanelLayout {
     float scaleTo = 0.6f;
     float startScale = 0.3f;
     float endScale = 2.2f;
-    // The week in small: a tap centres that day.
-    float dotsY = -10;
-    float dotPitch = 76;
-    Box dot{0, 0, 50, 64};
-    Box dotLabel{0, -4, 50, 40};
-    TextStyle dotStyle{28, palette::kGold, 2};
+    // The week in small: a tap centres that day; claimed days wear a tick, today a gold frame.
+    float dotsY = -6;
+    float dotPitch = 118;
+    Box dot{0, 0, 104, 96};
+    Box dotLabel{0, -2, 100, 56};
+    TextStyle dotStyle{44, palette::kGold, 3};
+    Box dotToday{0, 0, 118, 110};
+    Box dotTick{28, -26, 56, 56};
     Vector3 ribbonFrom{0, 600, 0};  // the ribbon and title drop in from above
     float ribbonSpeed = 2700;
     // Today's reward and the claims.
@@ -64,10 +67,7 @@ struct DailyPanelLayout {
     Box plain{0, -425, 300, 120};
     Box plainLabel{0, 4, 260, 90};
     TextStyle plainLabelStyle{48, Color::white(), 4};
-    Box balance{20, -515, 200, 50};  // the balance after a plain claim, beside a coin
-    TextStyle balanceStyle{38, palette::kGold, 3};
-    Box balanceCoin{-60, 0, 44, 44};
-    float balanceShownFor = 1.5f;  // seconds, then the panel closes by itself
+    float balanceShownFor = 1.5f;  // seconds after a plain claim's coins land, then the panel closes
     int flyOrder = 25;             // the flying coins, over the counter they land on
     int flyCoins = 12;
     Box flyCoin{0, 0, 70, 70};
@@ -198,10 +198,21 @@ void BuildDailyPanel(const MainSceneParts& scene) {
         Box at = kDaily.dot;
         at.x = (i - 3) * kDaily.dotPitch;
         at.y = kDaily.dotsY;
+        // Before the slot, so it draws under it: a gold ring round today's slot.
+        Image* today = MakeImage("Today " + std::to_string(i + 1), dots,
+                                 {at.x, at.y, kDaily.dotToday.w, kDaily.dotToday.h}, palette::kGold);
+        today->raycastTarget = false;
+        today->gameObject()->SetActive(false);
         Button* dot =
             Themed(scene, MakeButton("Dot " + std::to_string(i + 1), dots, at, "Day Slot", palette::kPopUp),
                    "Day Slot");
         MakeText("Number", dot->transform(), kDaily.dotLabel, std::to_string(i + 1), kDaily.dotStyle);
+        Image* tick =
+            Themed(scene, MakeSprite("Tick", dot->transform(), kDaily.dotTick, "Check Mark", palette::kGold),
+                   "Check Mark");
+        tick->gameObject()->SetActive(false);
+        daily->weekToday.push_back(today->gameObject());
+        daily->weekTicks.push_back(tick->gameObject());
         dot->Bind("contollSelect", i, [map, i] { map->contollSelect(i); });
     }
 
@@ -224,13 +235,7 @@ void BuildDailyPanel(const MainSceneParts& scene) {
     // The theme skins the claims and colours their labels by their place in these lists.
     scene.game->DailyUI = {FaceOf(video), FaceOf(plain)};
     scene.game->numTxtDaily = {videoLabel, plainLabel};
-    daily->sda = ThemedAccent(scene, MakeText("sda", root, kDaily.balance, "", kDaily.balanceStyle));
-    daily->sda->alignment = TextAnchor::MiddleLeft;
-    Themed(scene, MakeSprite("Coin", daily->sda->transform(), kDaily.balanceCoin, "Coin", palette::kGold),
-           "Coin")
-        ->transform()
-        ->localPosition.x = -kDaily.balance.w / 2 - kDaily.balanceCoin.w / 2 - 6;
-    daily->sda->gameObject()->SetActive(false);  // shown with the balance once the coins are in
+    // No balance label of its own: the coin counter, over the panel while it is open, counts up.
     daily->objrun = BuildCoinFly(scene);
     close->Bind("ClosePanel", [daily] { daily->ClosePanel(); });
     // The new balance shows for a moment after a plain claim, then the board is the player's.

@@ -119,5 +119,6 @@ void BuildHelpPanel(const MainSceneParts& scene);
 // panel is built last, over everything.
 void BuildDailyCalendar(MainSceneParts& scene);
 void BuildDailyPanel(const MainSceneParts& scene);  // opens itself when a day's reward is due
+void BuildKeyboard(const MainSceneParts& scene);    // after every panel: the keys press their buttons
 
 }  // namespace pellux::scenes

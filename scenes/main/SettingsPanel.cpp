@@ -24,13 +24,20 @@ struct SettingsPanelLayout {
     TextStyle switchLabelStyle{40, Color::white(), 3};
     // One row per action: the button on the left, its label beside it.
     float rowButtonX = -250;
-    float rowButtonSize = 124;
+    float rowButtonSize = 116;
     Box rowLabel{90, 0, 440, 80};
     TextStyle rowLabelStyle{52, Color::white(), 4};
-    float themesY = 90, shopY = -50, rateY = -190, replayY = -330;
+    // A tap anywhere on a row presses its button: an area over the icon and its label, relative to
+    // the button (a switch's covers the icon and the name below it).
+    Box rowArea{249, 0, 622, 112};
+    Box switchArea{0, -50, 240, 280};
+    float themesY = 110, shopY = -12, rateY = -134, replayY = -256;
+    // The desktop's keys, for a player at a keyboard.
+    Box keys{0, -382, 800, 130};
+    TextStyle keysStyle{36, Color::white()};
     Box rateReward{290, 0, 160, 70};  // "+100" at the end of the rate row that pays
     TextStyle rateRewardStyle{46, palette::kAmber, 3};
-    Box resume{0, -505, 480, 150};
+    Box resume{0, -522, 480, 150};
     Color resumeColor = Color::FromBytes(0x6c, 0xb8, 0x4a);
     Box resumeLabel{0, 6, 400, 100};
     TextStyle resumeLabelStyle{58, Color::white(), 5};
@@ -67,6 +74,7 @@ void BuildSettingsPanel(const MainSceneParts& scene) {
         at.x = (slot - 1) * kSettings.switchPitch;
         at.y += kSettings.switchY;
         ThemedInk(scene, MakeText("Label", popup, at, label, kSettings.switchLabelStyle));
+        MakeImage("Area", b->transform(), kSettings.switchArea, Color::clear())->raycastTarget = true;
         return b;
     };
     auto row = [&](const std::string& name, Transform* parent, float y, const std::string& face,
@@ -79,6 +87,7 @@ void BuildSettingsPanel(const MainSceneParts& scene) {
         at.y = y;
         ThemedInk(scene, MakeText("Label", parent, at, label, kSettings.rowLabelStyle))->alignment =
             TextAnchor::MiddleLeft;
+        MakeImage("Area", b->transform(), kSettings.rowArea, Color::clear())->raycastTarget = true;
         return b;
     };
     Button* soundButton = switchButton("Sound", 0, "Sound On Button", "SOUND");
@@ -100,6 +109,11 @@ void BuildSettingsPanel(const MainSceneParts& scene) {
         game->Buttonrate[k] = holder;
     }
     Button* replayButton = row("Replay", popup, kSettings.replayY, "Replay Button", "NEW GAME");
+    ThemedInk(scene, MakeText("Keys", popup, kSettings.keys,
+                              "1-5: shoot    Space, Enter: OK\n"
+                              "Esc: back    P: pause\n"
+                              "F11, Alt+Enter: full screen",
+                              kSettings.keysStyle));
     Button* resume = Themed(
         scene,
         MakeButton("Continue", popup, kSettings.resume, "01Big Green ButtonBIG", kSettings.resumeColor),

@@ -39,7 +39,7 @@ void BuildStartOverlay(const MainSceneParts& scene) {
                 ->gameObject(),
             motion::kPulse);
     for (Text* line :
-         {ThemedInk(scene, MakeText("How", root, kOverlay.how, "Tap a column to shoot the next block up.",
+         {ThemedInk(scene, MakeText("How", root, kOverlay.how, "Tap a column to shoot a block up.",
                                     kOverlay.howStyle)),
           ThemedInk(scene, MakeText("How2", root, kOverlay.how2, "Equal numbers merge and double.",
                                     kOverlay.howStyle)),

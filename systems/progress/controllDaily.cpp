@@ -180,6 +180,9 @@ void controllDaily::contollSelect(int map) {
             SetActive(At(objglow, i), true);
         }
     }
+    // The week in small: a tick on the days already claimed, today marked.
+    for (int i = 0; i < static_cast<int>(weekTicks.size()); ++i) SetActive(weekTicks[i], i < map);
+    for (int i = 0; i < static_cast<int>(weekToday.size()); ++i) SetActive(weekToday[i], i == map);
     if (txtcoin) txtcoin->text = "X" + std::to_string(coinday[map]);
 }
 
@@ -245,6 +248,8 @@ void controllDaily::AfterClaim() {
         if (engine::Graphic::IsAlive(b->targetGraphic)) b->targetGraphic->color = kSpentTint;
         // A spent button no longer calls for a tap.
         if (auto* motion = b->GetComponent<UIAnimation>()) {
+            // Switching the component off leaves its running pulse going.
+            motion->StopAllCoroutines();
             motion->SetEnabled(false);
             b->transform()->localScale = engine::Vector3::one();
         }
@@ -252,6 +257,7 @@ void controllDaily::AfterClaim() {
     if (engine::Button* b = At(buttonclick, day_)) b->interactable = false;
     SetActive(At(objglow, day_), false);
     SetActive(At(obj_true, day_), true);
+    SetActive(At(weekTicks, day_), true);
 }
 
 void controllDaily::ClosePanel() {

@@ -40,18 +40,20 @@ class controllDaily : public engine::Component, public engine::Singleton<control
     int idSelectmap = 0;  // the day the list shows centred; it pays nothing
 
     // ---- scene settings ----
-    engine::GameObject* OBJ_Daily = nullptr;    // the panel
-    engine::GameObject* taptap = nullptr;       // the start-of-play overlay
-    engine::GameObject* coixxx = nullptr;       // the coin counter's layer (it has a Canvas)
-    std::vector<engine::GameObject*> obj_true;  // a day's tick
-    std::vector<engine::GameObject*> obj_num;   // a day's number
-    std::vector<engine::GameObject*> lookMap;   // a past day's overlay
-    std::vector<engine::GameObject*> objglow;   // today's glow
-    std::vector<engine::Button*> buttonclick;   // a day's button, live on today
-    std::vector<engine::Button*> claimButtons;  // the plain and the video claim
-    engine::Text* txtcoin = nullptr;            // today's reward, "X25"
-    engine::Text* sda = nullptr;                // the balance after a plain claim
-    CODERUN* objrun = nullptr;                  // the particle coin fly of the video claim
+    engine::GameObject* OBJ_Daily = nullptr;     // the panel
+    engine::GameObject* taptap = nullptr;        // the start-of-play overlay
+    engine::GameObject* coixxx = nullptr;        // the coin counter's layer (it has a Canvas)
+    std::vector<engine::GameObject*> obj_true;   // a day's tick
+    std::vector<engine::GameObject*> obj_num;    // a day's number
+    std::vector<engine::GameObject*> lookMap;    // a past day's overlay
+    std::vector<engine::GameObject*> objglow;    // today's glow
+    std::vector<engine::GameObject*> weekTicks;  // the week's small slots: a claimed day's tick
+    std::vector<engine::GameObject*> weekToday;  // and today's mark
+    std::vector<engine::Button*> buttonclick;    // a day's button, live on today
+    std::vector<engine::Button*> claimButtons;   // the plain and the video claim
+    engine::Text* txtcoin = nullptr;             // today's reward, "X25"
+    engine::Text* sda = nullptr;                 // the balance after a plain claim
+    CODERUN* objrun = nullptr;                   // the particle coin fly of the video claim
     // Seconds the balance shows after a plain claim's coins land before the panel closes by
     // itself; negative keeps it open until the player closes it.
     float closeAfterPlainClaim = -1;

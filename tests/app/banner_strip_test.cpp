@@ -15,28 +15,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "platform/ads/AdScreen.h"
-#include "tests/support/ScriptRun.h"
+#include "tests/support/HostedRun.h"
 
 namespace {
 using engine::Camera;
 using engine::Vector3;
 using platform::ads::AdScreen;
 
-class BannerStrip : public ::testing::Test {
+class BannerStrip : public testsupport::HostedRun {
   protected:
-    pellux::app::Host host;
-    std::ostringstream out, err;
-    pellux::app::ScriptRunner runner{host, out, err};
-
-    void SetUp() override {
-        pellux::app::Options o;
-        o.headless = true;
-        o.dataDir = testsupport::TempDir("banner-strip").string();
-        ASSERT_TRUE(host.Start(o));
-    }
-    void TearDown() override { host.Shutdown(); }
-
-    void Run(const std::string& script) { ASSERT_EQ(runner.Run(script), 0) << err.str(); }
+    void SetUp() override { StartHost("banner-strip"); }
     static Vector3 PauseOnScreen() {
         auto* pause = engine::GameObject::Find("Pause Button");
         EXPECT_NE(pause, nullptr);

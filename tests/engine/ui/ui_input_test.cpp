@@ -286,12 +286,15 @@ TEST(KeyNames, ScriptWordsAndWindowKeysAgree) {
         {"backspace", SDLK_BACKSPACE, KeyCode::Backspace},
         {"enter", SDLK_KP_ENTER, KeyCode::Return},
         {"back", SDLK_AC_BACK, KeyCode::Back},
+        {"keypad0", SDLK_KP_0, KeyCode::Keypad0},
+        {"Keypad1", SDLK_KP_1, KeyCode::Keypad1},
+        {"keypad9", SDLK_KP_9, KeyCode::Keypad9},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Input::KeyFromName(c.word), c.key) << c.word;
         EXPECT_EQ(Input::KeyFromSdl(c.sdl), c.key) << c.word;
     }
-    for (const char* bad : {"F0", "ff1", "aa", "", "f1x"})
+    for (const char* bad : {"F0", "ff1", "aa", "", "f1x", "keypad", "keypad10"})
         EXPECT_EQ(Input::KeyFromName(bad), KeyCode::None) << bad;
     EXPECT_EQ(Input::KeyFromSdl(SDLK_F13), KeyCode::None);
 }

@@ -194,8 +194,17 @@ TEST_F(DailyTest, ThePlainClaimPaysTwoSecondsLaterAndMarksTheDay) {
     Wait(0.2);
     EXPECT_EQ(Coins(), 25);
     EXPECT_EQ(PlayerPrefs::GetInt("trueDay"), 1);
-    EXPECT_EQ(Daily().sda->text, "25");
     EXPECT_TRUE(Daily().obj_true[1]->activeSelf());
+    EXPECT_TRUE(Daily().weekTicks[0]->activeSelf()) << "the week's slots tick the claimed days";
+    EXPECT_TRUE(Daily().weekTicks[1]->activeSelf());
+    EXPECT_FALSE(Daily().weekTicks[2]->activeSelf());
+    EXPECT_TRUE(Daily().weekToday[1]->activeSelf()) << "and mark today";
+    EXPECT_FALSE(Daily().weekToday[0]->activeSelf());
+    for (engine::Button* b : Daily().claimButtons) {
+        const engine::Vector3 s = b->transform()->localScale;
+        Wait(0.3);
+        EXPECT_EQ(b->transform()->localScale, s) << "a spent claim stops pulsing";
+    }
     EXPECT_FALSE(Click("clickDaily", 0)) << "nothing left to claim";
     EXPECT_TRUE(Click("ClosePanel"));
     EXPECT_EQ(Offered(), std::nullopt);
@@ -465,8 +474,7 @@ TEST_F(DailyTest, TheCloseButtonAlwaysBringsBackTheStartOverlay) {
 TEST_F(DailyTest, APlainClaimClosesThePanelOnceTheBalanceHasShown) {
     LaunchAt(At(3, 1));
     ClaimPlain();
-    EXPECT_TRUE(Daily().panelOpen()) << "the new balance shows first";
-    EXPECT_TRUE(Daily().sda->gameObject()->activeSelf());
+    EXPECT_TRUE(Daily().panelOpen()) << "the new balance shows first (on the counter, over the panel)";
     Wait(2);
     EXPECT_FALSE(Daily().panelOpen());
     EXPECT_TRUE(StartOverlayShown());

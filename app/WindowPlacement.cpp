@@ -1,0 +1,72 @@
+#include "app/WindowPlacement.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/storage/PlayerPrefs.h"
+
+namespace pellux::app {
+namespace {
+using engine::PlayerPrefs;
+constexpr const char* kX = "Window_X";
+constexpr const char* kY = "Window_Y";
+constexpr const char* kW = "Window_Width";
+constexpr const char* kH = "Window_Height";
+constexpr const char* kFull = "Window_Fullscreen";
+// A stored size outside this is not a window a player left (a damaged or edited store).
+constexpr int kMinSide = 90, kMaxSide = 16384;
+}  // namespace
+
+std::optional<WindowPlacement> WindowPlacement::Stored() {
+    if (!PlayerPrefs::HasKey(kW) || !PlayerPrefs::HasKey(kH)) return std::nullopt;
+    WindowPlacement p;
+    p.w = PlayerPrefs::GetInt(kW);
+    p.h = PlayerPrefs::GetInt(kH);
+    if (p.w < kMinSide || p.h < kMinSide || p.w > kMaxSide || p.h > kMaxSide) {
+        engine::Log::Warning("pellux: the stored window size " + std::to_string(p.w) + " x " +
+                             std::to_string(p.h) + " is not usable; the window opens at its default size");
+        return std::nullopt;
+    }
+    p.x = PlayerPrefs::HasKey(kX) ? PlayerPrefs::GetInt(kX) : SDL_WINDOWPOS_CENTERED;
+    p.y = PlayerPrefs::HasKey(kY) ? PlayerPrefs::GetInt(kY) : SDL_WINDOWPOS_CENTERED;
+    // A place off every display (a monitor since unplugged) would hide the window.
+    SDL_Rect wanted{p.x, p.y, p.w, p.h};
+    bool onADisplay = false;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds, overlap;
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &overlap))
+            onADisplay = true;
+    }
+    if (!onADisplay) p.x = p.y = SDL_WINDOWPOS_CENTERED;
+    p.fullscreen = PlayerPrefs::GetInt(kFull) == 1;
+    return p;
+}
+
+void WindowPlacement::Store(SDL_Window* window) {
+    if (!window) return;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    PlayerPrefs::Batch batch;
+    PlayerPrefs::SetInt(kFull, full ? 1 : 0);
+    if (full) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    PlayerPrefs::SetInt(kX, x);
+    PlayerPrefs::SetInt(kY, y);
+    PlayerPrefs::SetInt(kW, w);
+    PlayerPrefs::SetInt(kH, h);
+}
+
+void WindowPlacement::ToggleFullscreen(SDL_Window* window) {
+    if (!window) return;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    // The windowed size is kept before it goes, so leaving full screen (or the next launch) has it.
+    if (!full) Store(window);
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        engine::Log::Error(std::string("pellux: cannot switch full screen: ") + SDL_GetError());
+        return;
+    }
+    PlayerPrefs::SetInt(kFull, full ? 0 : 1);
+}
+
+}  // namespace pellux::app
