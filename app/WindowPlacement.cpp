@@ -4,31 +4,32 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "systems/progress/PrefKeys.h"
 
 namespace pellux::app {
 namespace {
 using engine::PlayerPrefs;
-constexpr const char* kX = "Window_X";
-constexpr const char* kY = "Window_Y";
-constexpr const char* kW = "Window_Width";
-constexpr const char* kH = "Window_Height";
-constexpr const char* kFull = "Window_Fullscreen";
+constexpr const auto& kX = prefkeys::kWindowX;
+constexpr const auto& kY = prefkeys::kWindowY;
+constexpr const auto& kW = prefkeys::kWindowWidth;
+constexpr const auto& kH = prefkeys::kWindowHeight;
+constexpr const auto& kFull = prefkeys::kWindowFullscreen;
 // A stored size outside this is not a window a player left (a damaged or edited store).
 constexpr int kMinSide = 90, kMaxSide = 16384;
 }  // namespace
 
 std::optional<WindowPlacement> WindowPlacement::Stored() {
-    if (!PlayerPrefs::HasKey(kW) || !PlayerPrefs::HasKey(kH)) return std::nullopt;
+    if (!PlayerPrefs::HasKey(kW.name) || !PlayerPrefs::HasKey(kH.name)) return std::nullopt;
     WindowPlacement p;
-    p.w = PlayerPrefs::GetInt(kW);
-    p.h = PlayerPrefs::GetInt(kH);
+    p.w = kW.Get();
+    p.h = kH.Get();
     if (p.w < kMinSide || p.h < kMinSide || p.w > kMaxSide || p.h > kMaxSide) {
         engine::Log::Warning("pellux: the stored window size " + std::to_string(p.w) + " x " +
                              std::to_string(p.h) + " is not usable; the window opens at its default size");
         return std::nullopt;
     }
-    p.x = PlayerPrefs::HasKey(kX) ? PlayerPrefs::GetInt(kX) : SDL_WINDOWPOS_CENTERED;
-    p.y = PlayerPrefs::HasKey(kY) ? PlayerPrefs::GetInt(kY) : SDL_WINDOWPOS_CENTERED;
+    p.x = PlayerPrefs::HasKey(kX.name) ? kX.Get() : SDL_WINDOWPOS_CENTERED;
+    p.y = PlayerPrefs::HasKey(kY.name) ? kY.Get() : SDL_WINDOWPOS_CENTERED;
     // A place off every display (a monitor since unplugged) would hide the window.
     SDL_Rect wanted{p.x, p.y, p.w, p.h};
     bool onADisplay = false;
@@ -38,7 +39,7 @@ std::optional<WindowPlacement> WindowPlacement::Stored() {
             onADisplay = true;
     }
     if (!onADisplay) p.x = p.y = SDL_WINDOWPOS_CENTERED;
-    p.fullscreen = PlayerPrefs::GetInt(kFull) == 1;
+    p.fullscreen = kFull.Get() == 1;
     return p;
 }
 
@@ -46,15 +47,15 @@ void WindowPlacement::Store(SDL_Window* window) {
     if (!window) return;
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     PlayerPrefs::Batch batch;
-    PlayerPrefs::SetInt(kFull, full ? 1 : 0);
+    kFull.Set(full ? 1 : 0);
     if (full) return;
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window, &x, &y);
     SDL_GetWindowSize(window, &w, &h);
-    PlayerPrefs::SetInt(kX, x);
-    PlayerPrefs::SetInt(kY, y);
-    PlayerPrefs::SetInt(kW, w);
-    PlayerPrefs::SetInt(kH, h);
+    kX.Set(x);
+    kY.Set(y);
+    kW.Set(w);
+    kH.Set(h);
 }
 
 void WindowPlacement::ToggleFullscreen(SDL_Window* window) {
@@ -66,7 +67,7 @@ void WindowPlacement::ToggleFullscreen(SDL_Window* window) {
         engine::Log::Error(std::string("pellux: cannot switch full screen: ") + SDL_GetError());
         return;
     }
-    PlayerPrefs::SetInt(kFull, full ? 0 : 1);
+    kFull.Set(full ? 0 : 1);
 }
 
 }  // namespace pellux::app

@@ -75,6 +75,12 @@ inline constexpr IntKey kMusicOff{"music_off"};
 inline constexpr StringKey kIsSaved{"is_saved"};
 inline constexpr IntKey kMaplock{"Maplock"};
 inline constexpr IntFamily kMap{"Map"};
+// The desktop window as it was left: its windowed place and size, and 1 when full screen.
+inline constexpr IntKey kWindowX{"Window_X"};
+inline constexpr IntKey kWindowY{"Window_Y"};
+inline constexpr IntKey kWindowWidth{"Window_Width"};
+inline constexpr IntKey kWindowHeight{"Window_Height"};
+inline constexpr IntKey kWindowFullscreen{"Window_Fullscreen"};
 
 // ---- services and promotion ----
 inline constexpr IntKey kOpenAdsOnAwake{"OpenAdsOnAwake"};

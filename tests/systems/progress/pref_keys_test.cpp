@@ -2,6 +2,8 @@
 // continued writes no key that is not declared, nor one of another type than declared.
 #include "systems/progress/PrefKeys.h"
 
+#include <nlohmann/json.hpp>
+
 #include <set>
 #include <string>
 
