@@ -301,6 +301,10 @@ void controll_game::taptap() {
 
 void controll_game::dsadasd11() {
     okplay = true;
+    if (!milestonesOnBoardOffered) {
+        milestonesOnBoardOffered = true;
+        OfferMilestonesOnBoard();
+    }
 }
 
 void controll_game::InstanInt(int a) {

@@ -215,6 +215,7 @@ class controll_game : public engine::Component,
     bool puupPaid = false;         // its reward has been claimed: the reward buttons do nothing more
     int puupOpening = 0;           // counts openings, so a late video reward pays only the panel it was for
     std::vector<int> puupWaiting;  // milestones of the same chain, shown when the panel closes
+    bool milestonesOnBoardOffered = false;
 
     // ---- boosters and gold blocks (counts of this game, stored as they change) ----
     int slRd = 0;
@@ -357,6 +358,9 @@ class controll_game : public engine::Component,
     // "Save_check2048" ... "Save_check524288".
     std::string MilestoneKey(int a) const;
     bool MilestonePanelOpen() const;
+    // Offers each milestone whose value is on the board and whose key was never written; once per
+    // scene, when play begins.
+    void OfferMilestonesOnBoard();
     // The reward buttons usable, or greyed and inert once the opening's reward is claimed.
     void ShowRewardButtons(bool usable);
     // Hides the panel and shows a milestone that waited for it, if any.

@@ -2,6 +2,7 @@
 // coins plainly or doubled by a rewarded video.
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -82,6 +83,17 @@ void controll_game::MilestoneCheck(int value) {
                 loadShoptheme(i);
                 UIGame(i);
             }
+}
+
+// A continued board holds values whose panel may never have been answered: the app was killed with
+// the panel open, or quit with a second one waiting behind it. Their keys were never written, and
+// the values will not form again on this board, so they are offered when play resumes.
+void controll_game::OfferMilestonesOnBoard() {
+    std::vector<int> values;
+    for (const auto& ref : list_all)
+        if (const button_flow* b = ref.get(); b && !b->gold) values.push_back(b->id);
+    for (int a : pellux::board::MilestonesAmong(values))
+        if (PlayerPrefs::GetInt(MilestoneKey(a)) != 1) MilestoneCheck(2048 << a);
 }
 
 void controll_game::ShowRewardButtons(bool usable) {

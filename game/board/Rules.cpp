@@ -32,6 +32,16 @@ int MilestoneReward(int index, int previous) {
     return index >= 1 && index < kMilestones ? 5 << (index - 1) : previous;
 }
 
+std::vector<int> MilestonesAmong(const std::vector<int>& values) {
+    std::array<bool, kMilestones> seen{};
+    for (int v : values)
+        if (const int a = MilestoneIndex(v); a >= 0) seen[a] = true;
+    std::vector<int> out;
+    for (int a = 0; a < kMilestones; ++a)
+        if (seen[a]) out.push_back(a);
+    return out;
+}
+
 int WeightedPick(int drawn, const std::vector<int>& weights, int k) {
     const int v = k == 0 ? drawn : k == -1 ? 0 : drawn % k;
     int sum = 0;

@@ -29,6 +29,8 @@ inline constexpr int kMilestones = 9;
 int MilestoneIndex(int value);
 // The milestone's plain reward; 2048 keeps `previous` (what the panel last offered).
 int MilestoneReward(int index, int previous);
+// The milestone indices of the values, each once, lowest first.
+std::vector<int> MilestonesAmong(const std::vector<int>& values);
 
 // The weighted pick: the first index whose running sum of weights exceeds `drawn` mod k (k 0: the
 // draw itself, k -1: 0), else 0.

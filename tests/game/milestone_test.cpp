@@ -187,6 +187,40 @@ TEST_F(MilestoneTest, AKillBeforeThePaymentOffersTheMilestoneAgain) {
     EXPECT_TRUE(PanelOpen());
 }
 
+// The value will not form again on a continued board, so a panel never answered before the app
+// went is offered when play resumes; one answered is not.
+TEST_F(MilestoneTest, AValueOnAContinuedBoardWhosePanelWentUnansweredIsOfferedAgain) {
+    PlayerPrefs::SetInt("CoinGame", 10);
+    PlayerPrefs::SetInt("Save_check2048", 1);
+    // Killed with the 4096 panel open and unpaid; the board saved before holds the 4096.
+    StoreBoard(Columns({{4096, 8}, {16}}), 0);
+    LoadGame();
+    EXPECT_FALSE(PanelOpen()) << "not over the start";
+    StartPlay();
+    ASSERT_TRUE(PanelOpen());
+    EXPECT_EQ(Value(), "4096");
+    ASSERT_TRUE(Click("buttonPuup4", 3));
+    Wait(1.1);
+    EXPECT_EQ(Wallet().coin, 15);
+
+    // Quit with the 8192 panel waiting behind the 4096 one, which was claimed.
+    PlayBoard({Ladder(4096), {4096}});
+    PlayerPrefs::SetInt("Save_check4096", 0);
+    RunLadder();
+    ASSERT_TRUE(PanelOpen());
+    EXPECT_EQ(Value(), "4096");
+    ASSERT_TRUE(Click("buttonPuup4", 3));
+    engine::World::Get().NotifyQuit();
+    EXPECT_EQ(PlayerPrefs::GetInt("Save_check4096"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Save_check8192"), 0);
+    Relaunch();
+    StartPlay();
+    ASSERT_TRUE(PanelOpen());
+    EXPECT_EQ(Value(), "8192") << "the waiting one, and only it";
+    ASSERT_TRUE(Click("buttonPuup3"));
+    EXPECT_FALSE(PanelOpen());
+}
+
 TEST_F(MilestoneTest, AHigherMilestoneSkipsTheLowerOnesForThisSceneOnly) {
     PlayBoard({{8}});
     game().MilestoneCheck(8192);
