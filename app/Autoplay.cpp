@@ -16,7 +16,7 @@
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "platform/ads/AdScreen.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 
 namespace pellux::app {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 #include "systems/progress/Scrpit_Coin.h"
 #include "systems/progress/controllDaily.h"
 #include "systems/ui/ScrollRectButtonController.h"

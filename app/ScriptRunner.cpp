@@ -25,7 +25,7 @@
 #include "game/controll_game.h"
 #include "platform/ads/AdInventory.h"
 #include "platform/ads/AdScreen.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 
 namespace pellux::app {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 
 namespace pellux::app {
 namespace {

@@ -17,8 +17,8 @@
 #include "game/RunState.h"
 #include "game/button_flow.h"
 #include "game/run_obj.h"
+#include "systems/prefs/PrefKeys.h"
 #include "systems/progress/PlaySceneLink.h"
-#include "systems/progress/PrefKeys.h"
 #include "systems/progress/controll_sound.h"
 #include "systems/services/BridgeController.h"
 

@@ -20,7 +20,7 @@
 #include "game/board/BoardRules.h"
 #include "game/board/BoardSize.h"
 #include "game/board/SavedBoard.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 #include "systems/progress/Scrpit_Coin.h"
 #include "systems/progress/click_main.h"
 

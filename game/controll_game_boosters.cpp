@@ -10,7 +10,7 @@
 #include "game/board/Rules.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 #include "systems/progress/Scrpit_Coin.h"
 #include "systems/progress/controll_sound.h"
 

@@ -11,7 +11,7 @@
 #include "game/controlStar.h"
 #include "game/controll_game.h"
 #include "game/point_boxgold.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 
 using engine::GameObject;
 using engine::Vector3;

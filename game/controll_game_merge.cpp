@@ -14,7 +14,7 @@
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 #include "systems/progress/controll_sound.h"
 #include "systems/ui/PoolsControll.h"
 #include "systems/ui/Scrpit_Text.h"

@@ -11,7 +11,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/board/Rules.h"
 #include "game/controll_game.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 #include "systems/progress/controll_sound.h"
 #include "systems/services/BridgeController.h"
 

@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 #include "systems/progress/controll_sound.h"
 
 using engine::GameObject;

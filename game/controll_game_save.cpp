@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 
 using engine::GameObject;
 using engine::PlayerPrefs;

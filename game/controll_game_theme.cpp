@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 #include "systems/progress/controll_sound.h"
 
 using engine::GameObject;

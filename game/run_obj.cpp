@@ -13,7 +13,7 @@
 #include "game/board/Rules.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 #include "systems/services/BridgeController.h"
 
 using engine::PlayerPrefs;

@@ -4,7 +4,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 
 void scrpit_vacham::OnTriggerStay2D(engine::Collider2D& other) {
     if (!other.CompareTag("box_vc") || vacham) return;

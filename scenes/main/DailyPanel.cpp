@@ -184,6 +184,11 @@ void BuildDailyPanel(const MainSceneParts& scene) {
     view->AddComponent<ScrollRectDrag>();
     auto* snap = view->AddComponent<ScrollRectButtonController>();
     snap->scrollRect = scroll;
+    snap->onMidChild = [](int day) {
+        if (controllDaily* calendar = controllDaily::instance.get();
+            calendar && day >= 0 && day < controllDaily::kDays)
+            calendar->idSelectmap = day;
+    };
     auto* scale = view->AddComponent<ScrollRectChildScale>();
     scale->scaleTo = kDaily.scaleTo;
     scale->startScale = kDaily.startScale;

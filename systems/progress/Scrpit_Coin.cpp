@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Text.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 #include "systems/progress/controll_sound.h"
 
 using engine::PlayerPrefs;

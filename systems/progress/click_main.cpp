@@ -6,8 +6,8 @@
 #include "engine/math/Random.h"
 #include "engine/render/Image.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "systems/prefs/PrefKeys.h"
 #include "systems/progress/PlaySceneLink.h"
-#include "systems/progress/PrefKeys.h"
 #include "systems/progress/controll_sound.h"
 #include "systems/services/BridgeController.h"
 

@@ -19,7 +19,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "engine/os/LocalClock.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 
 namespace engine {
 class Button;

@@ -5,8 +5,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "systems/prefs/PrefKeys.h"
 #include "systems/progress/PlaySceneLink.h"
-#include "systems/progress/PrefKeys.h"
 
 using engine::PlayerPrefs;
 

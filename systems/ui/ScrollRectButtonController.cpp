@@ -8,8 +8,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/ScrollRect.h"
-#include "systems/progress/PrefKeys.h"
-#include "systems/progress/controllDaily.h"
+#include "systems/prefs/PrefKeys.h"
 #include "systems/ui/ScrollRectDrag.h"
 
 using engine::Transform;
@@ -76,8 +75,7 @@ int ScrollRectButtonController::childID(const Transform* child) const {
 }
 
 void ScrollRectButtonController::setMidChild(int _id, float duration) {
-    if (_id >= 0 && _id <= 6)
-        if (controllDaily* daily = controllDaily::instance.get()) daily->idSelectmap = _id;
+    if (onMidChild) onMidChild(_id);
     Transform* c = content();
     if (!c) return;
     const int n = c->childCount();

@@ -1,7 +1,8 @@
 #pragma once
 // Snaps a horizontal scroll list so that one item sits in the middle: after a drag the item
 // nearest to where the release would carry the list, at start the stored day ("selectMap").
-// Every snap reports the centred index (0 to 6) to the daily calendar.
+// Every snap reports the index it was asked for to whoever listens (the daily calendar's day).
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,8 @@ class ScrollRectButtonController : public engine::Component {
     float slowDownSpeed = 13000;     // deceleration that projects a release
     float dragStandardSpeed = 2500;  // read by nothing
     float dragMaximumTime = 0.8f;    // seconds every snap takes
+    // Told the index of every setMidChild, before it is clamped.
+    std::function<void(int)> onMidChild;
 
     void Start() override;
     bool WantsUpdate() const override { return false; }

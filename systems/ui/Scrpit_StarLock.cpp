@@ -4,7 +4,7 @@
 #include "engine/render/Image.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 
 void Scrpit_StarLock::Start() {
     Int_Star = prefkeys::kMap.Get(Int_Map);

@@ -1,4 +1,4 @@
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 // The preference keys: declared once, and a game played from start to end, replayed and
 // continued writes no key that is not declared, nor one of another type than declared.
-#include "systems/progress/PrefKeys.h"
+#include "systems/prefs/PrefKeys.h"
 
 #include <nlohmann/json.hpp>
 
