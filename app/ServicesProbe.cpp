@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/net/MediaCache.h"
 #include "engine/net/WebRequests.h"
 #include "engine/os/UrlOpener.h"
 #include "platform/services/RemoteConfig.h"
@@ -54,6 +55,9 @@ nlohmann::ordered_json ServicesState() {
         shares.push_back({{"file", s.file}, {"subject", s.subject}, {"text", s.text}});
     j["shares"] = shares;
     j["inFlight"] = engine::WebRequests::InFlight() + platform::remoteconfig::BusyCalls();
+    const engine::MediaCache::Counts media = engine::MediaCache::counts();
+    j["media"] = {
+        {"downloads", media.downloads}, {"revalidated", media.revalidated}, {"shared", media.shared}};
     return j;
 }
 

@@ -209,7 +209,7 @@ class Cache : public EngineSystem {
             Store(url, r);
         } else if (r.status == 0 && index_.count(url)) {
             // No answer at all (offline, a timeout): the stored copy is better than nothing.
-            Log::Info("MediaCache: " + shown + " cannot be fetched (" + r.error +
+            Log::Info("MediaCache: " + shown + " cannot be fetched (" + PrintableText(r.error, 400) +
                       "); the stored copy is used");
             r = FromStore(url, r);
         } else if (index_.erase(url)) {

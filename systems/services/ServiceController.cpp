@@ -143,6 +143,10 @@ void ServiceController::OnGeolocationReply(const engine::WebResponse& r) {
         LoadLocalFallback();
         return;
     }
+    if (!r.contentEncoding.empty())
+        engine::Log::Warning("ServiceController: the country lookup arrived " +
+                             engine::PrintableText(r.contentEncoding, 60) +
+                             "-encoded although identity was asked; it was decoded");
     engine::Log::Info(engine::PrintableText(r.body));
     NetworkInfo info;
     try {

@@ -103,6 +103,9 @@ dump-object Card
               nlohmann::json::parse(
                   R"({"menuIcon": true, "settingBanner": false, "endIcon": false, "endBanner": false})"));
     EXPECT_EQ(first["startVideo"]["playing"], true);
+    // Icon, banner and the one clip that both videos share: three downloads, the clip once.
+    EXPECT_EQ(dumps[0]["services"]["media"]["downloads"], 3);
+    EXPECT_EQ(dumps[0]["services"]["media"]["shared"], 1);
     const int frames = dumps[1]["services"]["promo"]["startVideo"]["frames"].get<int>();
     EXPECT_GT(frames, first["startVideo"]["frames"].get<int>()) << "the start video's frames advance";
     EXPECT_GT(frames, 5);
