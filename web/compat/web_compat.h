@@ -2,6 +2,7 @@
 // lacks of C++20 and the game uses. The desktop build never sees this file.
 #pragma once
 #ifdef __cplusplus
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -21,6 +23,45 @@ requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
          is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
+#endif
+
+#if defined(__EMSCRIPTEN__) && !defined(__cpp_lib_atomic_shared_ptr)
+// atomic<shared_ptr<T>>. The web build runs one thread (no pthreads), so plain loads and stores
+// are atomic already.
+template <class T>
+struct atomic<shared_ptr<T>> {
+    using value_type = shared_ptr<T>;
+    static constexpr bool is_always_lock_free = false;
+    constexpr atomic() noexcept = default;
+    atomic(shared_ptr<T> v) noexcept : value_(std::move(v)) {}
+    atomic(const atomic&) = delete;
+    void operator=(const atomic&) = delete;
+    bool is_lock_free() const noexcept { return false; }
+    void store(shared_ptr<T> v, memory_order = memory_order_seq_cst) noexcept { value_.swap(v); }
+    shared_ptr<T> load(memory_order = memory_order_seq_cst) const noexcept { return value_; }
+    operator shared_ptr<T>() const noexcept { return value_; }
+    void operator=(shared_ptr<T> v) noexcept { store(std::move(v)); }
+    shared_ptr<T> exchange(shared_ptr<T> v, memory_order = memory_order_seq_cst) noexcept {
+        value_.swap(v);
+        return v;
+    }
+    bool compare_exchange_strong(shared_ptr<T>& expected, shared_ptr<T> desired,
+                                 memory_order = memory_order_seq_cst) noexcept {
+        if (value_ == expected && !value_.owner_before(expected) && !expected.owner_before(value_)) {
+            value_.swap(desired);
+            return true;
+        }
+        expected = value_;
+        return false;
+    }
+    bool compare_exchange_weak(shared_ptr<T>& expected, shared_ptr<T> desired,
+                               memory_order order = memory_order_seq_cst) noexcept {
+        return compare_exchange_strong(expected, std::move(desired), order);
+    }
+
+  private:
+    shared_ptr<T> value_;
+};
 #endif
 
 // Floating-point to_chars and from_chars (the library has the integer ones only), with the
