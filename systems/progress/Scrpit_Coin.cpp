@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/render/Text.h"
@@ -14,6 +15,18 @@ using engine::PlayerPrefs;
 
 namespace {
 constexpr int64_t kMaxCoins = std::numeric_limits<int32_t>::max();
+
+// The one rule of every change of the balance: a spend beyond it is refused (logged, nothing
+// changes), a credit stops at the int32 maximum. The new balance, or nothing when refused.
+std::optional<int> Changed(int64_t balance, int amount) {
+    const int64_t wanted = balance + amount;
+    if (wanted < 0) {
+        engine::Log::Info("Scrpit_Coin: a spend of " + std::to_string(-int64_t{amount}) +
+                          " coins refused with " + std::to_string(balance) + " in the wallet");
+        return std::nullopt;
+    }
+    return static_cast<int>(std::min(wanted, kMaxCoins));
+}
 
 void StoreBalance(int coin, const Scrpit_Coin::Flags& flags) {
     // The balance and the flags that guard it reach the store together or not at all.
@@ -56,17 +69,12 @@ bool Scrpit_Coin::addcoin(int amount) {
 }
 
 bool Scrpit_Coin::addcoin(int amount, const Flags& flags) {
-    const int64_t from = coin;
-    const int64_t wanted = from + amount;
-    if (wanted < 0) {
-        engine::Log::Info("Scrpit_Coin: a spend of " + std::to_string(-int64_t{amount}) +
-                          " coins refused with " + std::to_string(coin) + " in the wallet");
-        return false;
-    }
-    const int64_t to = std::min(wanted, kMaxCoins);
-    CoinNew = static_cast<int>(to - from);
-    RunNumAnim(static_cast<int>(from), static_cast<int>(to));
-    coin = static_cast<int>(to);
+    const std::optional<int> to = Changed(coin, amount);
+    if (!to) return false;
+    const int from = coin;
+    CoinNew = *to - from;
+    RunNumAnim(from, *to);
+    coin = *to;
     {
         PlayerPrefs::Batch batch;
         for (const auto& [key, value] : flags) PlayerPrefs::SetInt(key, value);
@@ -162,7 +170,9 @@ void Scrpit_Coin::SettleAllQuietly() {
     if (owed_.empty()) return;
     PlayerPrefs::Batch batch;
     for (const Owed& o : owed_) {
-        coin = static_cast<int>(std::clamp<int64_t>(int64_t{coin} + o.amount, 0, kMaxCoins));
+        const std::optional<int> to = Changed(coin, o.amount);
+        if (!to) continue;
+        coin = *to;
         StoreBalance(coin, o.flags);
     }
     owed_.clear();
@@ -174,13 +184,8 @@ void Scrpit_Coin::Pay(int amount, const Flags& flags) {
         wallet->addcoin(amount, flags);
         return;
     }
-    int64_t stored = std::max(0, prefkeys::kCoinGame.Get());
-    int64_t now = std::clamp<int64_t>(stored + amount, 0, kMaxCoins);
-    if (stored + amount < 0) {
-        engine::Log::Info("Scrpit_Coin: a spend of " + std::to_string(-int64_t{amount}) +
-                          " coins refused with " + std::to_string(stored) + " in the wallet");
-        return;
-    }
-    StoreBalance(static_cast<int>(now), flags);
+    const std::optional<int> to = Changed(std::max(0, prefkeys::kCoinGame.Get()), amount);
+    if (!to) return;
+    StoreBalance(*to, flags);
     PlayerPrefs::Save();
 }

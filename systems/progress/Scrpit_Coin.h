@@ -63,7 +63,8 @@ class Scrpit_Coin : public engine::Component {
     int owedCount() const { return static_cast<int>(owed_.size()); }
 
     // A credit for whoever asks without a wallet at hand: through the wallet of the scene when
-    // there is one, otherwise straight into the store.
+    // there is one, otherwise into the store by the same rule as addcoin (refused spends, the
+    // ceiling) without the counter and the sound.
     static void Pay(int amount, const Flags& flags = {});
 
     std::string TypeName() const override { return "Scrpit_Coin"; }

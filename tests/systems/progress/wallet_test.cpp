@@ -137,6 +137,27 @@ TEST_F(GameFixture, TheBalanceNeverGoesBelowZeroAndSaturatesAtTheInt32Maximum) {
     EXPECT_EQ(Wallet().coin, 0);
 }
 
+TEST_F(GameFixture, EveryPathChangesTheBalanceByTheSameRule) {
+    // Through the wallet, without one (Pay into the store), and an owed change paid as the scene
+    // goes: a spend beyond the balance is refused by each, a credit stops at the int32 maximum.
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        int balance, amount, after;
+    };
+    for (const Case& c : {Case{30, -31, 30}, Case{30, -30, 0}, Case{kMax - 5, 10, kMax}, Case{0, 7, 7}}) {
+        PlayerPrefs::SetInt("CoinGame", c.balance);
+        Relaunch();
+        Wallet().Owe(c.amount);
+        engine::World::Get().NotifyQuit();  // the app goes with the change still owed
+        EXPECT_EQ(PlayerPrefs::GetInt("CoinGame"), c.after) << "owed " << c.amount << " on " << c.balance;
+        engine::World::Reset();
+        ASSERT_EQ(Scrpit_Coin::instance.get(), nullptr);
+        PlayerPrefs::SetInt("CoinGame", c.balance);
+        Scrpit_Coin::Pay(c.amount);
+        EXPECT_EQ(PlayerPrefs::GetInt("CoinGame"), c.after) << "paid " << c.amount << " on " << c.balance;
+    }
+}
+
 TEST_F(GameFixture, AShopRewardShowsItsGainThreeCoinsJumpAndTheCreditComesASecondLater) {
     PlayerPrefs::SetInt("CoinGame", 100);
     LoadGame();
