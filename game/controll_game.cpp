@@ -18,6 +18,7 @@
 #include "game/button_flow.h"
 #include "game/run_obj.h"
 #include "systems/prefs/PrefKeys.h"
+#include "systems/progress/GameInProgress.h"
 #include "systems/progress/PlaySceneLink.h"
 #include "systems/progress/controll_sound.h"
 #include "systems/services/BridgeController.h"
@@ -52,15 +53,14 @@ void controll_game::Awake() {
     if (!ClaimInstance()) return;
     LinkPlayScene();
     BuildSpawnTable();
-    if (prefkeys::kEndgameNew.Get() == 1) {
+    if (GameInProgress::Continues()) {
         gameould = true;
-        score = prefkeys::kSaveScore.Get();
+        score = GameInProgress::Score();
         if (txt_Score) txt_Score->text = std::to_string(score);
     } else {
         gameould = false;
-        if (prefkeys::kNewGameScoreOld.Get() == 1) {
-            prefkeys::kNewGameScoreOld.Set(0);
-            score = prefkeys::kSaveScore.Get();
+        if (GameInProgress::TakeKeptScore()) {
+            score = GameInProgress::Score();
             if (txt_Score) txt_Score->text = std::to_string(score);
         } else if (txt_Score) {
             txt_Score->text = "0";
@@ -128,16 +128,16 @@ void controll_game::Start() {
         prefkeys::kSaveThemetrue.Set(0, 1);
         prefkeys::kSaveThemeOK.Set(0, 1);
     }
-    boolFirt = prefkeys::kSaveBoolFirt.Get() == 1;
+    boolFirt = GameInProgress::HintShown();
     // Before a saved board is rebuilt, so its blocks get this theme's faces. With no theme stored
     // as in use (or several), the first one found, else theme 0, becomes the only one.
     const int theme = ThemeInUse();
     loadShoptheme(theme);
     UIGame(theme);
     if (gameould) {
-        goldx = ClampCount(prefkeys::kSaveGoldeat.Get());
-        slRd = ClampCount(prefkeys::kSaveSLRD.Get());
-        slUp = ClampCount(prefkeys::kSaveSLUP.Get());
+        goldx = ClampCount(GameInProgress::Gold());
+        slRd = ClampCount(GameInProgress::Switches());
+        slUp = ClampCount(GameInProgress::Pushes());
         if (LoadBox()) {
             RestoreNextBlock();
         } else {
@@ -175,14 +175,10 @@ void controll_game::NewGame() {
     // progress with all of them or not started.
     PlayerPrefs::Batch batch;
     saveBox();
-    prefkeys::kEndgameNew.Set(1);
     // The carriers, built before the controller, have taken their start speed from the old score
     // by now; from here on the stored score is this game's, so a relaunch before its first merge
     // does not bring the abandoned game's score back.
-    prefkeys::kSaveScore.Set(score);
-    prefkeys::kSaveSLRD.Set(0);
-    prefkeys::kSaveSLUP.Set(0);
-    prefkeys::kSaveGoldeat.Set(0);
+    GameInProgress::Begin(score);
     AIRandom();
     goldx = 0;
     slRd = 0;
@@ -210,7 +206,7 @@ void controll_game::Update() {
 
 void controll_game::maxscore() {
     RunState::NewGame();
-    prefkeys::kNewGameScoreOld.Set(1);
+    GameInProgress::KeepScoreForNextGame();
     engine::SceneManager::LoadScene(1);
 }
 

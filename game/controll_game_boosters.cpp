@@ -10,7 +10,7 @@
 #include "game/board/Rules.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
-#include "systems/prefs/PrefKeys.h"
+#include "systems/progress/GameInProgress.h"
 #include "systems/progress/Scrpit_Coin.h"
 #include "systems/progress/controll_sound.h"
 
@@ -50,7 +50,7 @@ void controll_game::BUTTON_ingame(int a) {
     if (a == 1 && wallet->coin >= SwitchPrice()) {
         controll_sound::Play2D(EffectName::item, 0, 1);
         // The spend and the new count reach the store together.
-        if (wallet->addcoin(static_cast<int>(-SwitchPrice()), {{prefkeys::kSaveSLRD.name, slRd + 1}})) {
+        if (wallet->addcoin(static_cast<int>(-SwitchPrice()), {GameInProgress::SwitchesFlag(slRd + 1)})) {
             rd = AI_good = engine::Random::Range(0, 6);
             ShowNextBlock();
             slRd += 1;
@@ -58,7 +58,7 @@ void controll_game::BUTTON_ingame(int a) {
         }
     } else if (a == 2 && !run_obj::checkbutton && wallet->coin >= PushPrice()) {
         controll_sound::Play2D(EffectName::item, 0, 1);
-        if (wallet->addcoin(static_cast<int>(-PushPrice()), {{prefkeys::kSaveSLUP.name, slUp + 1}})) {
+        if (wallet->addcoin(static_cast<int>(-PushPrice()), {GameInProgress::PushesFlag(slUp + 1)})) {
             for (run_obj* carrier : objpanenUp)
                 if (carrier) carrier->pushbooster(148);
             slUp += 1;

@@ -11,7 +11,7 @@
 #include "game/controlStar.h"
 #include "game/controll_game.h"
 #include "game/point_boxgold.h"
-#include "systems/prefs/PrefKeys.h"
+#include "systems/progress/GameInProgress.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -66,7 +66,7 @@ void controll_game::dellgoldBox(engine::Transform* posCenterGold) {
     if (!posCenterGold) return;
     GameObject* gold = posCenterGold->gameObject();
     goldx = ClampCount(goldx + 1);
-    prefkeys::kSaveGoldeat.Set(goldx);
+    GameInProgress::StoreGold(goldx);
     checkgold = false;
     // One rebuilt from a saved board is a row of its column: it leaves the board and the column
     // closes up.

@@ -14,7 +14,7 @@
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
-#include "systems/prefs/PrefKeys.h"
+#include "systems/progress/GameInProgress.h"
 #include "systems/progress/controll_sound.h"
 #include "systems/ui/PoolsControll.h"
 #include "systems/ui/Scrpit_Text.h"
@@ -151,7 +151,7 @@ engine::IEnumerator controll_game::ExamineMerge(button_flow* modelPtr) {
     ShowFace(m);
     if (!boolFirt) {
         boolFirt = true;
-        prefkeys::kSaveBoolFirt.Set(1);
+        GameInProgress::StoreHintShown();
         if (GameObject* hint = firtEat.get()) {
             hint->SetActive(true);
             engine::Destroy(hint, 4);
@@ -192,8 +192,7 @@ void controll_game::addscore(int txtscore, engine::Transform* target) {
         }
     }
     if (txt_Score) txt_Score->text = std::to_string(score);
-    prefkeys::kSaveScore.Set(score);
-    engine::PlayerPrefs::Save();
+    GameInProgress::StoreScore(score);
     for (run_obj* carrier : objpanenUp)
         if (carrier) carrier->resetAddSpeed(score);
 }

@@ -10,6 +10,7 @@
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "systems/prefs/PrefKeys.h"
+#include "systems/progress/GameInProgress.h"
 
 using engine::GameObject;
 using engine::PlayerPrefs;
@@ -23,17 +24,14 @@ void controll_game::saveBox() {
         inforSaveBox = save_inforBOX{b->id, b->hang, b->cot, b->gold};
         saveClass.classFlow.push_back(inforSaveBox);
     }
-    // The board, its count and its height reach the file together or not at all.
-    PlayerPrefs::Batch batch;
-    prefkeys::kSaveBox.Set(saveClass.ToJson());
-    prefkeys::kSaveBoxAll.Set(static_cast<int>(saveClass.classFlow.size()));
-    prefkeys::kSaveFloatPosition.Set(positionRun ? positionRun->localPosition.y : 0.f);
-    if (rd >= 0 && rd < static_cast<int>(listIntrd.size())) prefkeys::kSaveNextBlock.Set(listIntrd[rd]);
-    PlayerPrefs::Save();
+    // The board, its count, its height and the next block reach the file together or not at all.
+    GameInProgress::StoreBoard(saveClass.ToJson(), static_cast<int>(saveClass.classFlow.size()),
+                               positionRun ? positionRun->localPosition.y : 0.f,
+                               rd >= 0 && rd < static_cast<int>(listIntrd.size()) ? listIntrd[rd] : 0);
 }
 
 void controll_game::RestoreNextBlock() {
-    const int value = prefkeys::kSaveNextBlock.Get();
+    const int value = GameInProgress::NextBlock();
     for (int i = 0; i < static_cast<int>(listIntrd.size()); ++i)
         if (listIntrd[i] == value) {
             rd = i;
@@ -44,9 +42,9 @@ void controll_game::RestoreNextBlock() {
 }
 
 bool controll_game::LoadBox() {
-    boxAll_save = prefkeys::kSaveBoxAll.Get();
+    boxAll_save = GameInProgress::BoardRecords();
     std::string why;
-    const std::string text = prefkeys::kSaveBox.Get();
+    const std::string text = GameInProgress::Board();
     auto parsed = newSAve::FromJson(text, &why);
     if (!parsed) {
         // The new game overwrites "Save_Box" at once; the player's board stays for a look later.

@@ -14,6 +14,7 @@
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "systems/prefs/PrefKeys.h"
+#include "systems/progress/GameInProgress.h"
 #include "systems/services/BridgeController.h"
 
 using engine::PlayerPrefs;
@@ -42,11 +43,11 @@ void run_obj::Start() {
         const bool report = !game || !game->positionRun || game->positionRun == transform();
         transform()->localPosition = Vector3(xx, ContinuedHeight(yyFist, report), p.z);
     }
-    addspeed = pellux::board::StartSpeedFor(prefkeys::kSaveScore.Get());
+    addspeed = pellux::board::StartSpeedFor(GameInProgress::Score());
 }
 
 float run_obj::ContinuedHeight(float start, bool report) {
-    const float stored = prefkeys::kSaveFloatPosition.Get();
+    const float stored = GameInProgress::Height();
     if (std::isfinite(stored) && stored > kEndHeight && stored <= start) return stored;
     if (report)
         engine::Log::Warning("run_obj: the stored board height " + std::to_string(stored) +
@@ -152,9 +153,7 @@ void run_obj::endGame() {
     if (game->objEndGame) game->objEndGame->SetActive(true);
     // The game's end, the cleared score, the best and the final board reach the file together.
     PlayerPrefs::Batch batch;
-    prefkeys::kEndgameNew.Set(0);
-    prefkeys::kSaveScore.Set(0);
-    prefkeys::kSaveBoolFirt.Set(0);
+    GameInProgress::End();
     // endGame may run twice in a game (the 680 line, then the end line): the second run must not
     // take the first one's new best back.
     if (prefkeys::kSaveHighScore.Get() < game->score) {

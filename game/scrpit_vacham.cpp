@@ -4,7 +4,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
-#include "systems/prefs/PrefKeys.h"
+#include "systems/progress/GameInProgress.h"
 
 void scrpit_vacham::OnTriggerStay2D(engine::Collider2D& other) {
     if (!other.CompareTag("box_vc") || vacham) return;
@@ -15,6 +15,6 @@ void scrpit_vacham::OnTriggerStay2D(engine::Collider2D& other) {
     engine::PlayerPrefs::Batch batch;
     game->checkEndGame = true;
     controll_game::gameould = false;
-    prefkeys::kEndgameNew.Set(1);
+    GameInProgress::MarkInProgress();
     if (runobj) runobj->endGame();
 }

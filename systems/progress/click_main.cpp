@@ -7,6 +7,7 @@
 #include "engine/render/Image.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "systems/prefs/PrefKeys.h"
+#include "systems/progress/GameInProgress.h"
 #include "systems/progress/PlaySceneLink.h"
 #include "systems/progress/controll_sound.h"
 #include "systems/services/BridgeController.h"
@@ -40,7 +41,7 @@ void click_main::click_settingMain(int a) {
     Pellux::Bridge::BridgeController::HideNative();
     Pellux::Bridge::BridgeController::ShowIntersitialAd(false);
     PlaySceneLink::ResetForReplay();
-    prefkeys::kEndgameNew.Set(0);
+    GameInProgress::Abandon();
     engine::SceneManager::LoadScene(1);
 }
 
