@@ -112,6 +112,9 @@ void controll_game::LinkPlayScene() {
         if (self) self->controllHelp();
     };
     link.rateRewardOpen = [self] { return self && self->RateRewardOpen(); };
+    link.writeSharePicture = [self](const std::string& path) {
+        return self && self->WriteSharePicture(path);
+    };
 }
 
 void controll_game::OnDestroy() {

@@ -333,6 +333,9 @@ class controll_game : public engine::Component,
     // The end panel's video and share rewards: each once per game.
     void coinX2VIdeoEndgame();
     void coinShareEndgame();
+    // The picture a share carries: the board and the score as they are, without the end panel, its
+    // native ad or the banner's strip. False when it cannot be written.
+    bool WriteSharePicture(const std::string& path);
     // Opens the rate panel after `seconds`, unless the game has ended by then.
     engine::IEnumerator showrate(float seconds);
     void controlRate();

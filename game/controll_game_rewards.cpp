@@ -4,7 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/os/ScreenCapture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Resources.h"
 #include "engine/render/Text.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -13,6 +18,7 @@
 #include "game/run_obj.h"
 #include "systems/prefs/PrefKeys.h"
 #include "systems/progress/controll_sound.h"
+#include "systems/promotion/UINativeAds.h"
 
 using engine::GameObject;
 
@@ -48,6 +54,9 @@ void controll_game::coinShareEndgame() {
 
 engine::IEnumerator controll_game::showrate(float seconds) {
     co_await engine::WaitForSeconds(seconds);
+    // Never over a milestone panel (a second milestone may have opened meanwhile): after it.
+    auto noMilestone = [this] { return !MilestonePanelOpen(); };
+    co_await engine::WaitUntil(noMilestone);
     // The end panel stays on top of everything; nothing is offered over it.
     if (checkEndGame || !objrate) co_return;
     if (objContrrate[0]) objContrrate[0]->SetActive(false);
@@ -60,6 +69,8 @@ bool controll_game::RateRewardOpen() const {
 }
 
 void controll_game::controlRate() {
+    // Two presses before the first page's answer came would both be answered.
+    if (!RateRewardOpen()) return;
     rateRewardGiven = true;
     if (objContrrate[0]) objContrrate[0]->SetActive(true);
     if (objContrrate[1]) FlyCoins(objContrrate[1]->transform().position(), 3, {-1, 1}, {-1, 1});
@@ -93,4 +104,32 @@ void controll_game::controllHelp() {
         if (carrier) carrier->pushbooster(256);
     if (showBoxHelp) showBoxHelp->SetActive(false);
     checkPause = PausingPanelOpen();
+}
+
+bool controll_game::WriteSharePicture(const std::string& path) {
+    engine::Renderer& r = engine::Renderer::Get();
+    // Faded out for this one drawing (switching them off would play their pop-ins again).
+    std::vector<engine::CanvasGroup*> hidden;
+    std::vector<engine::GameObject*> covers{objEndGame};
+    for (UINativeAds* native : engine::World::FindObjectsOfType<UINativeAds>())
+        covers.push_back(native->gameObject());
+    for (engine::GameObject* cover : covers) {
+        if (!cover || !cover->activeInHierarchy()) continue;
+        auto* group = cover->GetComponent<engine::CanvasGroup>();
+        if (!group) group = cover->AddComponent<engine::CanvasGroup>();
+        group->alpha = 0;
+        hidden.push_back(group);
+    }
+    const float inset = engine::Camera::topInset();
+    engine::Camera::SetTopInset(0);
+    const bool wasEnabled = r.renderEnabled;
+    r.renderEnabled = true;
+    r.Invalidate();
+    r.OnRender();
+    const bool written = engine::SaveScreenRgbPng(path);
+    r.renderEnabled = wasEnabled;
+    for (engine::CanvasGroup* group : hidden) group->alpha = 1;
+    engine::Camera::SetTopInset(inset);
+    r.Invalidate();  // the next frame shows the screen as it is again, the ads with it
+    return written;
 }

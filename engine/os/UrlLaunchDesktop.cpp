@@ -10,14 +10,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/PrintableText.h"
 #include "engine/os/UrlLaunch.h"
+#include "engine/os/UrlOpener.h"
 
 extern char** environ;
 
 namespace engine {
 
-bool LaunchUrl(const std::string& url) {
+bool LaunchUrl(const std::string& url, std::function<void(bool opened)> verdict) {
     std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    // A desktop has no store app: a store link opens as the store's page in the browser.
+    std::string address = UrlOpener::BrowserAddress(url);
+    char* argv[] = {program.data(), address.data(), nullptr};
     pid_t pid = 0;
     int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (err != 0) {
@@ -31,20 +34,24 @@ bool LaunchUrl(const std::string& url) {
     }
     // xdg-open may wait for the browser it starts; reap it off the main thread so no zombie is left.
     try {
-        std::thread([pid, shown = PrintableText(url, 300)] {
+        std::thread([pid, shown = PrintableText(address, 300), verdict] {
             int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            pid_t waited = 0;
+            while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
             }
+            const bool opened = waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
             if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
                 Log::Warning("UrlOpener: xdg-open exited with status " + std::to_string(WEXITSTATUS(status)) +
                              " for " + shown);
             else if (WIFSIGNALED(status))
                 Log::Warning("UrlOpener: xdg-open was killed by signal " + std::to_string(WTERMSIG(status)) +
                              " for " + shown);
+            if (verdict) verdict(opened);
         }).detach();
     } catch (const std::system_error& e) {
-        // The link is on its way; only the exit status goes unreported.
+        // The link is on its way, but nobody will hear whether it opened.
         Log::Warning(std::string("UrlOpener: cannot watch xdg-open: ") + e.what());
+        if (verdict) verdict(false);
     }
     return true;
 }

@@ -19,12 +19,13 @@ EM_JS(int, OpenInNewTab, (const char* url), {
 });
 }  // namespace
 
-bool LaunchUrl(const std::string& url) {
+bool LaunchUrl(const std::string& url, std::function<void(bool opened)> verdict) {
     const std::string address = UrlOpener::BrowserAddress(url);
     if (!OpenInNewTab(address.c_str())) {
         Log::Error("UrlOpener: the browser did not open " + PrintableText(address, 300));
         return false;
     }
+    if (verdict) verdict(true);  // the tab opened: all the browser tells
     return true;
 }
 

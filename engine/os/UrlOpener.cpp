@@ -74,6 +74,10 @@ bool UrlOpener::IsAllowed(const std::string& url) {
 }
 
 bool UrlOpener::Open(const std::string& url) {
+    return Open(url, nullptr);
+}
+
+bool UrlOpener::Open(const std::string& url, std::function<void(bool opened)> verdict) {
     bool recordOnly;
     {
         std::lock_guard lock(R().mutex);
@@ -90,13 +94,17 @@ bool UrlOpener::Open(const std::string& url) {
                          ": only http, https and market links are opened");
         return false;
     }
-    if (Handler()) return Handler()(url);
+    if (Handler()) {
+        const bool opened = Handler()(url);
+        if (opened && verdict) verdict(true);
+        return opened;
+    }
     if (recordOnly) {
         Log::Info("UrlOpener: headless run, not opening " + Printable(url));
+        if (verdict) verdict(true);
         return true;
     }
-
-    return LaunchUrl(url);
+    return LaunchUrl(url, std::move(verdict));
 }
 
 std::string UrlOpener::BrowserAddress(const std::string& url) {

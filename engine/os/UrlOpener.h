@@ -14,6 +14,10 @@ class UrlOpener {
     // it reports later is logged). False, with a log line, for a refused URL or when xdg-open cannot
     // be started.
     static bool Open(const std::string& url);
+    // The same, and `verdict` hears whether the link opened once the opener has said so (xdg-open's
+    // exit status; at once for tests and headless runs). It is called on any thread, once, and
+    // never when Open returns false.
+    static bool Open(const std::string& url, std::function<void(bool opened)> verdict);
 
     // The check Open applies: scheme http, https or market (any letter case), something after the
     // "://" (a host for http and https), no control characters.

@@ -1,6 +1,6 @@
 #pragma once
-// The share sheet. A desktop has none: a share is recorded (file, subject, text) and logged, and
-// the file stays where it was written for the player to pick up.
+// The share sheet. A desktop has none: a share saves its text in a file beside its picture, says
+// where both are, and the files stay for the player to pick up.
 #include <string>
 #include <vector>
 
@@ -8,11 +8,13 @@ namespace platform::share {
 
 struct Share {
     std::string file, subject, text;
+    std::string textFile;  // where the subject and text were saved
 };
 
-// Hands a file, a subject and a text to the sheet; the outcome is not reported back.
-void Show(const std::string& file, const std::string& subject, const std::string& text);
-// Every share of this process, oldest first.
+// Hands a picture file, a subject and a text to the sheet. True when the share was made (here:
+// the text file is written); false, with a log line, when it was not.
+bool Show(const std::string& file, const std::string& subject, const std::string& text);
+// Every share made in this process, oldest first.
 std::vector<Share> SharesThisRun();
 void ResetForTests();
 

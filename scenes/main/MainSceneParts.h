@@ -2,6 +2,7 @@
 // The play scene "main" is built part by part; BuildMainScene (scenes/MainScene.cpp) calls these
 // builders in the order the scene needs. docs/where-things-go.md says how to add a part.
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -58,9 +59,14 @@ class PanelSwitch {
     void Add(engine::GameObject* panel) { panels_.push_back(panel); }
     // Shows the panel of that name and hides every other one; an empty name hides them all.
     void Show(const std::string& name) const;
+    // Shows `name`, opened from the panel `from`: Back on it goes there again.
+    void ShowFrom(const std::string& name, const std::string& from);
+    // The panel `name` was opened from, shown again; false when it was opened from none.
+    bool ShowOrigin(const std::string& name);
 
   private:
     std::vector<engine::GameObject*> panels_;
+    std::map<std::string, std::string> origins_;
 };
 
 // What the builders hand each other.

@@ -140,7 +140,7 @@ void BuildSettingsPanel(const MainSceneParts& scene) {
     back->Bind("click_settingMain", 0, [menu] { menu->click_settingMain(0); });
     back->onClick.push_back([panels = scene.panels] { panels->Show("objPause"); });
     themesButton->Bind("OpenThemes", [menu] { menu->OpenThemes(); });
-    themesButton->onClick.push_back([panels = scene.panels] { panels->Show("objTheme"); });
+    themesButton->onClick.push_back([panels = scene.panels] { panels->ShowFrom("objTheme", "objSetting"); });
     shopButton->Bind("OpenShop", [menu] { menu->OpenShop(); });
     shopButton->onClick.push_back([panels = scene.panels] { panels->Show("objShop"); });
     for (Button* rate : rateButtons) rate->Bind("Clickrate", 0, [menu] { menu->Clickrate(0); });

@@ -87,7 +87,7 @@ void BuildShopPanel(const MainSceneParts& scene) {
 
     free->Bind("click_sHOP", 0, [menu] { menu->click_sHOP(0); });
     themes->Bind("OpenThemes", [menu] { menu->OpenThemes(); });
-    themes->onClick.push_back([panels = scene.panels] { panels->Show("objTheme"); });
+    themes->onClick.push_back([panels = scene.panels] { panels->ShowFrom("objTheme", "objShop"); });
     close->Bind("ClosePanel", [menu, panel] { menu->ClosePanel(panel); });
     SlideInChildren(root, {kCanvasWidth, 0, 0}, 5400);  // the page comes in from the right
     panel->SetActive(false);

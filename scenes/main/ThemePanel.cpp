@@ -4,6 +4,7 @@
 #include "game/controll_game.h"
 #include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
+#include "systems/progress/PlaySceneLink.h"
 #include "systems/progress/click_main.h"
 
 namespace pellux::scenes {
@@ -82,6 +83,10 @@ void BuildThemePanel(const MainSceneParts& scene) {
     Button* back = MakeButton("Back", root, kThemes.back, "Back Button", palette::kAmber);
     game->bottopThemeUI[2] = FaceOf(back);
     back->Bind("ClosePanel", [menu, panel] { menu->ClosePanel(panel); });
+    // Back where the list was opened from (the settings, the shop), the board still held.
+    back->onClick.push_back([panels = scene.panels] {
+        if (panels->ShowOrigin("objTheme")) PlaySceneLink::SetPaused(true);
+    });
 
     game->themetrue.assign(controll_game::kThemeCount, nullptr);
     game->themeok.assign(controll_game::kThemeCount, nullptr);

@@ -97,18 +97,15 @@ void BridgeController::LoadNative(int id) {
     ACTION_LOAD_NATIVE.Invoke(id);
 }
 
-// Rewards for rating, sharing and the social pages are paid before the page opens, whether or not
-// the player goes through with it.
+// Rating and sharing pay only for what happened: the store page opened, the share was made
+// (the community controller says "=====Rate Success=====" and "=====Share Success=====" then).
+// The social pages' rewards are paid before the page opens, whether or not the player goes on.
 void BridgeController::RateGame(CallbackEvent onRateRewarded) {
-    engine::Log::Info("=====Rate Success=====");
-    onRateRewarded.Invoke();
-    if (auto* c = Community("rating")) c->RateGame();
+    if (auto* c = Community("rating")) c->RateGame(std::move(onRateRewarded));
 }
 
 void BridgeController::ShareGame(CallbackEvent onShareRewarded) {
-    engine::Log::Info("=====Share Success=====");
-    onShareRewarded.Invoke();
-    if (auto* c = Community("sharing")) c->StartCoroutine(c->TakeSSAndShare());
+    if (auto* c = Community("sharing")) c->StartCoroutine(c->TakeSSAndShare(std::move(onShareRewarded)));
 }
 
 void BridgeController::ShowFacebook(CallbackEvent onOpenFBRewarded) {

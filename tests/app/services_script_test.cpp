@@ -58,10 +58,11 @@ TEST(ServicesScript, BaseNetWaitBridgeAndDump) {
                       [doc](const auto&, auto& res) { res.set_content(doc, "application/json"); });
     server.Start();
 
-    auto r = RunScript("services-url " + server.Base() +
-                       "\nframes 1\nnet-wait 10\nframes 3\nbridge RateGame\nbridge LogLevelComplete 3\ndump\n"
-                       "services-url " +
-                       server.Base() + "\n");
+    auto r = RunScript(
+        "services-url " + server.Base() +
+        "\nframes 1\nnet-wait 10\nframes 3\nbridge RateGame\nbridge LogLevelComplete 3\nframes 1\ndump\n"
+        "services-url " +
+        server.Base() + "\n");
     Pellux::Services::ServicesSettings::UseNoNetwork();
     EXPECT_EQ(r.status, 2) << "a base after the first frame is refused";
     EXPECT_NE(r.err.find("services-url must come before the first frame"), std::string::npos) << r.err;

@@ -244,9 +244,32 @@ TEST_F(MilestoneTest, AClaimOffersTheRatePanelTwoSecondsLaterUntilTheRateRewardI
         StartPlay();
         game().MilestoneCheck(4096);
         ASSERT_TRUE(Click("buttonPuup4", 3));
+        ASSERT_TRUE(Click("buttonPuup3"));
         Wait(1.9);
         EXPECT_FALSE(game().objrate->activeInHierarchy());
         Wait(0.2);
         EXPECT_EQ(game().objrate->activeInHierarchy(), okrate != 1);
     }
+}
+
+// A second milestone reached while the rate offer waits keeps it back until that panel closes:
+// panels never pile up.
+TEST_F(MilestoneTest, TheRateOfferWaitsForAMilestonePanelThatOpenedMeanwhile) {
+    PlayerPrefs::SetInt("okrate", 0);
+    Relaunch();
+    StartPlay();
+    game().MilestoneCheck(4096);
+    ASSERT_TRUE(Click("buttonPuup4", 3));
+    Wait(1);
+    game().MilestoneCheck(8192);  // waits for the open panel
+    Wait(2);
+    EXPECT_FALSE(game().objrate->activeInHierarchy()) << "not over the claimed panel";
+    ASSERT_TRUE(Click("buttonPuup3"));
+    ASSERT_TRUE(PanelOpen());
+    EXPECT_EQ(Value(), "8192");
+    Wait(0.5);
+    EXPECT_FALSE(game().objrate->activeInHierarchy()) << "nor over the next one";
+    ASSERT_TRUE(Click("buttonPuup3"));
+    Wait(0.1);
+    EXPECT_TRUE(game().objrate->activeInHierarchy()) << "after them";
 }

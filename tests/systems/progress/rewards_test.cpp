@@ -9,6 +9,7 @@
 
 #include "engine/os/Paths.h"
 #include "engine/os/UrlOpener.h"
+#include "engine/render/Renderer.h"
 #include "platform/ads/AdInventory.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/services/Analytics.h"
@@ -166,13 +167,24 @@ TEST_F(RewardsTest, TheEndPanelsVideoAndShareEachPayOncePerGame) {
     Seconds(1);
     EXPECT_EQ(Coins(), 6);
 
+    // No screen to take the picture from: no share was made, and none is paid.
     ASSERT_TRUE(Click("ShareEndgame"));
+    Seconds(1.5);
+    EXPECT_EQ(Coins(), 6);
+    EXPECT_TRUE(platform::share::SharesThisRun().empty());
+    EXPECT_TRUE(Clickable(game().coinEndgameObj[2])) << "the share can be tried again";
+
+    ASSERT_TRUE(engine::Renderer::CreateOffscreen(54, 96));
+    engine::World::Get().AddSystem(&engine::Renderer::Get());
+    ASSERT_TRUE(Click("ShareEndgame"));
+    ASSERT_EQ(platform::share::SharesThisRun().size(), 1u);
     EXPECT_FALSE(Clickable(game().coinEndgameObj[2]));
     EXPECT_EQ(Face(game().coinEndgameObj[2]), "sprite0/01Grey ButtonBIG");
     Seconds(1.1);
     EXPECT_EQ(Coins(), 6);
     Seconds(0.2);
-    EXPECT_EQ(Coins(), 56) << "fifty coins 1.2 s after the tap, whatever the share sheet does";
+    EXPECT_EQ(Coins(), 56) << "fifty coins 1.2 s after the share was made";
+    engine::World::Get().RemoveSystem(&engine::Renderer::Get());
 
     // A late second reward of either kind pays nothing.
     PlaySceneLink::ShareRewarded();
@@ -221,9 +233,28 @@ TEST_F(RewardsTest, ARateRewardOnItsWayIsPaidWithItsFlagWhenTheAppGoesAway) {
     ASSERT_TRUE(Click("Pausegame"));
     ASSERT_TRUE(Click("soundclickCode"));
     ASSERT_TRUE(Click("Clickrate", 0));
+    Frames(1);  // the opener's answer
     engine::World::Get().SetApplicationPause(true);
     EXPECT_EQ(PlayerPrefs::GetInt("CoinGame"), 100);
     EXPECT_EQ(PlayerPrefs::GetInt("okrate"), 1);
+}
+
+// A store page the opener could not open was never rated: nothing is paid and the offer stays.
+TEST_F(RewardsTest, ARatingWhosePageDidNotOpenPaysNothing) {
+    PlayerPrefs::SetInt("CoinGame", 0);
+    engine::UrlOpener::SetHandlerForTests([this](const std::string& url) {
+        opened.push_back(url);
+        return false;
+    });
+    LoadGame();
+    ASSERT_TRUE(Click("Pausegame"));
+    ASSERT_TRUE(Click("soundclickCode"));
+    ASSERT_TRUE(Click("Clickrate", 0));
+    Seconds(1.5);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("okrate"), 0);
+    EXPECT_TRUE(game().RateRewardOpen()) << "a later rating that opens still pays";
 }
 
 TEST_F(RewardsTest, TheHelpOfferComesOncePerGameAndNeverOverTheEndPanel) {

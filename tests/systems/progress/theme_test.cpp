@@ -152,7 +152,8 @@ TEST_F(GameFixture, PickingTheThemeInUseAgainOnlyAppliesItAgain) {
     }
 }
 
-TEST_F(GameFixture, ClosingTheThemeListLetsTheBoardGoOn) {
+// Back on the theme list goes to the panel it was opened from, the board still held.
+TEST_F(GameFixture, BackFromTheThemeListReturnsWhereItWasOpened) {
     LoadGame();
     StartPlay();
     ASSERT_TRUE(Click("Pausegame"));
@@ -162,5 +163,14 @@ TEST_F(GameFixture, ClosingTheThemeListLetsTheBoardGoOn) {
     EXPECT_FALSE(game().objSetting->activeSelf()) << "the list replaces the settings panel";
     ASSERT_TRUE(Click("ClosePanel"));
     EXPECT_FALSE(game().objTheme->activeSelf());
-    EXPECT_FALSE(controll_game::checkPause);
+    EXPECT_TRUE(game().objSetting->activeSelf()) << "back in the settings";
+    EXPECT_TRUE(controll_game::checkPause);
+
+    ASSERT_TRUE(Click("OpenShop"));
+    ASSERT_TRUE(Click("OpenThemes"));
+    ASSERT_TRUE(Click("ClosePanel"));
+    EXPECT_TRUE(game().objShop->activeSelf()) << "back in the shop";
+    EXPECT_TRUE(controll_game::checkPause);
+    ASSERT_TRUE(Click("ClosePanel"));
+    EXPECT_FALSE(controll_game::checkPause) << "closing the shop lets the board go on";
 }

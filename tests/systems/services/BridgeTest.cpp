@@ -1,5 +1,6 @@
-// The facade: each operation's line and where it goes, rewards paid before pages open, native
-// events reaching their subscribers, the screenshot share, and a bridge without services.
+// The facade: each operation's line and where it goes, rating paid once its page opened and the
+// social pages' rewards before theirs, native events reaching their subscribers, the screenshot
+// share, and a bridge without services.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -19,24 +20,26 @@ using Pellux::Services::ServicesSettings;
 
 class BridgeTest : public ServicesTest {};
 
-TEST_F(BridgeTest, PagesOpenAfterTheRewardAndTwitterOpensNothing) {
+TEST_F(BridgeTest, RatingPaysOnceItsPageOpenedAndTheSocialPagesBeforeTheirs) {
     BuildServices();
     std::vector<std::string> order;
     opened.clear();
+    bool opens = true;
     engine::UrlOpener::SetHandlerForTests([&](const std::string& url) {
         order.push_back("open " + url);
-        return true;
+        return opens;
     });
     auto settings = ServicesSettings::Get();
     struct Case {
         void (*op)(Pellux::Services::CallbackEvent);
         std::string line, page;
+        bool paidAfterTheOpen;
     };
     const std::vector<Case> cases = {
-        {BridgeController::RateGame, "=====Rate Success=====", settings.StorePageAndroid()},
-        {BridgeController::ShowFacebook, "=====Show Facebook Success=====", settings.facebookPage},
-        {BridgeController::ShowInstagram, "=====Show Instagram Success=====", settings.instagramPage},
-        {BridgeController::ShowTwitter, "=====Show Twitter Success=====", ""},
+        {BridgeController::RateGame, "=====Rate Success=====", settings.StorePageAndroid(), true},
+        {BridgeController::ShowFacebook, "=====Show Facebook Success=====", settings.facebookPage, false},
+        {BridgeController::ShowInstagram, "=====Show Instagram Success=====", settings.instagramPage, false},
+        {BridgeController::ShowTwitter, "=====Show Twitter Success=====", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -44,14 +47,28 @@ TEST_F(BridgeTest, PagesOpenAfterTheRewardAndTwitterOpensNothing) {
             order.clear();
             engine::Log::Clear();
             c.op([&] { order.push_back("reward"); });
+            Step();  // the opener's answer is taken in the next frame
             std::vector<std::string> expected = {"reward"};
-            if (!c.page.empty()) expected.push_back("open " + c.page);
+            if (c.paidAfterTheOpen)
+                expected.insert(expected.begin(), "open " + c.page);
+            else if (!c.page.empty())
+                expected.push_back("open " + c.page);
             EXPECT_EQ(order, expected);
             EXPECT_TRUE(engine::Log::Contains(c.line));
         }
     }
     BridgeController::RateGame();  // no reward given: the page still opens
     EXPECT_EQ(order.back(), "open " + settings.StorePageAndroid());
+    Step();
+
+    opens = false;  // the opener could not open it
+    order.clear();
+    engine::Log::Clear();
+    BridgeController::RateGame([&] { order.push_back("reward"); });
+    Step(3);
+    EXPECT_EQ(order, std::vector<std::string>{"open " + settings.StorePageAndroid()})
+        << "a page never opened pays nothing";
+    EXPECT_FALSE(engine::Log::Contains("=====Rate Success====="));
 }
 
 TEST_F(BridgeTest, StorePagePercentEncodesTheAppId) {
@@ -113,7 +130,8 @@ TEST_F(BridgeTest, AdsGoToTheMediatorAndWithoutServicesPlayStillGoesOn) {
     EXPECT_FALSE(BridgeController::ShowRewardedAd(rewarded.Event()));
     EXPECT_EQ(rewarded.calls, 0);
     BridgeController::RateGame(rewarded.Event());
-    EXPECT_EQ(rewarded.calls, 1) << "the reward does not depend on the page";
+    Step();
+    EXPECT_EQ(rewarded.calls, 0) << "no services: no page opened, nothing paid";
 
     BuildServices();
     Seconds(1);  // the adapters preload
@@ -160,7 +178,14 @@ TEST_F(BridgeTest, ShareWritesTheFrameAtItsEndAndHandsItToTheSheet) {
     for (const auto& s : shares) {
         EXPECT_EQ(s.file, file.string());
         EXPECT_EQ(s.subject, ServicesSettings::Get().StorePageAndroid());
-        EXPECT_EQ(s.text, "GameName");
+        EXPECT_EQ(s.text, Pellux::Services::CommunityController::kShareText);
+        EXPECT_EQ(s.text.find("GameName"), std::string::npos) << "no placeholder";
+        std::ifstream saved(s.textFile);
+        std::string text, subject;
+        ASSERT_TRUE(std::getline(saved, text) && std::getline(saved, subject)) << s.textFile;
+        EXPECT_EQ(text, s.text) << "the desktop's share: its text saved beside the picture";
+        EXPECT_EQ(subject, engine::UrlOpener::BrowserAddress(s.subject)) << "the store's page";
+        EXPECT_EQ(subject.rfind("https://", 0), 0u);
     }
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
     engine::World::Get().RemoveSystem(&renderer);
