@@ -2,7 +2,7 @@
 // frames of the size the clip declares, with growing times, or a failure with a reason; the
 // decoder neither hangs nor reads past what it was given. Looping is on, as in the game, and the
 // run takes a few passes' worth of frames at most.
-// fuzz-sources: engine/video/VideoDecoder.cpp engine/video/FfmpegLibrary.cpp
+// fuzz-sources: engine/video/VideoDecoder.cpp engine/video/VideoDecoderDesktop.cpp engine/video/FfmpegLibraryDesktop.cpp
 // fuzz-libs: libavformat libavcodec libswscale libavutil
 #include <cstdint>
 #include <cstdlib>

@@ -3,7 +3,8 @@
 // FFmpeg reads only the bytes it is handed, through a reader of our own: it opens no address and
 // no file, and every nested open a container may ask for (playlists, concatenation, external
 // references, image sequences) is refused. Only a few containers and decoders are allowed.
-// Sound is never decoded: promotion videos play muted.
+// Sound is never decoded: promotion videos play muted. In the browser the page's own decoder
+// does the work instead (VideoDecoderWeb.cpp), behind the same interface.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -82,6 +83,7 @@ class VideoDecoder {
     std::vector<std::unique_ptr<VideoFrame>> free_;
     std::string error_;
     std::thread worker_;
+    int elementId_ = 0;  // in the browser: the page's <video> element that decodes (VideoDecoderWeb.cpp)
 };
 
 }  // namespace engine
