@@ -21,6 +21,7 @@
 #include "systems/progress/GameInProgress.h"
 #include "systems/progress/PlaySceneLink.h"
 #include "systems/progress/controll_sound.h"
+#include "systems/promotion/CommunityController.h"
 #include "systems/services/BridgeController.h"
 
 using engine::GameObject;
@@ -112,12 +113,13 @@ void controll_game::LinkPlayScene() {
         if (self) self->controllHelp();
     };
     link.rateRewardOpen = [self] { return self && self->RateRewardOpen(); };
-    link.writeSharePicture = [self](const std::string& path) {
+    Pellux::Services::CommunityController::sharePicture = [self](const std::string& path) {
         return self && self->WriteSharePicture(path);
     };
 }
 
 void controll_game::OnDestroy() {
+    if (IsInstance()) Pellux::Services::CommunityController::sharePicture = nullptr;
     ReleaseInstance();
 }
 

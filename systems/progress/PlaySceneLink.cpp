@@ -54,7 +54,3 @@ bool PlaySceneLink::RateRewardOpen() {
 bool PlaySceneLink::PausingPanelOpen() {
     return Current().pausingPanelOpen && Current().pausingPanelOpen();
 }
-std::optional<bool> PlaySceneLink::WriteSharePicture(const std::string& path) {
-    if (!Current().writeSharePicture) return std::nullopt;
-    return Current().writeSharePicture(path);
-}

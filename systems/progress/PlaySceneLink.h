@@ -3,8 +3,6 @@
 // play scene: its controller hands it down when it wakes, so nothing here reaches up into the
 // game. The calls do nothing once that scene is gone.
 #include <functional>
-#include <optional>
-#include <string>
 
 struct PlaySceneLink {
     std::function<void()> saveBoard;       // the app goes to the background
@@ -18,8 +16,6 @@ struct PlaySceneLink {
     std::function<void(int coins)> shopVideoRewarded;
     std::function<void()> endgameVideoRewarded, shareRewarded, rateRewarded, helpRewarded;
     std::function<bool()> rateRewardOpen;  // the rate reward has not been given yet
-    // Writes the picture a share carries (the board and the score, no ads) as PNG; false on failure.
-    std::function<bool(const std::string& path)> writeSharePicture;
 
     // The link of the play scene that is up now.
     static PlaySceneLink& Current();
@@ -41,6 +37,4 @@ struct PlaySceneLink {
     static void HelpRewarded();
     // False with no play scene up.
     static bool RateRewardOpen();
-    // The play scene's share picture; nothing without a play scene up.
-    static std::optional<bool> WriteSharePicture(const std::string& path);
 };

@@ -2,14 +2,12 @@
 
 #include <atomic>
 #include <memory>
-#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/os/Paths.h"
 #include "engine/os/ScreenCapture.h"
 #include "engine/os/UrlOpener.h"
 #include "platform/services/ShareSheet.h"
-#include "systems/progress/PlaySceneLink.h"
 #include "systems/services/ServicesSettings.h"
 
 namespace Pellux::Services {
@@ -52,8 +50,7 @@ void CommunityController::ShareGame() {
 engine::IEnumerator CommunityController::TakeSSAndShare(CallbackEvent onShared) {
     co_await engine::WaitForEndOfFrame();
     auto path = engine::Paths::temporaryCachePath() / kShareFileName;
-    const std::optional<bool> scene = PlaySceneLink::WriteSharePicture(path.string());
-    const bool written = scene ? *scene : engine::SaveScreenRgbPng(path);
+    const bool written = sharePicture ? sharePicture(path.string()) : engine::SaveScreenRgbPng(path);
     if (!written) {
         engine::Log::Error("CommunityController: the screenshot could not be written; nothing is shared");
         co_return;

@@ -3,6 +3,7 @@
 // shared through the share sheet, and the maker's social pages. Game code reaches them through
 // the bridge.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ class CommunityController : public engine::Component {
     engine::IEnumerator TakeSSAndShare(CallbackEvent onShared = {});
     void OpenFacebookPellux();
     void OpenInstagramPellux();
+
+    // The play scene's share picture (the board and the score, no ads) written as PNG, false on
+    // failure; the play scene sets it while it is up. Without it a share carries the screen.
+    static inline std::function<bool(const std::string& path)> sharePicture;
 
     // This app's store page (every share carries it as its subject).
     const std::string& Url() const { return url; }
