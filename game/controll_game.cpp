@@ -296,7 +296,7 @@ void controll_game::taptap() {
         if (!self) return;  // the scene went while the ad was up
         controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
         Pellux::Bridge::BridgeController::LoadNative(0);
-        self->Invoke("dsadasd11", 0.1);
+        self->InvokeAfter(0.1, [game = self.get()] { game->dsadasd11(); });
     });
 }
 

@@ -180,7 +180,7 @@ void controll_game::coinX2VIdeoEndgamePup(int a) {
     Scrpit_Coin::Flags flags;
     if (MilestonePanelOpen()) flags.push_back({MilestoneKey(puupOpen), 1});
     StartCoroutine(addeffct1111CoinShop(1, static_cast<int>(coins), flags));
-    Invoke("offEffPup", 1.6);
+    InvokeAfter(1.6, [this] { offEffPup(); });
 }
 
 void controll_game::offEffPup() {

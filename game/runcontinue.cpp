@@ -9,7 +9,7 @@ runcontinue::runcontinue() {
 
 void runcontinue::Start() {
     run_continue();
-    InvokeRepeating("run_continue", 0.1, 0.1);
+    InvokeEvery(0.1, 0.1, [this] { run_continue(); });
 }
 
 void runcontinue::run_continue() {

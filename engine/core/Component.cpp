@@ -41,6 +41,12 @@ void Component::StopAllCoroutines() {
     World::Get().StopCoroutinesOf(*this);
 }
 
+void Component::InvokeAfter(double seconds, std::function<void()> call) {
+    World::Get().Invoke(*this, std::move(call), seconds, -1);
+}
+void Component::InvokeEvery(double first, double every, std::function<void()> call) {
+    World::Get().Invoke(*this, std::move(call), first, every);
+}
 void Component::Invoke(const std::string& method, double seconds) {
     World::Get().Invoke(*this, method, seconds, -1);
 }

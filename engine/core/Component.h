@@ -54,7 +54,11 @@ class Component : public Object {
     void StopCoroutine(Coroutine& handle);
     void StopAllCoroutines();
 
-    // Delayed calls by registered method name.
+    // Delayed calls of a function: the delay a component keeps for itself. They run in the same
+    // queue and go with the component as the named ones do; CancelInvoke() cancels them too.
+    void InvokeAfter(double seconds, std::function<void()> call);
+    void InvokeEvery(double first, double every, std::function<void()> call);
+    // Delayed calls by registered method name (where the name itself is part of the contract).
     void Invoke(const std::string& method, double seconds);
     void InvokeRepeating(const std::string& method, double first, double every);
     void CancelInvoke();

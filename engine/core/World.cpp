@@ -398,7 +398,12 @@ size_t World::runningCoroutines() const {
 
 void World::Invoke(Component& owner, const std::string& method, double delay, double repeat) {
     invokes_.push_back(
-        {&owner, owner.Life(), method, Time::time + std::max(0.0, delay), repeat, Time::frameCount});
+        {&owner, owner.Life(), method, nullptr, Time::time + std::max(0.0, delay), repeat, Time::frameCount});
+}
+
+void World::Invoke(Component& owner, std::function<void()> call, double delay, double repeat) {
+    invokes_.push_back({&owner, owner.Life(), std::string(), std::move(call),
+                        Time::time + std::max(0.0, delay), repeat, Time::frameCount});
 }
 
 void World::CancelInvoke(Component& owner, const std::string* method) {
@@ -408,7 +413,8 @@ void World::CancelInvoke(Component& owner, const std::string* method) {
 
 bool World::IsInvoking(const Component& owner, const std::string& method) const {
     for (auto& r : invokes_)
-        if (r.owner == &owner && !r.cancelled && !r.life.expired() && r.method == method) return true;
+        if (r.owner == &owner && !r.cancelled && !r.life.expired() && !r.call && r.method == method)
+            return true;
     return false;
 }
 
@@ -423,11 +429,17 @@ void World::RunInvokes() {
         if (Time::frameCount <= r.stampFrame || Time::time + kTimeSlack < r.due) continue;
         Component* owner = r.owner;
         std::string method = r.method;
+        // A copy: the call may add delayed calls, and the vector may move under it.
+        std::function<void()> call = r.call;
         if (r.repeat >= 0) {
             r.due += std::max(r.repeat, 1e-6);
             r.stampFrame = Time::frameCount;
         } else {
             r.cancelled = true;
+        }
+        if (call) {
+            call();
+            continue;
         }
         if (!owner->CallMethod(method))
             Log::Error("Trying to Invoke method: " + owner->TypeName() + "." + method +

@@ -86,6 +86,7 @@ class World {
 
     // Delayed calls.
     void Invoke(Component& owner, const std::string& method, double delay, double repeat);
+    void Invoke(Component& owner, std::function<void()> call, double delay, double repeat);
     void CancelInvoke(Component& owner, const std::string* method);
     bool IsInvoking(const Component& owner, const std::string& method) const;
 
@@ -143,7 +144,8 @@ class World {
     struct InvokeRecord {
         Component* owner;
         std::weak_ptr<const char> life;
-        std::string method;
+        std::string method;  // empty for a call of a function
+        std::function<void()> call;
         double due;
         double repeat;  // < 0: once
         int64_t stampFrame;

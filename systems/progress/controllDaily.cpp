@@ -217,7 +217,7 @@ void controllDaily::hhh() {
         SetActive(sda->gameObject(), true);
     }
     SetCounterOrder(kRestSortingOrder);
-    if (closeAfterPlainClaim >= 0) Invoke("CloseIfOpen", closeAfterPlainClaim);
+    if (closeAfterPlainClaim >= 0) InvokeAfter(closeAfterPlainClaim, [this] { CloseIfOpen(); });
 }
 
 void controllDaily::clickDailyClaim() {

@@ -221,3 +221,25 @@ TEST_F(Coroutines, DelayedCallsOnceAndRepeatingAndCancel) {
     Step();
     EXPECT_TRUE(Log::Contains("Trying to Invoke method: Tasks.Missing couldn't be called."));
 }
+
+TEST_F(Coroutines, DelayedCallsOfAFunctionKeepTheNamedOnesTimingAndGoWithTheirOwner) {
+    // The same frames as the named calls above, in the same queue.
+    t->InvokeAfter(0.1, [this] { t->marks.push_back(Time::frameCount); });
+    Step(10);
+    EXPECT_EQ(t->marks, (std::vector<int64_t>{7}));
+
+    t->marks.clear();
+    t->InvokeEvery(0.5, 0.25, [this] { t->marks.push_back(Time::frameCount); });
+    EXPECT_FALSE(t->IsInvoking("")) << "a function has no name to be found by";
+    Step(60);
+    EXPECT_EQ(t->marks, (std::vector<int64_t>{41, 56, 71}));
+    t->CancelInvoke();
+    Step(60);
+    EXPECT_EQ(t->marks.size(), 3u) << "CancelInvoke() cancels them too";
+
+    int calls = 0;
+    t->InvokeAfter(0.1, [&calls] { ++calls; });
+    Destroy(t->gameObject());
+    Step(20);
+    EXPECT_EQ(calls, 0) << "gone with the component";
+}
