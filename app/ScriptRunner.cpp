@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -91,187 +92,235 @@ int ScriptRunner::Run(const std::string& text) {
     return 0;
 }
 
+// One line being run: its number, its text and its words.
+struct ScriptRunner::Line {
+    int no;
+    const std::string& text;
+    const std::vector<std::string>& w;
+    bool& stop;
+    const std::string& cmd() const { return w[0]; }
+    // lo to hi words after the command.
+    bool Need(size_t lo, size_t hi) const { return w.size() >= lo + 1 && w.size() <= hi + 1; }
+    // The first word after the command as a column, 0 to 4.
+    std::optional<long long> Column() const { return script::Integer(w[1], 0, 4); }
+};
+
+const std::vector<ScriptRunner::Command>& ScriptRunner::Commands() {
+    static const std::vector<Command> commands = {
+        {"pref", &ScriptRunner::Pref},
+        {"frames", &ScriptRunner::FramesCommand},
+        {"wait", &ScriptRunner::Wait},
+        {"down", &ScriptRunner::Pointer},
+        {"up", &ScriptRunner::Pointer},
+        {"tap", &ScriptRunner::Pointer},
+        {"drag", &ScriptRunner::DragCommand},
+        {"key", &ScriptRunner::Key},
+        {"click", &ScriptRunner::Click},
+        {"pause", &ScriptRunner::PauseOrResume},
+        {"resume", &ScriptRunner::PauseOrResume},
+        {"ads", &ScriptRunner::Ads},
+        {"gold", &ScriptRunner::Gold},
+        {"online", &ScriptRunner::Online},
+        {"ad-watch", &ScriptRunner::AdScreen},
+        {"ad-close", &ScriptRunner::AdScreen},
+        {"dump", &ScriptRunner::Dump},
+        {"dump-object", &ScriptRunner::DumpObject},
+        {"dump-prefs", &ScriptRunner::DumpPrefs},
+        {"screenshot", &ScriptRunner::Screenshot},
+        {"quit", &ScriptRunner::Quit},
+    };
+    return commands;
+}
+
 int ScriptRunner::RunLine(int lineNo, const std::string& line, bool& stop) {
-    using script::Integer;
-    using script::Number;
     auto w = script::Words(line);
     if (w.empty() || w[0][0] == '#') return 0;
-    const std::string& cmd = w[0];
-    auto need = [&](size_t lo, size_t hi) { return w.size() >= lo + 1 && w.size() <= hi + 1; };
-    auto column = [&](long long& c) {
-        auto v = Integer(w[1], 0, 4);
-        if (v) c = *v;
-        return v.has_value();
-    };
-
-    if (cmd == "pref") {
-        if (started_) return Error(lineNo, "pref must come before the first frames or wait");
-        if (w.size() < 4) return Error(lineNo, "pref KEY int|float|string VALUE");
-        // A declared key takes only its declared type; a key of the script's own takes any.
-        if (const prefkeys::Declared* d = prefkeys::Find(w[1])) {
-            const char* declared = d->type == prefkeys::Type::Int     ? "int"
-                                   : d->type == prefkeys::Type::Float ? "float"
-                                                                      : "string";
-            if (w[2] != declared) return Error(lineNo, w[1] + " is stored as " + declared + ", not " + w[2]);
-        }
-        // The value is the rest of the line after the type word, spaces inside kept.
-        const std::string value = script::RestAfter(line, 3);
-        if (w[2] == "int") {
-            auto v = Integer(value, INT32_MIN, INT32_MAX);
-            if (!v) return Error(lineNo, "not an int from -2147483648 to 2147483647: " + value);
-            engine::PlayerPrefs::SetInt(w[1], static_cast<int>(*v));
-        } else if (w[2] == "float") {
-            auto v = Number(value, -FLT_MAX, FLT_MAX);
-            if (!v) return Error(lineNo, "not a finite float: " + value);
-            engine::PlayerPrefs::SetFloat(w[1], static_cast<float>(*v));
-        } else if (w[2] == "string") {
-            engine::PlayerPrefs::SetString(w[1], value);
-        } else {
-            return Error(lineNo, "pref type must be int, float or string");
-        }
-        return 0;
-    }
-    if (cmd == "frames") {
-        if (!need(1, 1)) return Error(lineNo, "frames N");
-        auto n = Integer(w[1], 0, script::kMaxFrames);
-        if (!n)
-            return Error(lineNo, "frames N wants a whole number from 0 to " +
-                                     std::to_string(script::kMaxFrames) + ", got " + w[1]);
-        Frames(*n);
-        return 0;
-    }
-    if (cmd == "wait") {
-        if (!need(1, 1)) return Error(lineNo, "wait SECONDS");
-        auto s = Number(w[1], 0, script::kMaxSeconds);
-        if (!s) return Error(lineNo, "wait SECONDS wants a number from 0 to 86400, got " + w[1]);
-        Frames(static_cast<int64_t>(std::ceil(*s * 60 - 1e-9)));
-        return 0;
-    }
-    if (cmd == "down" || cmd == "up" || cmd == "tap") {
-        long long c;
-        if (!need(1, 1) || !column(c)) return Error(lineNo, cmd + " C with C from 0 to 4");
-        EnsureStarted();
-        auto* area = probe::TapArea(static_cast<int>(c));
-        if (!area) return Error(lineNo, "the play scene has no tap area for column " + w[1]);
-        auto& input = engine::Input::Get();
-        if (cmd == "up") {
-            input.QueueUpOn(area);
-        } else {
-            input.QueueDownOn(area);
-            if (cmd == "tap") {
-                Frames(1);
-                if (auto* again = probe::TapArea(static_cast<int>(c))) input.QueueUpOn(again);
-            }
-        }
-        return 0;
-    }
-    if (cmd == "drag") {
-        // Points far off any screen are a mistake, and must fit a float.
-        constexpr double kMaxPixel = 1e6;
-        double c[4];
-        std::optional<long long> n;
-        bool ok = need(5, 5) && (n = Integer(w[5], 0, script::kMaxFrames));
-        for (int i = 0; ok && i < 4; ++i) {
-            auto v = Number(w[1 + i], -kMaxPixel, kMaxPixel);
-            ok = v.has_value();
-            if (ok) c[i] = *v;
-        }
-        if (!ok)
-            return Error(lineNo,
-                         "drag X0 Y0 X1 Y1 FRAMES (output pixels within a million, FRAMES from 0 to " +
-                             std::to_string(script::kMaxFrames) + ")");
-        Drag(engine::Vector3(static_cast<float>(c[0]), static_cast<float>(c[1])),
-             engine::Vector3(static_cast<float>(c[2]), static_cast<float>(c[3])), *n);
-        return 0;
-    }
-    if (cmd == "key") {
-        if (!need(1, 1)) return Error(lineNo, "key K");
-        auto k = engine::Input::KeyFromName(w[1]);
-        if (k == engine::KeyCode::None) return Error(lineNo, "unknown key " + w[1]);
-        engine::Input::Get().QueueKey(k);
-        return 0;
-    }
-    if (cmd == "click") {
-        if (!need(1, 2)) return Error(lineNo, "click HANDLER [ARG]");
-        int a = 0;
-        if (w.size() == 3) {
-            auto arg = Integer(w[2], INT32_MIN, INT32_MAX);
-            if (!arg)
-                return Error(lineNo, "click ARG wants an int from -2147483648 to 2147483647, got " + w[2]);
-            a = static_cast<int>(*arg);
-        }
-        if (!ClickBound(w[1], w.size() == 3 ? &a : nullptr))
-            return Error(
-                lineNo,
-                "no active and interactable button is bound to " + w[1] + (w.size() == 3 ? " " + w[2] : ""),
-                3);
-        return 0;
-    }
-    if (cmd == "pause" || cmd == "resume") {
-        if (!need(0, 0)) return Error(lineNo, cmd + " takes nothing");
-        auto& world = engine::World::Get();
-        bool paused = cmd == "pause";
-        if (world.applicationPaused() != paused) world.SetApplicationPause(paused);
-        return 0;
-    }
-    if (cmd == "ads") {
-        if (!need(3, 3)) return Error(lineNo, "ads NETWORK FORMAT MODE");
-        if (!platform::ads::AdInventory::Get().SetMode(w[1], w[2], w[3]))
-            return Error(
-                lineNo,
-                "ads wants ADMOB|APPLOVIN|FAN|VIREO banner|inter|reward|native fill|nofill|fail-show");
-        return 0;
-    }
-    if (cmd == "gold") {
-        long long c;
-        if (!need(1, 1) || !column(c)) return Error(lineNo, "gold C with C from 0 to 4");
-        controll_game::goldColumn = static_cast<int>(c);
-        return 0;
-    }
-    if (cmd == "online") {
-        if (!need(1, 1) || (w[1] != "yes" && w[1] != "no")) return Error(lineNo, "online yes|no");
-        engine::Network::SetReachabilityOverride(w[1] == "yes");
-        return 0;
-    }
-    if (cmd == "ad-watch" || cmd == "ad-close") {
-        auto& screen = platform::ads::AdScreen::Get();
-        bool done = cmd == "ad-watch" ? screen.Watch() : screen.CloseNow();
-        if (!done) return Error(lineNo, "no full-screen ad is on screen", 3);
-        return 0;
-    }
-    if (cmd == "dump") {
-        out_ << DumpText() << "\n" << std::flush;
-        return 0;
-    }
-    if (cmd == "dump-object") {
-        // The name is the rest of the line: object names hold spaces.
-        std::string name = line.substr(line.find("dump-object") + 11);
-        name.erase(0, name.find_first_not_of(" \t"));
-        name.erase(name.find_last_not_of(" \t\r") + 1);
-        if (name.empty()) return Error(lineNo, "dump-object NAME");
-        auto state = DumpObjectText(name);
-        if (!state) return Error(lineNo, "no scene object is named " + name, 3);
-        out_ << *state << "\n" << std::flush;
-        return 0;
-    }
-    if (cmd == "dump-prefs") {
-        out_ << DumpPrefsText() << "\n" << std::flush;
-        return 0;
-    }
-    if (cmd == "screenshot") {
-        if (!need(1, 1)) return Error(lineNo, "screenshot FILE");
-        if (!host_.Screenshot(w[1])) return Error(lineNo, "could not write " + w[1]);
-        return 0;
-    }
-    if (cmd == "quit") {
-        stop = true;
-        return 0;
-    }
+    const Line l{lineNo, line, w, stop};
+    for (const auto& [name, run] : Commands())
+        if (w[0] == name) return (this->*run)(l);
+    // The services' commands are read in ServicesScript.
     if (auto problem = RunServicesLine(w, started_, [this] { EnsureStarted(); })) {
         if (!problem->empty()) return Error(lineNo, *problem);
         return 0;
     }
-    return Error(lineNo, "unknown command '" + cmd + "'");
+    return Error(lineNo, "unknown command '" + w[0] + "'");
+}
+
+int ScriptRunner::Pref(const Line& l) {
+    if (started_) return Error(l.no, "pref must come before the first frames or wait");
+    if (l.w.size() < 4) return Error(l.no, "pref KEY int|float|string VALUE");
+    // A declared key takes only its declared type; a key of the script's own takes any.
+    if (const prefkeys::Declared* d = prefkeys::Find(l.w[1])) {
+        const char* declared = d->type == prefkeys::Type::Int     ? "int"
+                               : d->type == prefkeys::Type::Float ? "float"
+                                                                  : "string";
+        if (l.w[2] != declared) return Error(l.no, l.w[1] + " is stored as " + declared + ", not " + l.w[2]);
+    }
+    // The value is the rest of the line after the type word, spaces inside kept.
+    const std::string value = script::RestAfter(l.text, 3);
+    if (l.w[2] == "int") {
+        auto v = script::Integer(value, INT32_MIN, INT32_MAX);
+        if (!v) return Error(l.no, "not an int from -2147483648 to 2147483647: " + value);
+        engine::PlayerPrefs::SetInt(l.w[1], static_cast<int>(*v));
+    } else if (l.w[2] == "float") {
+        auto v = script::Number(value, -FLT_MAX, FLT_MAX);
+        if (!v) return Error(l.no, "not a finite float: " + value);
+        engine::PlayerPrefs::SetFloat(l.w[1], static_cast<float>(*v));
+    } else if (l.w[2] == "string") {
+        engine::PlayerPrefs::SetString(l.w[1], value);
+    } else {
+        return Error(l.no, "pref type must be int, float or string");
+    }
+    return 0;
+}
+
+int ScriptRunner::FramesCommand(const Line& l) {
+    if (!l.Need(1, 1)) return Error(l.no, "frames N");
+    auto n = script::Integer(l.w[1], 0, script::kMaxFrames);
+    if (!n)
+        return Error(l.no, "frames N wants a whole number from 0 to " + std::to_string(script::kMaxFrames) +
+                               ", got " + l.w[1]);
+    Frames(*n);
+    return 0;
+}
+
+int ScriptRunner::Wait(const Line& l) {
+    if (!l.Need(1, 1)) return Error(l.no, "wait SECONDS");
+    auto s = script::Number(l.w[1], 0, script::kMaxSeconds);
+    if (!s) return Error(l.no, "wait SECONDS wants a number from 0 to 86400, got " + l.w[1]);
+    Frames(static_cast<int64_t>(std::ceil(*s * 60 - 1e-9)));
+    return 0;
+}
+
+int ScriptRunner::Pointer(const Line& l) {
+    const std::optional<long long> c = l.Need(1, 1) ? l.Column() : std::nullopt;
+    if (!c) return Error(l.no, l.cmd() + " C with C from 0 to 4");
+    EnsureStarted();
+    auto* area = probe::TapArea(static_cast<int>(*c));
+    if (!area) return Error(l.no, "the play scene has no tap area for column " + l.w[1]);
+    auto& input = engine::Input::Get();
+    if (l.cmd() == "up") {
+        input.QueueUpOn(area);
+    } else {
+        input.QueueDownOn(area);
+        if (l.cmd() == "tap") {
+            Frames(1);
+            if (auto* again = probe::TapArea(static_cast<int>(*c))) input.QueueUpOn(again);
+        }
+    }
+    return 0;
+}
+
+int ScriptRunner::DragCommand(const Line& l) {
+    // Points far off any screen are a mistake, and must fit a float.
+    constexpr double kMaxPixel = 1e6;
+    double c[4];
+    std::optional<long long> n;
+    bool ok = l.Need(5, 5) && (n = script::Integer(l.w[5], 0, script::kMaxFrames));
+    for (int i = 0; ok && i < 4; ++i) {
+        auto v = script::Number(l.w[1 + i], -kMaxPixel, kMaxPixel);
+        ok = v.has_value();
+        if (ok) c[i] = *v;
+    }
+    if (!ok)
+        return Error(l.no, "drag X0 Y0 X1 Y1 FRAMES (output pixels within a million, FRAMES from 0 to " +
+                               std::to_string(script::kMaxFrames) + ")");
+    Drag(engine::Vector3(static_cast<float>(c[0]), static_cast<float>(c[1])),
+         engine::Vector3(static_cast<float>(c[2]), static_cast<float>(c[3])), *n);
+    return 0;
+}
+
+int ScriptRunner::Key(const Line& l) {
+    if (!l.Need(1, 1)) return Error(l.no, "key K");
+    auto k = engine::Input::KeyFromName(l.w[1]);
+    if (k == engine::KeyCode::None) return Error(l.no, "unknown key " + l.w[1]);
+    engine::Input::Get().QueueKey(k);
+    return 0;
+}
+
+int ScriptRunner::Click(const Line& l) {
+    if (!l.Need(1, 2)) return Error(l.no, "click HANDLER [ARG]");
+    int a = 0;
+    if (l.w.size() == 3) {
+        auto arg = script::Integer(l.w[2], INT32_MIN, INT32_MAX);
+        if (!arg) return Error(l.no, "click ARG wants an int from -2147483648 to 2147483647, got " + l.w[2]);
+        a = static_cast<int>(*arg);
+    }
+    if (!ClickBound(l.w[1], l.w.size() == 3 ? &a : nullptr))
+        return Error(
+            l.no,
+            "no active and interactable button is bound to " + l.w[1] + (l.w.size() == 3 ? " " + l.w[2] : ""),
+            3);
+    return 0;
+}
+
+int ScriptRunner::PauseOrResume(const Line& l) {
+    if (!l.Need(0, 0)) return Error(l.no, l.cmd() + " takes nothing");
+    auto& world = engine::World::Get();
+    bool paused = l.cmd() == "pause";
+    if (world.applicationPaused() != paused) world.SetApplicationPause(paused);
+    return 0;
+}
+
+int ScriptRunner::Ads(const Line& l) {
+    if (!l.Need(3, 3)) return Error(l.no, "ads NETWORK FORMAT MODE");
+    if (!platform::ads::AdInventory::Get().SetMode(l.w[1], l.w[2], l.w[3]))
+        return Error(l.no,
+                     "ads wants ADMOB|APPLOVIN|FAN|VIREO banner|inter|reward|native fill|nofill|fail-show");
+    return 0;
+}
+
+int ScriptRunner::Gold(const Line& l) {
+    const std::optional<long long> c = l.Need(1, 1) ? l.Column() : std::nullopt;
+    if (!c) return Error(l.no, "gold C with C from 0 to 4");
+    controll_game::goldColumn = static_cast<int>(*c);
+    return 0;
+}
+
+int ScriptRunner::Online(const Line& l) {
+    if (!l.Need(1, 1) || (l.w[1] != "yes" && l.w[1] != "no")) return Error(l.no, "online yes|no");
+    engine::Network::SetReachabilityOverride(l.w[1] == "yes");
+    return 0;
+}
+
+int ScriptRunner::AdScreen(const Line& l) {
+    auto& screen = platform::ads::AdScreen::Get();
+    bool done = l.cmd() == "ad-watch" ? screen.Watch() : screen.CloseNow();
+    if (!done) return Error(l.no, "no full-screen ad is on screen", 3);
+    return 0;
+}
+
+int ScriptRunner::Dump(const Line&) {
+    out_ << DumpText() << "\n" << std::flush;
+    return 0;
+}
+
+int ScriptRunner::DumpObject(const Line& l) {
+    // The name is the rest of the line: object names hold spaces.
+    std::string name = l.text.substr(l.text.find("dump-object") + 11);
+    name.erase(0, name.find_first_not_of(" \t"));
+    name.erase(name.find_last_not_of(" \t\r") + 1);
+    if (name.empty()) return Error(l.no, "dump-object NAME");
+    auto state = DumpObjectText(name);
+    if (!state) return Error(l.no, "no scene object is named " + name, 3);
+    out_ << *state << "\n" << std::flush;
+    return 0;
+}
+
+int ScriptRunner::DumpPrefs(const Line&) {
+    out_ << DumpPrefsText() << "\n" << std::flush;
+    return 0;
+}
+
+int ScriptRunner::Screenshot(const Line& l) {
+    if (!l.Need(1, 1)) return Error(l.no, "screenshot FILE");
+    if (!host_.Screenshot(l.w[1])) return Error(l.no, "could not write " + l.w[1]);
+    return 0;
+}
+
+int ScriptRunner::Quit(const Line& l) {
+    l.stop = true;
+    return 0;
 }
 
 int RunScriptFile(Host& host, const std::string& path) {

@@ -4,6 +4,7 @@
 // 2 for a script that cannot be read or run, 3 for a click with no button to press.
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "engine/math/Vector.h"
 
@@ -18,8 +19,33 @@ class ScriptRunner {
     int Run(const std::string& text);
     int64_t framesRun() const { return frames_; }
 
+    struct Line;
+
   private:
+    // The commands, by name: a new command is a member below and a row of this table.
+    struct Command {
+        const char* name;
+        int (ScriptRunner::*run)(const Line&);
+    };
+    static const std::vector<Command>& Commands();
     int RunLine(int lineNo, const std::string& line, bool& stop);
+    int Pref(const Line& l);
+    int FramesCommand(const Line& l);
+    int Wait(const Line& l);
+    int Pointer(const Line& l);  // down, up, tap
+    int DragCommand(const Line& l);
+    int Key(const Line& l);
+    int Click(const Line& l);
+    int PauseOrResume(const Line& l);
+    int Ads(const Line& l);
+    int Gold(const Line& l);
+    int Online(const Line& l);
+    int AdScreen(const Line& l);  // ad-watch, ad-close
+    int Dump(const Line& l);
+    int DumpObject(const Line& l);
+    int DumpPrefs(const Line& l);
+    int Screenshot(const Line& l);
+    int Quit(const Line& l);
     void Frames(int64_t n);
     void Drag(engine::Vector3 from, engine::Vector3 to, int64_t frames);
     int Error(int lineNo, const std::string& what, int status = 2);
