@@ -61,11 +61,15 @@ TEST(PromotionRun, ShowsThePromotionOpensItsStorePageAndShowsANativeAd) {
     ASSERT_TRUE(host.Start(o));
     std::ostringstream out, err;
     pellux::app::ScriptRunner runner(host, out, err);
+    // Each download is waited for in real time: on a busy machine the game's frames outrun them,
+    // and the promotion shows a second after its pictures are in, the clip is fetched after that.
     const int status = runner.Run(R"(frames 10
 net-wait 10
 wait 1.5
 net-wait 10
-wait 0.5
+wait 1.1
+net-wait 10
+wait 0.2
 dump
 wait 1
 dump
