@@ -57,6 +57,8 @@ class WebRequests {
 
     static constexpr std::size_t kMaxUrlLength = 2048;
     static constexpr int kMaxRedirects = 5;
+    // A reply's header lines together, as curl caps one of them: no real server sends more.
+    static constexpr size_t kMaxHeaderBytes = 100 * 1024;
 
     // Starts a GET. `done` runs on the main thread in a later frame, also for a refused address.
     static Id Get(const std::string& url, RequestKind kind, Done done, const Conditions& conditions = {});

@@ -52,6 +52,8 @@ struct Transfer {
     std::string linkLocalRefused;              // the hop was about to connect to this link-local address
     std::vector<std::string> caFiles, caDirs;  // roots the environment adds, for this hop
     bool overflow = false;
+    size_t headerBytes = 0;  // of this hop
+    bool headerOverflow = false;
     const std::atomic<bool>* cancel = nullptr;
     char errbuf[CURL_ERROR_SIZE] = {};
     WebRequests::Done done;
@@ -90,6 +92,11 @@ std::string HeaderValue(std::string_view line, size_t nameLength, size_t most) {
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
+    t->headerBytes += n;
+    if (t->headerBytes > WebRequests::kMaxHeaderBytes) {
+        t->headerOverflow = true;
+        return 0;  // curl ends the transfer
+    }
     std::string_view line(data, n);
     if (StartsWithNoCase(line, "http/")) {
         t->retryAfter.clear();
@@ -190,6 +197,8 @@ bool SetUpHop(Transfer& t) {
     t.lastModified.clear();
     t.linkLocalRefused.clear();
     t.overflow = false;
+    t.headerBytes = 0;
+    t.headerOverflow = false;
     t.errbuf[0] = 0;
     if (!t.headers) {
         // Validators came from a header line of ours, so they hold no line break.
@@ -263,6 +272,12 @@ HopOutcome Evaluate(Transfer& t, CURLcode code) {
     r.lastModified = t.lastModified;
     if (!t.linkLocalRefused.empty()) {
         r.error = "redirect refused: " + t.url + " leads to the link-local address " + t.linkLocalRefused;
+        return {r, ""};
+    }
+    // curl refuses a single header line past its own cap as if memory had run out.
+    if (t.headerOverflow || (code == CURLE_OUT_OF_MEMORY && std::string_view(t.errbuf).empty())) {
+        r.error =
+            "the reply's header is larger than " + std::to_string(WebRequests::kMaxHeaderBytes) + " bytes";
         return {r, ""};
     }
     if (t.overflow || code == CURLE_FILESIZE_EXCEEDED) {

@@ -107,6 +107,12 @@ TEST_F(WebRequestsTest, EachFaultEndsInItsErrorThroughBothForms) {
     RawServer cutShort(
         "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n{\"countryCode\":");
     std::string refused = "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/x";
+    // A header far past any real one, in one line and in many: said as such, not as out of memory.
+    RawServer longHeader("HTTP/1.1 200 OK\r\nX-Pad: " + std::string(20 << 20, 'a') + "\r\n\r\n");
+    std::string padding;
+    for (int i = 0; i < 400; ++i)
+        padding += "X-Pad-" + std::to_string(i) + ": " + std::string(8000, 'b') + "\r\n";
+    RawServer manyHeaders("HTTP/1.1 200 OK\r\n" + padding + "Content-Length: 2\r\n\r\n{}");
     struct Case {
         std::string url;
         bool ok;
@@ -132,6 +138,8 @@ TEST_F(WebRequestsTest, EachFaultEndsInItsErrorThroughBothForms) {
          ""},
         {server.Url("/hop/6"), false, 302, "more than 5 redirects", ""},
         {cutShort.Url("/geo"), false, 200, "the reply was cut short", ""},
+        {longHeader.Url("/h"), false, 200, "the reply's header is larger than 102400 bytes", ""},
+        {manyHeaders.Url("/h"), false, 200, "the reply's header is larger than 102400 bytes", ""},
         {"file:///etc/passwd", false, 0, "address refused: only http and https", ""},
     };
     for (const auto& c : cases) {
