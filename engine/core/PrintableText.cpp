@@ -1,5 +1,7 @@
 #include "engine/core/PrintableText.h"
 
+#include <algorithm>
+
 namespace engine {
 
 std::string PrintableText(std::string_view text, std::size_t maxBytes) {
@@ -17,6 +19,17 @@ std::string PrintableText(std::string_view text, std::size_t maxBytes) {
         }
     }
     if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes in all)";
+    return out;
+}
+
+std::string PrintableList(const std::vector<std::string>& items, std::size_t shown, std::size_t maxBytes) {
+    std::string out;
+    const std::size_t n = std::min(shown, items.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i) out += ", ";
+        out += "\"" + PrintableText(items[i], maxBytes) + "\"";
+    }
+    if (items.size() > n) out += " and " + std::to_string(items.size() - n) + " more";
     return out;
 }
 

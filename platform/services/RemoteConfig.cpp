@@ -178,9 +178,14 @@ void RemoteConfigService::Fetched(const engine::WebResponse& r, const std::funct
         fail(FetchFailureReason::Error, "the document is not one JSON object");
         return;
     }
-    for (const auto& key : skipped)
-        engine::Log::Warning("RemoteConfig: the value of \"" + engine::PrintableText(key, 200) +
+    // One line however many: a document of 50000 such keys made 50000 lines.
+    if (skipped.size() == 1)
+        engine::Log::Warning("RemoteConfig: the value of \"" + engine::PrintableText(skipped[0], 200) +
                              "\" is not a string; it is left out");
+    else if (!skipped.empty())
+        engine::Log::Warning("RemoteConfig: the values of " + std::to_string(skipped.size()) +
+                             " keys are not strings; they are left out (" + engine::PrintableList(skipped) +
+                             ")");
     {
         std::lock_guard lock(mutex_);
         fetched_ = std::move(*values);

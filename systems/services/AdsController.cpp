@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Time.h"
 #include "engine/net/Network.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -144,9 +145,9 @@ void AdsController::SetAdsData(const std::string& bannerValue, const std::string
     bannerAdsLit.clear();
     intersitialAds.clear();
     rewardedAds.clear();
-    engine::Log::Info("Banner all Networks :" + bannerValue);
-    engine::Log::Info("Inter all Networks :" + interValue);
-    engine::Log::Info("Reward all Networks :" + rewardValue);
+    engine::Log::Info("Banner all Networks :" + engine::PrintableText(bannerValue, 200));
+    engine::Log::Info("Inter all Networks :" + engine::PrintableText(interValue, 200));
+    engine::Log::Info("Reward all Networks :" + engine::PrintableText(rewardValue, 200));
     if (!bannerValue.empty()) {
         FillList(bannerValue, bannerAdsLit);
         bannerisLoad = true;

@@ -152,7 +152,7 @@ void ServiceController::OnGeolocationReply(const engine::WebResponse& r) {
     try {
         info = ParseNetworkInfo(r.body);
     } catch (const std::exception& e) {
-        engine::Log::Info(e.what());
+        engine::Log::Info(engine::PrintableText(e.what()));
         LoadLocalFallback();
         return;
     }
@@ -205,7 +205,7 @@ void ServiceController::LoadJsonLocal(const std::string& fileName) {
     try {
         s3Data = ParseFileData(*text);
     } catch (const std::exception& e) {
-        engine::Log::Error(e.what());
+        engine::Log::Error(engine::PrintableText(e.what()));
         return;
     }
     Apply(s3Data, "local", *text);
@@ -215,8 +215,16 @@ void ServiceController::Apply(const FileData& model, const std::string& source, 
     SetUpAds(model);
     appliedSource = source;
     engine::Log::Info("ServiceController: applied the " + source + " record; " + lastChoice_);
-    for (const std::string& problem : CheckRecordText(text).problems)
-        engine::Log::Warning("ServiceController: the " + source + " record: " + problem);
+    // A few lines, then a count: a record from outside can hold any number of faults.
+    constexpr size_t kProblemLines = 5;
+    const std::vector<std::string> problems = CheckRecordText(text).problems;
+    for (size_t i = 0; i < problems.size() && i < kProblemLines; ++i)
+        engine::Log::Warning("ServiceController: the " + source +
+                             " record: " + engine::PrintableText(problems[i]));
+    if (problems.size() > kProblemLines)
+        engine::Log::Warning("ServiceController: the " + source +
+                             " record: " + std::to_string(problems.size() - kProblemLines) +
+                             " more problems (pellux --check-record FILE lists them all)");
 }
 
 // ---- remote exchange (worker thread) ---------------------------------------------------------
@@ -286,7 +294,7 @@ void ServiceController::GetDataOn(const std::shared_ptr<Exchange>& ex, Service* 
         ex->record = std::move(record);
         ex->recordText = *value;
     } catch (const std::exception& e) {
-        engine::Log::Info(e.what());
+        engine::Log::Info(engine::PrintableText(e.what()));
         ex->fallbackRequested = true;
         return;
     }

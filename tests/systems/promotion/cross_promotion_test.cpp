@@ -15,6 +15,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/net/WebRequests.h"
 #include "engine/os/Paths.h"
 #include "engine/render/RemoteImage.h"
@@ -199,6 +200,24 @@ TEST_F(CrossPromotionTest, AHeavyPictureDecodesWhileTheFramesGoOn) {
         lines +=
             l.rfind("CrossPromotion: no image from " + server.Url("/probe.jpg") + ": a JPEG of ", 0) == 0;
     EXPECT_EQ(lines, 1);
+}
+
+// Addresses come from the record: one with a line break must not start a line of its own in the
+// log, and a 100000-character one must not make a 100 KB line.
+TEST_F(CrossPromotionTest, AnAddressIsLoggedPrintableAndCapped) {
+    promo->SetUrl(server.Url("/error.png") + "\nWebRequests: a forged line",
+                  server.Url("/") + std::string(100000, 'a'), "", "", "com.example.other", "42", 0, 0, 1, 0,
+                  1, 0, 1);
+    Settle();
+    int lines = 0;
+    for (const auto& l : Log::Lines()) {
+        EXPECT_EQ(l.rfind("WebRequests: a forged line", 0), std::string::npos);
+        if (l.rfind("CrossPromotion: no image from ", 0) != 0) continue;
+        ++lines;
+        EXPECT_EQ(l.find('\n'), std::string::npos);
+        EXPECT_LT(l.size(), 2 * kLogTextLimit) << l.substr(0, 200);
+    }
+    EXPECT_EQ(lines, 2);
 }
 
 TEST_F(CrossPromotionTest, ImagesOfAnOlderRecordNeverReplaceTheNewerOnes) {

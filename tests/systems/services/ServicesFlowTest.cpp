@@ -353,8 +353,35 @@ INSTANTIATE_TEST_SUITE_P(
         {"value not a string",
          [](Route& r) { r.Set(200, "{\"mobile_ads_android\": {\"remoteAds\": 1}}"); },
          {"RemoteConfig: the value of \"mobile_ads_android\" is not a string"}},
+        {"5000 values not strings",
+         [](Route& r) {
+             std::string doc = "{";
+             for (int i = 0; i < 5000; ++i) doc += (i ? ",\"k" : "\"k") + std::to_string(i) + "\": 1";
+             r.Set(200, doc + "}");
+         },
+         {"RemoteConfig: the values of 5000 keys are not strings; they are left out (\"k0\", \"k1\", "
+          "\"k10\" and "
+          "4997 more)"}},
     }),
     NameOfCase());
+
+// A record's faults are listed a few at a time and then counted: a record from outside can hold
+// any number of them.
+TEST_F(ServicesFlowTest, ARecordOfManyFaultsIsSaidInAFewLines) {
+    std::string record = kRecord;
+    for (int i = 0; i < 50; ++i) record.insert(1, "\"u" + std::to_string(i) + "\": 1, ");
+    remote().Set(200, RemoteDocument(record));
+    BuildServices();
+    ASSERT_TRUE(SettleUntil([&] { return bootstrap->appliedSource == "remote"; }));
+    int lines = 0;
+    for (const auto& l : engine::Log::Lines())
+        lines += l.rfind("ServiceController: the remote record: ", 0) == 0;
+    EXPECT_EQ(lines, 6);
+    EXPECT_NE(At("ServiceController: the remote record: unknown member \"u0\" (ignored)"), std::string::npos);
+    EXPECT_NE(At("ServiceController: the remote record: 45 more problems (pellux --check-record FILE lists "
+                 "them all)"),
+              std::string::npos);
+}
 
 // A good launch keeps its record; a later launch whose fetch fails runs on it, and one whose fetch
 // succeeds again takes the fresh record.
