@@ -78,11 +78,9 @@ void controll_game::UIGame(int a) {
         for (const std::string& name : names) skin(At(list, i++), name);
     };
 
-    // The booster faces are the same in every theme.
-    spriSwitch = {engine::Resources::LoadSprite("sprite0/Switch Booster"),
-                  engine::Resources::LoadSprite("sprite0/Switch Booster Lock")};
-    spriPush = {engine::Resources::LoadSprite("sprite0/Push Booster"),
-                engine::Resources::LoadSprite("sprite0/Push  Booster Lock")};
+    // The booster faces in the theme's colours.
+    spriSwitch = {load("/Switch Booster"), load("/Switch Booster Lock")};
+    spriPush = {load("/Push Booster"), load("/Push  Booster Lock")};
     UInum = a;
     // The launchers wait with an empty tile: a padlock there read as "this column is locked".
     const engine::SpriteRef idle = load("/Launcher Block");

@@ -35,6 +35,8 @@ struct BoardLook {
     float lineWidth = 4;
     Color line = Color::FromBytes(0x77, 0x68, 0x52);
     float endLineHeight = 8;
+    float endLineHalo = 20;
+    Color endLineHaloColor = Color(1, 0.93f, 0.85f, 0.35f);
     Box previewSize{0, 0, 136, 136};
     Color previewColor = Color::FromBytes(0x6b, 0x5d, 0x4c);
     Box launcherSize{0, 0, 120, 60};
@@ -117,6 +119,10 @@ void BuildBoard(const MainSceneParts& scene, const BoardFrame& frame) {
     if (frame.carriers[0]) frame.carriers[0]->transform()->parent()->SetAsLastSibling();
 
     // ---- the end line ----
+    // A light halo under the red line: red alone sank into the dark teal of the water theme.
+    MakeImage("EndLine Halo", canvas, 0, kBoard.endLineY, columnsWidth, kLook.endLineHalo,
+              kLook.endLineHaloColor)
+        ->raycastTarget = false;
     Image* endLine = MakeImage("EndLine", canvas, 0, kBoard.endLineY, columnsWidth, kLook.endLineHeight,
                                palette::kRed.WithAlpha(0.9f));
     endLine->raycastTarget = false;

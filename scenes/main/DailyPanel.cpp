@@ -149,10 +149,12 @@ void BuildDailyPanel(const MainSceneParts& scene) {
     layer->sortingOrder = kDaily.sortingOrder;
     Transform* root = &panel->transform();
     MakeImage("Dim", root, 0, 0, kCanvasWidth, kCanvasHeight, palette::kDim);
-    // It opens once per scene at most, so it may pop in by scale.
-    Animate(Themed(scene, MakeSprite("Pop Up", root, kDaily.popup, "Pop Up", palette::kPopUp), "Pop Up")
-                ->gameObject(),
-            motion::kPopIn);
+    // It opens once per scene at most, so it may pop in by scale: the pop-up and everything on it
+    // together.
+    GameObject* card = MakeRect("Card", root, 0, 0, kCanvasWidth, kCanvasHeight);
+    Animate(card, motion::kPopIn);
+    root = &card->transform();
+    Themed(scene, MakeSprite("Pop Up", root, kDaily.popup, "Pop Up", palette::kPopUp), "Pop Up");
     SlideIn(Themed(scene, MakeSprite("Ribbon", root, kDaily.ribbon, "Ribbon", palette::kAmber), "Ribbon")
                 ->gameObject(),
             kDaily.ribbonFrom, kDaily.ribbonSpeed);
@@ -211,7 +213,8 @@ void BuildDailyPanel(const MainSceneParts& scene) {
         Button* dot =
             Themed(scene, MakeButton("Dot " + std::to_string(i + 1), dots, at, "Day Slot", palette::kPopUp),
                    "Day Slot");
-        MakeText("Number", dot->transform(), kDaily.dotLabel, std::to_string(i + 1), kDaily.dotStyle);
+        ThemedAccent(scene, MakeText("Number", dot->transform(), kDaily.dotLabel, std::to_string(i + 1),
+                                     kDaily.dotStyle));
         Image* tick =
             Themed(scene, MakeSprite("Tick", dot->transform(), kDaily.dotTick, "Check Mark", palette::kGold),
                    "Check Mark");

@@ -845,13 +845,14 @@ std::vector<Sprite> MakeTheme(int index, const std::string& fontDir) {
     add("Free Button", PillButton(t, 260, 110, t.green, IconCamera, "FREE"));
     add("Blue Free Button", PillButton(t, 420, 150, t.blue, IconCamera));
 
-    if (index == 0) {
-        Color switchColor = Hex("#8E5BD8"), pushColor = Hex("#F08A2C");
-        add("Switch Booster", Booster(switchColor, IconSwap, false));
-        add("Switch Booster Lock", Booster(switchColor, IconSwap, true));
-        add("Push Booster", Booster(pushColor, IconPush, false));
-        add("Push  Booster Lock", Booster(pushColor, IconPush, true));
-    }
+    // The boosters wear each theme's own colours (violet and orange on wood).
+    const Color switchColors[] = {Hex("#8E5BD8"), Hex("#9486C2"), Hex("#4E7FD0")};
+    const Color pushColors[] = {Hex("#F08A2C"), Hex("#D48F5C"), Hex("#F0AE3A")};
+    const Color switchColor = switchColors[index % 3], pushColor = pushColors[index % 3];
+    add("Switch Booster", Booster(switchColor, IconSwap, false));
+    add("Switch Booster Lock", Booster(switchColor, IconSwap, true));
+    add("Push Booster", Booster(pushColor, IconPush, false));
+    add("Push  Booster Lock", Booster(pushColor, IconPush, true));
     return out;
 }
 

@@ -41,8 +41,7 @@ struct Sprite {
     Canvas image;
 };
 
-// Every sprite of one theme, in a stable order. Theme 0 also gets the booster faces, which the
-// game loads from theme 0 whatever theme is in use.
+// Every sprite of one theme, in a stable order, the booster faces in the theme's colours too.
 std::vector<Sprite> MakeTheme(int index, const std::string& fontDir);
 
 }  // namespace make_sprites
