@@ -145,7 +145,7 @@ TEST_F(RealWindow, ClicksStartAndShootSigtermSavesTheBoardARelaunchContinuesIt) 
         Shell("DISPLAY=" + display + " timeout 30 xdotool search --sync --name Pellux 2>/dev/null");
     const std::string window = found.substr(0, found.find('\n'));
     ASSERT_FALSE(window.empty()) << "the game's window did not appear";
-    Pause(1000);  // the play scene after the loading one
+    Pause(2000);  // the play scene after the loading one, the day's reward popped in whole
     // Xvfb's OpenGL is a software rasteriser: the game draws in software, and the GL driver (with
     // its LLVM, tens of MB resident) was asked about in a child process, never loaded here.
     {
