@@ -135,10 +135,13 @@ class RealWindow : public ::testing::Test {
 TEST_F(RealWindow, ClicksStartAndShootSigtermSavesTheBoardARelaunchContinuesIt) {
     const std::string data = (dir / "data").string();
     // No banner: it would move the game below its strip, and the clicks aim at the whole window.
+    // No interstitial: one loaded by the start tap (a slow machine waits long enough for it) would
+    // take the column clicks.
     fs::create_directories(data);
     std::ofstream(fs::path(data) / "ads.json")
-        << R"({"networks": {"ADMOB": {"banner": "nofill"}, "APPLOVIN": {"banner": "nofill"},)"
-        << R"( "FAN": {"banner": "nofill"}, "VIREO": {"banner": "nofill"}}})";
+        << R"({"networks": {"ADMOB": {"banner": "nofill", "inter": "nofill"},)"
+        << R"( "APPLOVIN": {"banner": "nofill", "inter": "nofill"}, "FAN": {"banner": "nofill", "inter": "nofill"},)"
+        << R"( "VIREO": {"banner": "nofill", "inter": "nofill"}}})";
     pid_t game = Spawn({PELLUX_BIN, "--data-dir", data, "--log", (dir / "window.log").string()}, GameEnv());
     ASSERT_GT(game, 0);
     const std::string found =
