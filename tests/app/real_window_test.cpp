@@ -160,8 +160,9 @@ TEST_F(RealWindow, ClicksStartAndShootSigtermSavesTheBoardARelaunchContinuesIt) 
         EXPECT_EQ(loaded, "") << "a GL driver is mapped into the game";
     }
 
-    // A first launch opens the day's reward first: its close, top right of the panel.
-    X("mousemove --window " + window + " 480 210 click 1");
+    // A first launch opens the day's reward first: Escape closes the panel on top, whether or not
+    // it has finished popping in (its close button grows with it).
+    X("windowfocus --sync " + window + " key Escape");
     Pause(500);
     X("mousemove --window " + window + " 270 450 click 1");  // the overlay: play starts
     Pause(1500);
