@@ -211,11 +211,12 @@ void AdmobController::Update() {
     if (bannerLoadedEvent_.exchange(false) && AdsController::instance &&
         AdsController::instance->isHideBanner)
         HideBanner();
-    if (bannerFailedEvent_.exchange(false)) Invoke("BannerLoadError", 10);
+    if (bannerFailedEvent_.exchange(false)) InvokeAfter(10, [this] { BannerLoadError(); });
 
     if (engine::Network::IsReachable()) {
-        if (interstitialFailedToLoad.exchange(false)) Invoke("LoadInterstitial", reloadTime);
-        if (rewardedVideoFailedToLoad.exchange(false)) Invoke("LoadRewardedVideo", reloadTime);
+        if (interstitialFailedToLoad.exchange(false)) InvokeAfter(reloadTime, [this] { LoadInterstitial(); });
+        if (rewardedVideoFailedToLoad.exchange(false))
+            InvokeAfter(reloadTime, [this] { LoadRewardedVideo(); });
     }
     if (isinterstitialclosed.exchange(false)) {
         LoadInterstitial();

@@ -97,7 +97,7 @@ void ApplovinController::onAppLovinEventReceived(const std::string& ev) {
             if (AdsController::instance && AdsController::instance->isHideBanner) HideBanner();
         } else if (Contains(ev, "LOADBANNERFAILED")) {
             ischeckBannerReady = false;
-            Invoke("BannerLoadError", 10);
+            InvokeAfter(10, [this] { BannerLoadError(); });
         }
     }
 
@@ -112,7 +112,7 @@ void ApplovinController::onAppLovinEventReceived(const std::string& ev) {
         retryNumberInterstitial = 0;
     } else if (ev == "LOADINTERFAILED") {
         engine::Log::Info(Name() + " interstitial ad failed to load");
-        if (isLoadToFaild) Invoke("LoadInterstitial", reloadTime);
+        if (isLoadToFaild) InvokeAfter(reloadTime, [this] { LoadInterstitial(); });
     }
 
     if (ev == "LOADEDREWARDED") {
@@ -136,7 +136,7 @@ void ApplovinController::onAppLovinEventReceived(const std::string& ev) {
         LoadRewardedVideo();
     } else if (Contains(ev, "LOADREWARDEDFAILED")) {
         engine::Log::Info(Name() + " rewarded video failed to load");
-        if (isLoadToFaild) Invoke("LoadRewardedVideo", reloadTime);
+        if (isLoadToFaild) InvokeAfter(reloadTime, [this] { LoadRewardedVideo(); });
     }
 }
 

@@ -35,7 +35,7 @@ void FanController::LoadBanner() {
     bannerAd->AdViewDidLoad = [this] { isFANBannerLoaded = true; };
     bannerAd->AdViewDidFailWithError = [this](const std::string&) {
         isFANBannerLoaded = false;
-        Invoke("BannerLoadError", 10);
+        InvokeAfter(10, [this] { BannerLoadError(); });
     };
     bannerAd->LoadAd();
 }
@@ -58,7 +58,7 @@ void FanController::LoadInterstitial() {
     interstitial->InterstitialAdDidFailWithError = [this](const std::string&) {
         if (isLoadToFaild && currentRetryInterstitial < maxRetryCount) {
             ++currentRetryInterstitial;
-            Invoke("LoadInterstitial", reloadTime);
+            InvokeAfter(reloadTime, [this] { LoadInterstitial(); });
         }
     };
     interstitial->LoadAd();
@@ -83,7 +83,7 @@ void FanController::LoadRewardedVideo() {
     rewardedVideo->RewardedVideoAdDidFailWithError = [this](const std::string&) {
         if (isLoadToFaild && currentRetryRewardedVideo < maxRetryCount) {
             ++currentRetryRewardedVideo;
-            Invoke("LoadRewardedVideo", reloadTime);
+            InvokeAfter(reloadTime, [this] { LoadRewardedVideo(); });
         }
     };
     rewardedVideo->LoadAd();
