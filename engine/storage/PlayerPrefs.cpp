@@ -416,11 +416,14 @@ bool PlayerPrefs::Open(const fs::path& file) {
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
     std::optional<Failure> failure;
-    if (StoreFiles::LockStore(file) == StoreFiles::Lock::HeldElsewhere) {
+    const StoreFiles::Lock lock = StoreFiles::LockStore(file);
+    if (lock == StoreFiles::Lock::HeldElsewhere) {
         // Neither moved aside nor written: the other copy is using it.
         failure = Failure{OpenResult::Unavailable,
                           "another copy of the game is using " +
                               (file.has_parent_path() ? file.parent_path().string() : name)};
+    } else if (lock == StoreFiles::Lock::NotDurable) {
+        failure = Failure{OpenResult::Unavailable, "what is written there would not outlive this page"};
     } else {
         failure = TryOpen(file);
         if (!failure) return true;

@@ -16,7 +16,10 @@ class StoreFiles {
     static void Prepare(const std::filesystem::path& dataDir);
     static bool Ready();
 
-    enum class Lock { Owned, HeldElsewhere, Unavailable };
+    // Unavailable: no lock could be had, the store is used all the same (a desktop without a lock
+    // file); NotDurable: the files would not outlive the page (the browser's storage is out of
+    // reach), so the store is only read.
+    enum class Lock { Owned, HeldElsewhere, Unavailable, NotDurable };
     // Takes ownership of the store in `file` for this process (or tab); Unlock gives it back.
     static Lock LockStore(const std::filesystem::path& file);
     static void Unlock();

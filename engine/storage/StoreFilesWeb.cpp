@@ -128,7 +128,7 @@ bool StoreFiles::Ready() {
 StoreFiles::Lock StoreFiles::LockStore(const std::filesystem::path&) {
     LogStoreErrors();
     // A store that is only in the page's memory would be lost with the tab: nothing can be kept.
-    if (!StoreMounted()) return Lock::HeldElsewhere;
+    if (!StoreMounted()) return Lock::NotDurable;
     return StoreOwned() ? Lock::Owned : Lock::HeldElsewhere;
 }
 
