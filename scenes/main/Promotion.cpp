@@ -17,11 +17,13 @@ struct PromotionLayout {
     // ours) inside a holder that halves it.
     Box icon{488, 640, 192, 192};
     float iconScale = 0.5f;
-    Box banner{0, -780, 760, 190};      // on the settings panel, below the pop-up
-    Box startVideo{0, -470, 480, 270};  // on the canvas, over the board's lower part
-    Box startClose{262, 150, 84, 84};   // on the start video's corner
-    Box startLabel{0, 166, 480, 50};    // above the start video
-    TextStyle labelStyle{34, palette::kGold, 3};
+    Box banner{0, -780, 760, 190};  // on the settings panel, below the pop-up
+    // On the canvas, between the start card and the end line: the line and the launchers stay in
+    // view.
+    Box startVideo{0, -392, 400, 225};
+    Box startClose{220, 128, 84, 84};  // on the start video's corner
+    Box startLabel{0, 140, 480, 50};   // above the start video
+    TextStyle labelStyle{36, palette::kGold, 3};
     // The end strip, on the end panel at the foot of the screen, below the native card.
     Box endStrip{0, -865, 1000, 170};
     Box endVideo{-330, 0, 240, 135};  // this and the rest on the strip
