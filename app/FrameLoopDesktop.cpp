@@ -22,8 +22,8 @@ void SleepUntil(int64_t ns) {
 
 // The game's logic keeps a steady 60 Hz beat of fixed 1/60 s frames, whatever is drawn (no vsync
 // to lean on when nothing new is presented); FramePacer says when they are due and lets a still
-// picture wait for input instead of waking every frame. In the background the loop only waits for
-// the window to come back.
+// picture wait for input or the game's next timer instead of waking every frame. In the background the loop
+// only waits for the window to come back.
 int RunWindowed(Host& host) {
     host.LoadFirstScene();
     int64_t frames = 0;
@@ -38,7 +38,7 @@ int RunWindowed(Host& host) {
         }
         const bool input = host.eventsHandled() != eventsSeen;
         eventsSeen = host.eventsHandled();
-        const int due = pacer.FramesDue(NowNs(), input);
+        const int due = pacer.FramesDue(NowNs(), input, NextTimerNs(NowNs()));
         for (int i = 0; i < due; ++i) {
             const int64_t presented = host.framesPresented();
             host.Frame(kFrameSeconds, i + 1 == due);
@@ -46,7 +46,7 @@ int RunWindowed(Host& host) {
             if (limit && ++frames >= *limit) break;
         }
         if (limit && frames >= *limit) break;
-        const int64_t wake = pacer.NextWakeNs();
+        const int64_t wake = pacer.NextWakeNs(NextTimerNs(NowNs()));
         if (pacer.still()) {
             const int64_t ms = (wake - NowNs() + 999999) / 1000000;
             if (ms > 0) host.WaitForEvents(static_cast<int>(ms));

@@ -92,7 +92,7 @@ void Tick() {
     const bool input = host.eventsHandled() != p.eventsSeen;
     p.eventsSeen = host.eventsHandled();
     auto& renderer = engine::Renderer::Get();
-    const int due = p.pacer->FramesDue(NowNs(), input);
+    const int due = p.pacer->FramesDue(NowNs(), input, NextTimerNs(NowNs()));
     for (int i = 0; i < due; ++i) {
         const bool play = engine::SceneManager::GetActiveScene().buildIndex == 1;
         const int64_t drawn = renderer.framesRendered();

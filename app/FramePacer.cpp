@@ -2,10 +2,10 @@
 
 namespace pellux::app {
 
-int FramePacer::FramesDue(int64_t nowNs, bool input) {
+int FramePacer::FramesDue(int64_t nowNs, bool input, int64_t timerNs) {
     const bool wasStill = still();
     if (input) stillFor_ = 0;
-    if (wasStill && !input && nowNs < lastRun_ + kStillWakeNs) return 0;
+    if (wasStill && !input && nowNs < NextWakeNs(timerNs)) return 0;
     if (nowNs < due_) return 0;
     lastRun_ = nowNs;
     if (nowNs - due_ > kStallNs) {
@@ -26,9 +26,11 @@ void FramePacer::FrameRan(bool presented) {
         ++stillFor_;
 }
 
-int64_t FramePacer::NextWakeNs() const {
-    if (still() && lastRun_ + kStillWakeNs > due_) return lastRun_ + kStillWakeNs;
-    return due_;
+int64_t FramePacer::NextWakeNs(int64_t timerNs) const {
+    if (!still()) return due_;
+    int64_t wake = lastRun_ + kStillWakeNs;
+    if (timerNs >= 0 && timerNs < wake) wake = timerNs;
+    return wake > due_ ? wake : due_;
 }
 
 void FramePacer::Restart(int64_t nowNs) {

@@ -68,6 +68,11 @@ int RunToFirstPlayFrame(Host& host) {
 
 }  // namespace
 
+int64_t NextTimerNs(int64_t nowNs) {
+    const double s = engine::World::Get().SecondsToNextTimer();
+    return s < 0 ? -1 : nowNs + static_cast<int64_t>(s * 1e9);
+}
+
 bool RunStopping() {
     return StopSignal() != 0 || engine::World::Get().quitRequested();
 }

@@ -394,6 +394,28 @@ size_t World::runningCoroutines() const {
     return n;
 }
 
+double World::SecondsToNextTimer() const {
+    double next = -1;
+    auto consider = [&next](double seconds) {
+        seconds = std::max(0.0, seconds);
+        if (next < 0 || seconds < next) next = seconds;
+    };
+    const double scale = Time::timeScale;
+    auto gameTime = [&](double until) {
+        if (scale > 0) consider((until - Time::time) / scale);
+    };
+    for (const auto& r : coroutines_) {
+        if (r->done) continue;
+        if (r->wait == WaitKind::Seconds) gameTime(r->until);
+        if (r->wait == WaitKind::Realtime) consider(r->until - Time::realtimeSinceStartup);
+    }
+    for (const InvokeRecord& r : invokes_)
+        if (!r.cancelled && !r.life.expired()) gameTime(r.due);
+    for (const DelayedDestroy& d : delayedDestroys_)
+        if (!d.life.expired()) gameTime(d.due);
+    return next;
+}
+
 // ---- delayed calls ---------------------------------------------------------------------------
 
 void World::Invoke(Component& owner, const std::string& method, double delay, double repeat) {

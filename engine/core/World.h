@@ -84,6 +84,12 @@ class World {
     bool IsRunning(Coroutine handle) const;
     size_t runningCoroutines() const;
 
+    // Real seconds until the next stepped task waiting for seconds, delayed call or delayed
+    // destroy is due (0 when one is due now); a negative value when none waits for time. What
+    // waits on game time while the time scale is 0 never comes due. A still window sleeps until
+    // then at most.
+    double SecondsToNextTimer() const;
+
     // Delayed calls.
     void Invoke(Component& owner, const std::string& method, double delay, double repeat);
     void Invoke(Component& owner, std::function<void()> call, double delay, double repeat);

@@ -11,8 +11,8 @@ using pellux::app::FramePacer;
 constexpr int64_t kP = FramePacer::kPeriodNs;
 
 // Runs the frames the pacer asks for at `now`; each presents `presented`. Returns how many ran.
-int RunDue(FramePacer& p, int64_t now, bool input, bool presented) {
-    const int n = p.FramesDue(now, input);
+int RunDue(FramePacer& p, int64_t now, bool input, bool presented, int64_t timer = -1) {
+    const int n = p.FramesDue(now, input, timer);
     for (int i = 0; i < n; ++i) p.FrameRan(presented);
     return n;
 }
@@ -82,6 +82,19 @@ TEST(FramePacer, InputOrAChangedPictureEndsTheStillSpell) {
             EXPECT_LE(p.NextWakeNs(), at + kP);
         }
     }
+}
+
+TEST(FramePacer, AStillPictureWakesForTheGamesNextTimer) {
+    FramePacer p(0);
+    int64_t now = 0;
+    GoStill(p, now);
+    const int64_t timer = now + 5 * kP;  // before the still wake
+    EXPECT_EQ(p.NextWakeNs(timer), timer);
+    EXPECT_EQ(RunDue(p, timer - 1, false, false, timer), 0);
+    EXPECT_EQ(RunDue(p, timer, false, false, timer), 6) << "the frames up to the timer's";
+    // A timer later than the still wake, or one already past the next deadline, changes nothing.
+    EXPECT_EQ(p.NextWakeNs(timer + 10 * FramePacer::kStillWakeNs), timer + FramePacer::kStillWakeNs);
+    EXPECT_EQ(p.NextWakeNs(0), timer + kP);
 }
 
 TEST(FramePacer, RestartAfterTheBackgroundBeginsTheBeatAgain) {

@@ -243,3 +243,22 @@ TEST_F(Coroutines, DelayedCallsOfAFunctionKeepTheNamedOnesTimingAndGoWithTheirOw
     Step(20);
     EXPECT_EQ(calls, 0) << "gone with the component";
 }
+
+// What a still window sleeps until: the nearest timer in real seconds, none at time scale 0.
+TEST_F(Coroutines, SecondsToNextTimerIsTheNearestTaskOrDelayedCall) {
+    EXPECT_LT(World::Get().SecondsToNextTimer(), 0) << "nothing waits for time";
+    t->StartCoroutine(t->Frames());
+    EXPECT_LT(World::Get().SecondsToNextTimer(), 0) << "a task waiting a frame is no timer";
+    t->Invoke("Ping", 0.5);
+    EXPECT_NEAR(World::Get().SecondsToNextTimer(), 0.5, 1e-6);
+    t->StartCoroutine(t->Seconds(0.2));
+    EXPECT_NEAR(World::Get().SecondsToNextTimer(), 0.2, 1e-6);
+    Time::timeScale = 2;
+    EXPECT_NEAR(World::Get().SecondsToNextTimer(), 0.1, 1e-6) << "game time runs twice as fast";
+    Time::timeScale = 0;
+    EXPECT_LT(World::Get().SecondsToNextTimer(), 0) << "game time stands still";
+    Time::timeScale = 1;
+    t->CancelInvoke("Ping");
+    Step(12);  // 0.2 s: the task has resumed
+    EXPECT_LT(World::Get().SecondsToNextTimer(), 0);
+}
