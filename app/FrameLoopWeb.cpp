@@ -28,6 +28,8 @@ struct Page {
     Host* host = nullptr;  // made once the saved game is in; lives as long as the page
     std::optional<FramePacer> pacer;
     int64_t eventsSeen = 0;
+    // Frames the renderer had drawn when the play scene came: one more is the play scene on screen.
+    std::optional<int64_t> renderedBeforePlay;
     bool playFrameDrawn = false;
     std::string dump;  // what the last dump handed to the page points into
 };
@@ -94,12 +96,14 @@ void Tick() {
     auto& renderer = engine::Renderer::Get();
     const int due = p.pacer->FramesDue(NowNs(), input, NextTimerNs(NowNs()));
     for (int i = 0; i < due; ++i) {
-        const bool play = engine::SceneManager::GetActiveScene().buildIndex == 1;
-        const int64_t drawn = renderer.framesRendered();
+        // Frames caught up back to back are not drawn, so the play scene's first one may come later.
+        if (!p.renderedBeforePlay && engine::SceneManager::GetActiveScene().buildIndex == 1)
+            p.renderedBeforePlay = renderer.framesRendered();
         const int64_t presented = host.framesPresented();
         host.Frame(kFrameSeconds, i + 1 == due);
         p.pacer->FrameRan(host.framesPresented() > presented);
-        if (play && renderer.framesRendered() > drawn) p.playFrameDrawn = true;
+        if (p.renderedBeforePlay && renderer.framesRendered() > *p.renderedBeforePlay)
+            p.playFrameDrawn = true;
     }
 }
 
