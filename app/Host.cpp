@@ -273,6 +273,12 @@ void Host::HandleEvent(const SDL_Event& e) {
                 if (!e.key.repeat) WindowPlacement::ToggleFullscreen(window_);
                 break;
             }
+            // A full-screen ad takes Escape as its X (a video left early pays nothing, as there).
+            if ((sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) &&
+                platform::ads::AdScreen::Get().IsCoveringGame()) {
+                if (!e.key.repeat) platform::ads::AdScreen::Get().CloseNow();
+                break;
+            }
             input.HandleSdlEvent(e);
             break;
         }
