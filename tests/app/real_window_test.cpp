@@ -201,7 +201,7 @@ TEST_F(RealWindow, AMouseDragSnapsTheDailyListAwayFromToday) {
             Shell("DISPLAY=" + display + " timeout 30 xdotool search --sync --name Pellux 2>/dev/null");
         const std::string window = found.substr(0, found.find('\n'));
         if (window.empty()) return "no window";
-        Pause(2500);  // the panel in, the list snapped
+        Pause(3500);  // the panel in (it pops in whole, its cards with it), the list snapped
         const std::string at = "mousemove --window " + window + " ";
         if (drag) {
             // The list's middle is at (270, 375); a card is 130 pixels wide in this window.
