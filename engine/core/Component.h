@@ -48,6 +48,9 @@ class Component : public Object {
     virtual void OnBecameVisible() {}
     // Whether the frame loop needs to call Update/FixedUpdate at all (a cheap filter).
     virtual bool WantsUpdate() const { return true; }
+    // Whether it answers the pointer (a button, a tap area): the renderer's draw order counts it as
+    // something drawn that takes taps, without knowing the classes.
+    virtual bool TakesPointer() const { return false; }
 
     // Stepped tasks. The first step runs at once.
     Coroutine StartCoroutine(IEnumerator routine);

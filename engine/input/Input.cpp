@@ -310,13 +310,6 @@ GameObject* Input::DragTargetAt(Vector3 screen) {
     return nullptr;
 }
 
-const Graphic* Input::PressedGraphic() const {
-    auto* b = dynamic_cast<Button*>(pressed_.get());
-    if (!b || !scaledPress_) return nullptr;
-    if (Graphic::IsAlive(b->targetGraphic)) return b->targetGraphic;
-    return b->GetComponent<Graphic>();
-}
-
 // ---- the frame's input phase -----------------------------------------------------------------
 
 void Input::ApplyKey(KeyCode k, bool down) {
@@ -335,11 +328,7 @@ void Input::Press(Component* target) {
     pressed_ = target;
     scaledPress_ = false;
     if (auto* b = dynamic_cast<Button*>(target)) {
-        if (b->IsClickable()) {
-            pressedRestScale_ = b->transform()->localScale;
-            b->transform()->localScale = pressedRestScale_ * b->pressedScale;
-            scaledPress_ = true;
-        }
+        scaledPress_ = b->Hold();
     } else if (auto* p = dynamic_cast<PointerEvents*>(target)) {
         RunCallback(p->onPointerDown);
     }
@@ -352,7 +341,7 @@ void Input::Release(Component* target, bool overTarget) {
     scaledPress_ = false;
     if (!keep) return;
     if (auto* b = dynamic_cast<Button*>(target)) {
-        if (scaled) b->transform()->localScale = pressedRestScale_;
+        if (scaled) b->LetGo();
         if (overTarget) b->Click();
     } else if (auto* p = dynamic_cast<PointerEvents*>(target)) {
         RunCallback(p->onPointerUp);
@@ -422,7 +411,7 @@ void Input::PointerMoved(Vector3 pos) {
         dragging_ = true;
         // The press under a drag is let go without a click.
         if (auto* b = dynamic_cast<Button*>(pressed_.get())) {
-            if (scaledPress_) b->transform()->localScale = pressedRestScale_;
+            if (scaledPress_) b->LetGo();
             pressed_ = nullptr;
             scaledPress_ = false;
         }

@@ -78,8 +78,6 @@ class Input : public EngineSystem {
     bool dragging() const { return dragging_; }
     // The component holding the pointer since its down (null when none).
     Component* pressedTarget() const { return pressed_.get(); }
-    // The graphic of the button held down, drawn tinted.
-    const Graphic* PressedGraphic() const;
 
     void OnInput() override;
     void OnWorldReset() override;
@@ -109,7 +107,6 @@ class Input : public EngineSystem {
     bool mouseHeld_ = false, mouseDownThisFrame_ = false, mouseUpThisFrame_ = false;
     bool mouseReleaseAfterFrame_ = false;
     Ref<Component> pressed_;
-    Vector3 pressedRestScale_;
     bool scaledPress_ = false;
 
     struct Sample {

@@ -7,7 +7,6 @@
 #include "engine/render/Effects.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Button.h"
 
 namespace engine {
 
@@ -32,7 +31,7 @@ uint32_t KindsOf(const Component& c) {
     if (dynamic_cast<const SpriteRenderer*>(p)) k |= kinds::SpriteRenderer;
     if (dynamic_cast<const TrailRenderer*>(p)) k |= kinds::TrailRenderer;
     if (dynamic_cast<const ParticleSystem*>(p)) k |= kinds::ParticleSystem;
-    if (dynamic_cast<const Button*>(p) || dynamic_cast<const PointerEvents*>(p)) k |= kinds::TakesPointer;
+    if (p->TakesPointer()) k |= kinds::TakesPointer;
     slot = {type, k};  // a class that shares the slot is looked up again when it comes back
     return k;
 }

@@ -10,7 +10,6 @@
 #include "engine/render/Effects.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Button.h"
 
 namespace engine::draworder {
 namespace {

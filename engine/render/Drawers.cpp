@@ -9,7 +9,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/ComponentKinds.h"
 #include "engine/render/Effects.h"
@@ -23,7 +22,6 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kPressedTint = 0.78f;  // a held button's graphic darkens to this
 
 // Maps a point of a transform's local plane to the screen.
 struct LocalToScreen {
@@ -35,10 +33,10 @@ struct LocalToScreen {
 SDL_Color GraphicColor(const Graphic& g, float groupAlpha) {
     Color c = g.color;
     c.a *= groupAlpha;
-    if (Input::Get().PressedGraphic() == &g) {
-        c.r *= kPressedTint;
-        c.g *= kPressedTint;
-        c.b *= kPressedTint;
+    if (g.heldTint != 1) {
+        c.r *= g.heldTint;
+        c.g *= g.heldTint;
+        c.b *= g.heldTint;
     }
     return ToSdl(c);
 }

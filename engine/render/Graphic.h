@@ -21,6 +21,7 @@ class Graphic : public Component {
     static bool IsAlive(const Graphic* g);
     Color color = Color::white();
     bool raycastTarget = true;  // blocks pointer input to what lies below
+    float heldTint = 1;  // its colour's factor while a button holding it is pressed (the button sets it)
     float alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }
     bool WantsUpdate() const override { return false; }

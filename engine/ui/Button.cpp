@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/DrawOrder.h"
+#include "engine/render/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -28,6 +29,29 @@ bool Button::IsClickable() const {
     bool blocks, groupInteractable;
     draworder::GroupState(transform(), alpha, blocks, groupInteractable);
     return groupInteractable;
+}
+
+bool Button::Hold() {
+    if (held_ || !IsClickable()) return false;
+    held_ = true;
+    restScale_ = transform()->localScale;
+    transform()->localScale = restScale_ * pressedScale;
+    heldGraphic_ = Graphic::IsAlive(targetGraphic) ? targetGraphic : GetComponent<Graphic>();
+    if (heldGraphic_) heldGraphic_->heldTint = pressedTint;
+    return true;
+}
+
+void Button::LetGo() {
+    if (!held_) return;
+    held_ = false;
+    transform()->localScale = restScale_;
+    if (Graphic::IsAlive(heldGraphic_)) heldGraphic_->heldTint = 1;
+    heldGraphic_ = nullptr;
+}
+
+void Button::OnDestroy() {
+    // A graphic that outlives its button is not left darkened.
+    if (held_ && Graphic::IsAlive(heldGraphic_)) heldGraphic_->heldTint = 1;
 }
 
 void Button::Click() {

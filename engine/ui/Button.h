@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/math/Vector.h"
 
 namespace engine {
 
@@ -15,6 +17,7 @@ class Button : public Component {
     bool interactable = true;
     Graphic* targetGraphic = nullptr;  // tinted while pressed; hit area is its rectangle
     float pressedScale = 0.95f;
+    float pressedTint = 0.78f;  // the held graphic's colour is darkened by this
 
     // Binds the click: the handler's name and argument (for scripts and logs) and the call.
     void Bind(const std::string& handler, int arg, std::function<void()> fn);
@@ -31,9 +34,20 @@ class Button : public Component {
     // The clickable buttons bound to handler (and arg when given), in object creation order.
     static std::vector<Button*> FindBound(const std::string& handler, const int* arg = nullptr);
     bool WantsUpdate() const override { return false; }
+    bool TakesPointer() const override { return true; }
+
+    // A pointer went down on it: when clickable it shrinks and darkens its graphic until LetGo;
+    // true when it did.
+    bool Hold();
+    // Back to its size and colour (after a Hold).
+    void LetGo();
+    void OnDestroy() override;
 
   private:
     std::string handler_;
+    bool held_ = false;
+    Vector3 restScale_;
+    Graphic* heldGraphic_ = nullptr;
     int arg_ = 0;
     bool hasArg_ = false;
     std::function<void()> call_;
@@ -49,6 +63,7 @@ class PointerEvents : public Component {
     std::function<void()> onPointerClick;
     bool IsAcceptingInput() const;
     bool WantsUpdate() const override { return false; }
+    bool TakesPointer() const override { return true; }
 };
 
 // Lays children out from the top down, one row per child, every frame before rendering.

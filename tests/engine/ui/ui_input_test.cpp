@@ -168,12 +168,13 @@ TEST_F(UiInputTest, ButtonClicksOnUpOverItselfAndShrinksWhileHeld) {
     Step();
     EXPECT_EQ(Input::Get().pressedTarget(), b);
     EXPECT_EQ(b->transform()->localScale, Vector3::one() * 0.95f);
-    EXPECT_EQ(Input::Get().PressedGraphic(), b->targetGraphic);
+    EXPECT_FLOAT_EQ(b->targetGraphic->heldTint, b->pressedTint) << "its graphic darkens while held";
     EXPECT_TRUE(log.empty()) << "a button clicks on the up";
     Input::Get().QueuePointerUp(At(canvas, 100, -50));
     Step();
     EXPECT_EQ(log, (std::vector<std::string>{"play 7"}));
     EXPECT_EQ(b->transform()->localScale, Vector3::one());
+    EXPECT_EQ(b->targetGraphic->heldTint, 1.f);
     log.clear();
     Tap(At(canvas, 0, 0), At(canvas, 400, 0));
     EXPECT_TRUE(log.empty()) << "released off the button";
