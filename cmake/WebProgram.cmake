@@ -2,13 +2,16 @@
 # web/index.html, loads them) and a .data package of the assets and fonts, preloaded into the
 # program's file system before main() runs. No threads, so any static host serves it as it is.
 function(pellux_web_program target)
+  set(functions ${CMAKE_BINARY_DIR}/web-library-functions.json)
+  file(WRITE ${functions} "[\"$autoResumeAudioContext\", \"$dynCall\"]")
   set(fonts /usr/share/fonts/truetype/dejavu)
-  set(packaged --preload-file ${PELLUX_ASSETS_SOURCE_DIR}@/assets)
+  # One argument each: CMake drops a repeated option word, which would orphan the paths after it.
+  set(packaged --preload-file=${PELLUX_ASSETS_SOURCE_DIR}@/assets)
   foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
     if(NOT EXISTS ${fonts}/${font})
       message(FATAL_ERROR "${fonts}/${font} is missing (scripts/setup installs fonts-dejavu-core)")
     endif()
-    list(APPEND packaged --preload-file ${fonts}/${font}@${fonts}/${font})
+    list(APPEND packaged --preload-file=${fonts}/${font}@${fonts}/${font})
   endforeach()
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
@@ -19,6 +22,9 @@ function(pellux_web_program target)
     -sFORCE_FILESYSTEM=1
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,FS,callMain
     -lidbfs.js
+    # SDL2's audio and main-loop code call these helpers of emscripten's library, which an
+    # SDL2 of emscripten's own ports would have pulled in (from a file: a shell takes "$name").
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${functions}
     ${packaged})
   # A changed asset packs the assets again.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PELLUX_ASSETS_SOURCE_DIR}/*)

@@ -1,0 +1,152 @@
+// The web build in Chromium, headless: real mouse and touch events play, the browser's storage
+// keeps the board across a reload and a closed tab, and the services come through the page's fetch.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { startStatic, startServices } from "./support/servers.mjs";
+import * as B from "./support/browser.mjs";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const site = process.env.PELLUX_WEB_DIR || path.join(root, "build-web");
+
+let host, chromium;
+before(async () => {
+  host = await startStatic(site);
+  chromium = await B.launch();
+  if (chromium.skip) console.log(`# SKIPPED: the browser tests did not run: ${chromium.skip}`);
+});
+after(async () => {
+  if (chromium && chromium.close) await chromium.close();
+  if (host) await host.close();
+});
+
+function board(d) {
+  return d.blocks.map((b) => `${b.cot}:${b.hang}=${b.id}`).sort();
+}
+
+// A context of its own per test: its own storage, so no test sees another's board.
+async function inContext(t, body) {
+  if (chromium.skip) return t.skip(chromium.skip);
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    await body(context);
+  } finally {
+    await context.close();
+  }
+}
+
+// The daily panel opens over a fresh store's board; the start overlay then waits for a tap.
+async function startPlay(page, press) {
+  await B.until(page, () => true, "a dump");
+  assert.equal(await page.evaluate(() => window.pellux.click("ClosePanel")), true, "the daily panel was open");
+  await B.until(page, (d) => d.daily === null && d.panels.objTaptap, "the start overlay");
+  await press(0.5, 0.5);
+  return B.until(page, (d) => d.okplay, "play started by the tap");
+}
+
+async function shoot(page, press, column, before) {
+  await press(B.kColumnX[column], B.kColumnY);
+  return B.until(page, (d) => d.blocks.length > before.blocks.length && d.hang[column] > before.hang[column],
+    `a block shot into column ${column}`);
+}
+
+function mouse(page) {
+  return async (fx, fy) => {
+    const p = await B.point(page, fx, fy);
+    await page.mouse.click(p.x, p.y, { delay: 50 });
+  };
+}
+
+function finger(page) {
+  return async (fx, fy) => {
+    const p = await B.point(page, fx, fy);
+    await page.touchscreen.tap(p.x, p.y);
+  };
+}
+
+test("a mouse starts play and shoots, and a reload continues the board", { timeout: 180000 }, async (t) => {
+  await inContext(t, async (context) => {
+    let page = await B.openGame(context, host.url);
+    const press = mouse(page);
+    let d = await startPlay(page, press);
+    d = await shoot(page, press, 2, d);
+    d = await shoot(page, press, 0, d);
+    assert.deepEqual(d.hang, [1, 0, 1, 0, 0]);
+    const shotBoard = board(d);
+
+    // The canvas fills the landscape viewport (the game draws the theme's colour beside its play area).
+    const box = await (await page.$("#canvas")).boundingBox();
+    assert.deepEqual([box.width, box.height], [1280, 800]);
+
+    await page.reload({ waitUntil: "load" });
+    await B.waitReady(page);
+    d = await B.until(page, (x) => x.blocks.length === shotBoard.length, "the stored board back");
+    assert.deepEqual(board(d), shotBoard);
+    await page.close();
+  });
+});
+
+test("touch plays at a phone's size, sharp on a dense screen", { timeout: 180000 }, async (t) => {
+  await inContext(t, async (context) => {
+    const page = await B.openGame(context, host.url, { viewport: B.kPhone });
+    // 390 x 844 CSS pixels, the whole screen, drawn at (nearly) three pixels to one.
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      const r = c.getBoundingClientRect();
+      return { w: c.width, h: c.height, cssW: r.width, cssH: r.height };
+    });
+    assert.ok(Math.abs(canvas.cssW - 390) < 1, JSON.stringify(canvas));
+    assert.ok(canvas.w >= canvas.cssW * 2.5, `drawn at ${canvas.w} pixels for ${canvas.cssW} CSS pixels`);
+    const press = finger(page);
+    let d = await startPlay(page, press);
+    d = await shoot(page, press, 4, d);
+    d = await shoot(page, press, 4, d);
+    assert.equal(d.hang[4] >= 1, true);
+    await page.close();
+  });
+});
+
+test("a tab closed a second after a shot reopens with that shot", { timeout: 180000 }, async (t) => {
+  await inContext(t, async (context) => {
+    let page = await B.openGame(context, host.url);
+    const press = mouse(page);
+    let d = await startPlay(page, press);
+    d = await shoot(page, press, 1, d);
+    const shotBoard = board(d);
+    await new Promise((r) => setTimeout(r, 1000));
+    await page.close();
+
+    page = await B.openGame(context, host.url);
+    d = await B.until(page, (x) => x.blocks.length === shotBoard.length, "the shot back after the tab closed");
+    assert.deepEqual(board(d), shotBoard);
+    await page.close();
+  });
+});
+
+test("the remote record from a loopback services host is applied", { timeout: 180000 }, async (t) => {
+  if (chromium.skip) return t.skip(chromium.skip);
+  const record = {
+    remoteAds: 1,
+    timeIntersitialDefault: 30,
+    countries: [
+      { code: "VN", banner: "FAN-VIREO", inter: "VIREO", reward: "APPLOVIN", native: "ADMOB" },
+      { code: "global", banner: "ADMOB", inter: "ADMOB", reward: "ADMOB", native: "ADMOB" },
+    ],
+  };
+  const services = await startServices({ countryCode: "VN", record });
+  try {
+    await inContext(t, async (context) => {
+      const query = `${B.kQuery}&services-url=${encodeURIComponent(services.url)}`;
+      const page = await B.openGame(context, host.url, { query });
+      const d = await B.until(page, (x) => x.services.source === "remote" && x.services.countryCode === "VN",
+        "the remote record applied");
+      assert.deepEqual(d.services.banner, ["FAN", "VIREO"]);
+      assert.deepEqual(d.services.inter, ["VIREO"]);
+      assert.ok(services.requests.some((r) => r.includes("/remote-config.json")), services.requests.join(", "));
+      await page.close();
+    });
+  } finally {
+    await services.close();
+  }
+});
