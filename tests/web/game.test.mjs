@@ -10,15 +10,17 @@ import * as B from "./support/browser.mjs";
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const site = process.env.PELLUX_WEB_DIR || path.join(root, "build-web");
 
-let host, chromium;
+let host, quiet, chromium;
 before(async () => {
   host = await startStatic(site);
+  quiet = await startServices();
   chromium = await B.launch();
   if (chromium.skip) console.log(`# SKIPPED: the browser tests did not run: ${chromium.skip}`);
 });
 after(async () => {
   if (chromium && chromium.close) await chromium.close();
   if (host) await host.close();
+  if (quiet) await quiet.close();
 });
 
 function board(d) {
@@ -67,7 +69,7 @@ function finger(page) {
 
 test("a mouse starts play and shoots, and a reload continues the board", { timeout: 180000 }, async (t) => {
   await inContext(t, async (context) => {
-    let page = await B.openGame(context, host.url);
+    let page = await B.openGame(context, host.url, quiet.url);
     const press = mouse(page);
     let d = await startPlay(page, press);
     d = await shoot(page, press, 2, d);
@@ -79,6 +81,9 @@ test("a mouse starts play and shoots, and a reload continues the board", { timeo
     const box = await (await page.$("#canvas")).boundingBox();
     assert.deepEqual([box.width, box.height], [1280, 800]);
 
+    // The store reaches the browser's storage within the second after a shot (the next test
+    // closes a tab at that second).
+    await new Promise((r) => setTimeout(r, 1000));
     await page.reload({ waitUntil: "load" });
     await B.waitReady(page);
     d = await B.until(page, (x) => x.blocks.length === shotBoard.length, "the stored board back");
@@ -89,7 +94,7 @@ test("a mouse starts play and shoots, and a reload continues the board", { timeo
 
 test("touch plays at a phone's size, sharp on a dense screen", { timeout: 180000 }, async (t) => {
   await inContext(t, async (context) => {
-    const page = await B.openGame(context, host.url, { viewport: B.kPhone });
+    const page = await B.openGame(context, host.url, quiet.url, { viewport: B.kPhone });
     // 390 x 844 CSS pixels, the whole screen, drawn at (nearly) three pixels to one.
     const canvas = await page.evaluate(() => {
       const c = document.getElementById("canvas");
@@ -109,7 +114,7 @@ test("touch plays at a phone's size, sharp on a dense screen", { timeout: 180000
 
 test("a tab closed a second after a shot reopens with that shot", { timeout: 180000 }, async (t) => {
   await inContext(t, async (context) => {
-    let page = await B.openGame(context, host.url);
+    let page = await B.openGame(context, host.url, quiet.url);
     const press = mouse(page);
     let d = await startPlay(page, press);
     d = await shoot(page, press, 1, d);
@@ -117,7 +122,7 @@ test("a tab closed a second after a shot reopens with that shot", { timeout: 180
     await new Promise((r) => setTimeout(r, 1000));
     await page.close();
 
-    page = await B.openGame(context, host.url);
+    page = await B.openGame(context, host.url, quiet.url);
     d = await B.until(page, (x) => x.blocks.length === shotBoard.length, "the shot back after the tab closed");
     assert.deepEqual(board(d), shotBoard);
     await page.close();
@@ -137,8 +142,7 @@ test("the remote record from a loopback services host is applied", { timeout: 18
   const services = await startServices({ countryCode: "VN", record });
   try {
     await inContext(t, async (context) => {
-      const query = `${B.kQuery}&services-url=${encodeURIComponent(services.url)}`;
-      const page = await B.openGame(context, host.url, { query });
+      const page = await B.openGame(context, host.url, services.url);
       const d = await B.until(page, (x) => x.services.source === "remote" && x.services.countryCode === "VN",
         "the remote record applied");
       assert.deepEqual(d.services.banner, ["FAN", "VIREO"]);

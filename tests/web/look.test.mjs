@@ -7,22 +7,24 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { startStatic } from "./support/servers.mjs";
+import { startStatic, startServices } from "./support/servers.mjs";
 import * as B from "./support/browser.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const site = process.env.PELLUX_WEB_DIR || path.join(root, "build-web");
 const desktop = process.env.PELLUX_BIN || path.join(root, "build", "pellux");
 
-let host, chromium, tmp;
+let host, quiet, chromium, tmp;
 before(async () => {
   tmp = fs.mkdtempSync(path.join(os.tmpdir(), "pellux-look-"));
   host = await startStatic(site);
+  quiet = await startServices();
   chromium = await B.launch();
 });
 after(async () => {
   if (chromium && chromium.close) await chromium.close();
   if (host) await host.close();
+  if (quiet) await quiet.close();
   fs.rmSync(tmp, { recursive: true, force: true });
 });
 
@@ -75,12 +77,18 @@ test("the start screen looks like the desktop's headless one", { timeout: 180000
   const context = await chromium.browser.createBrowserContext();
   try {
     // 540 x 960 CSS pixels at one pixel each: the desktop's default output size.
-    const page = await B.openGame(context, host.url, { viewport: { width: 540, height: 960, deviceScaleFactor: 1 } });
+    const page = await B.openGame(context, host.url, quiet.url, { viewport: { width: 540, height: 960, deviceScaleFactor: 1 } });
     assert.equal(await page.evaluate(() => window.pellux.click("ClosePanel")), true);
-    await B.until(page, (d) => d.daily === null && d.panels.objTaptap, "the start overlay");
+    // The desktop's picture has the banner up (it comes within two seconds of game time).
+    await B.until(page, (d) => d.daily === null && d.panels.objTaptap && d.banner !== null,
+      "the start overlay under a shown banner");
     await new Promise((r) => setTimeout(r, 1500));
     const web = await (await page.$("#canvas")).screenshot({ type: "png", encoding: "base64" });
-    if (process.env.PELLUX_LOOK_DIR) fs.writeFileSync(path.join(process.env.PELLUX_LOOK_DIR, "web-start.png"), web, "base64");
+    // PELLUX_LOOK_DIR=DIR keeps both pictures for a look.
+    if (process.env.PELLUX_LOOK_DIR) {
+      fs.writeFileSync(path.join(process.env.PELLUX_LOOK_DIR, "web-start.png"), web, "base64");
+      fs.copyFileSync(desktopShot, path.join(process.env.PELLUX_LOOK_DIR, "desktop-start.png"));
+    }
     const result = await compare(page, `data:image/png;base64,${web}`,
       `data:image/png;base64,${fs.readFileSync(desktopShot).toString("base64")}`);
     assert.equal(result.size, undefined, `sizes differ: ${result.size}`);

@@ -9,6 +9,11 @@ export const kChromium = process.env.PELLUX_CHROMIUM || "/usr/bin/chromium";
 // A fixed clock and seed: the same start on every run (the daily panel opens on a fresh store).
 export const kQuery = "seed=3&now=2027-01-02T08:00:00";
 
+// Root in a container has no sandbox to drop into; nothing but our pages is loaded. No name but
+// 127.0.0.1 resolves, so nothing the page or the browser asks for leaves the machine.
+export const kArgs = ["--no-sandbox", "--disable-dev-shm-usage", "--no-first-run", "--no-default-browser-check",
+  "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"];
+
 // Chromium with a profile of its own (its IndexedDB is the game's store), or the reason it
 // cannot start, for the test to skip with.
 export async function launch() {
@@ -19,8 +24,7 @@ export async function launch() {
       executablePath: kChromium,
       headless: true,
       userDataDir: profile,
-      // Root in a container has no sandbox to drop into; nothing but our pages is loaded.
-      args: ["--no-sandbox", "--disable-dev-shm-usage", "--no-first-run", "--no-default-browser-check"],
+      args: kArgs,
     });
     return {
       browser,
@@ -38,16 +42,17 @@ export async function launch() {
 export const kDesktop = { width: 1280, height: 800, deviceScaleFactor: 1 };
 export const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-// Opens the page and waits for the play scene's first frame; the page's console is kept for the
-// failure message.
-export async function openGame(browser, base, { viewport = kDesktop, query = kQuery } = {}) {
+// Opens the page with its services at `services` (a loopback host: a windowed run would otherwise
+// ask the shipped addresses) and waits for the play scene's first frame; the page's console is
+// kept for the failure message.
+export async function openGame(browser, base, services, { viewport = kDesktop, query = kQuery } = {}) {
   const page = await browser.newPage();
   const log = [];
   page.on("console", (m) => log.push(`${m.type()}: ${m.text()}`));
   page.on("pageerror", (e) => log.push(`pageerror: ${e.message}`));
   page.log = log;
   await page.setViewport(viewport);
-  await page.goto(`${base}/?${query}`, { waitUntil: "load" });
+  await page.goto(`${base}/?${query}&services-url=${encodeURIComponent(services)}`, { waitUntil: "load" });
   await waitReady(page);
   return page;
 }

@@ -50,7 +50,8 @@ export async function startStatic(root) {
 
 // The services host: "geolocation.json" and "remote-config.json" with the CORS headers an
 // operator's host must send for the page on another origin to read them.
-export async function startServices({ countryCode, record }) {
+// Without a record it answers 404 to both, as a host that has none: the game keeps its shipped one.
+export async function startServices({ countryCode, record } = {}) {
   const requests = [];
   const server = http.createServer((req, res) => {
     const cors = {
@@ -66,8 +67,8 @@ export async function startServices({ countryCode, record }) {
     }
     const name = new URL(req.url, "http://x").pathname;
     let body = null;
-    if (name === "/geolocation.json") body = { countryCode };
-    if (name === "/remote-config.json") body = { mobile_ads_android: JSON.stringify(record) };
+    if (name === "/geolocation.json" && countryCode) body = { countryCode };
+    if (name === "/remote-config.json" && record) body = { mobile_ads_android: JSON.stringify(record) };
     if (!body) {
       res.writeHead(404, cors).end();
       return;
