@@ -9,7 +9,8 @@ import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
-import { startStatic } from "../../tests/web/support/servers.mjs";
+import { startStatic, startServices } from "../../tests/web/support/servers.mjs";
+import { kArgs } from "../../tests/web/support/browser.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const require = createRequire(path.join(root, "tests/web/package.json"));
@@ -18,20 +19,22 @@ const puppeteer = require("puppeteer-core");
 const [site, runsText] = process.argv.slice(2);
 const runs = Number(runsText || 5);
 const chromium = process.env.PELLUX_CHROMIUM || "/usr/bin/chromium";
-const query = "seed=3&now=2027-01-02T08:00:00";
+const host = await startStatic(site);
+// Services from a loopback host that has no record (the shipped one applies), as in the tests.
+const quiet = await startServices();
+const query = `seed=3&now=2027-01-02T08:00:00&services-url=${encodeURIComponent(quiet.url)}`;
 
 const median = (v) => {
   const s = [...v].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
-const host = await startStatic(site);
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pellux-bench-chromium-"));
 const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
   userDataDir: profile,
-  args: ["--no-sandbox", "--disable-dev-shm-usage", "--no-first-run"],
+  args: kArgs,
 });
 
 // A first visit: a fresh context (no cache, no storage), 540 x 960 at one pixel each. Resolves
@@ -156,5 +159,6 @@ try {
 } finally {
   await browser.close();
   await host.close();
+  await quiet.close();
   fs.rmSync(profile, { recursive: true, force: true });
 }
