@@ -48,6 +48,9 @@ async function startPlay(page, press) {
 }
 
 async function shoot(page, press, column, before) {
+  // A shot is taken once the last one has landed, as a player sees it land before tapping again.
+  await B.until(page, (d) => d.okplay && !d.checkClick, "the last shot landed");
+  await new Promise((r) => setTimeout(r, 300));
   await press(B.kColumnX[column], B.kColumnY);
   return B.until(page, (d) => d.blocks.length > before.blocks.length && d.hang[column] > before.hang[column],
     `a block shot into column ${column}`);
@@ -56,7 +59,8 @@ async function shoot(page, press, column, before) {
 function mouse(page) {
   return async (fx, fy) => {
     const p = await B.point(page, fx, fy);
-    await page.mouse.click(p.x, p.y, { delay: 50 });
+    // About as long as a person holds a click.
+    await page.mouse.click(p.x, p.y, { delay: 100 });
   };
 }
 
