@@ -83,7 +83,9 @@ test("the start screen looks like the desktop's headless one", { timeout: 180000
     await B.until(page, (d) => d.daily === null && d.panels.objTaptap && d.banner !== null,
       "the start overlay under a shown banner");
     await new Promise((r) => setTimeout(r, 1500));
-    const web = await (await page.$("#canvas")).screenshot({ type: "png", encoding: "base64" });
+    // The canvas's own pixels (a screenshot of the element sometimes caught the compositor before
+    // it had the canvas's layer, all page background).
+    const web = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png").split(",")[1]);
     // PELLUX_LOOK_DIR=DIR keeps both pictures for a look.
     if (process.env.PELLUX_LOOK_DIR) {
       fs.writeFileSync(path.join(process.env.PELLUX_LOOK_DIR, "web-start.png"), web, "base64");
