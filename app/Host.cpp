@@ -35,6 +35,17 @@
 #include "scenes/Scenes.h"
 
 namespace pellux::app {
+
+namespace {
+// In the browser SDL would make the canvas's pixels the window's size times the screen's density
+// while the software window surface stays at the window's size, drawing a corner of the canvas;
+// there the page asks for the window in the screen's own pixels instead.
+#ifdef __EMSCRIPTEN__
+constexpr Uint32 kHighDensity = 0;
+#else
+constexpr Uint32 kHighDensity = SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+}  // namespace
 namespace {
 engine::Renderer& R() {
     return engine::Renderer::Get();
@@ -100,8 +111,7 @@ bool Host::Start(const Options& opts) {
         WindowPlacement at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width, opts.height, false};
         if (!opts.sizeGiven)
             if (auto stored = WindowPlacement::Stored()) at = *stored;
-        window_ = SDL_CreateWindow("Pellux", at.x, at.y, at.w, at.h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = SDL_CreateWindow("Pellux", at.x, at.y, at.w, at.h, SDL_WINDOW_RESIZABLE | kHighDensity);
         if (!window_) {
             engine::Log::Error(std::string("pellux: cannot open a window: ") + SDL_GetError());
             return false;

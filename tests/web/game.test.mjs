@@ -96,17 +96,26 @@ test("a mouse starts play and shoots, and a reload continues the board", { timeo
   });
 });
 
-test("touch plays at a phone's size, sharp on a dense screen", { timeout: 180000 }, async (t) => {
+test("touch plays at a phone's size, the picture covering the screen", { timeout: 180000 }, async (t) => {
   await inContext(t, async (context) => {
     const page = await B.openGame(context, host.url, quiet.url, { viewport: B.kPhone });
-    // 390 x 844 CSS pixels, the whole screen, drawn at (nearly) three pixels to one.
+    // 390 x 844 CSS pixels at three device pixels each: the canvas is the whole screen.
     const canvas = await page.evaluate(() => {
       const c = document.getElementById("canvas");
       const r = c.getBoundingClientRect();
       return { w: c.width, h: c.height, cssW: r.width, cssH: r.height };
     });
     assert.ok(Math.abs(canvas.cssW - 390) < 1, JSON.stringify(canvas));
-    assert.ok(canvas.w >= canvas.cssW * 2.5, `drawn at ${canvas.w} pixels for ${canvas.cssW} CSS pixels`);
+    // The picture covers the canvas to its bottom corner (the bottom bar), not a corner of it.
+    const corner = await page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      const s = document.createElement("canvas");
+      s.width = s.height = 1;
+      const g = s.getContext("2d");
+      g.drawImage(c, c.width * 0.9, c.height * 0.98, 1, 1, 0, 0, 1, 1);
+      return Array.from(g.getImageData(0, 0, 1, 1).data);
+    });
+    assert.ok(corner[3] === 255 && corner[0] + corner[1] + corner[2] > 30, `bottom corner pixel ${corner}`);
     const press = finger(page);
     let d = await startPlay(page, press);
     d = await shoot(page, press, 4, d);

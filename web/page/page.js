@@ -5,14 +5,13 @@
 (function () {
   const canvas = document.getElementById("canvas");
   const status = document.getElementById("status");
-  // Beyond this many pixels the software renderer costs more than the sharpness is worth.
-  const kMaxPixelHeight = 1920;
-
   // The canvas fills the viewport; the game fits its 9:16 play area inside and paints the
   // theme's background around it. It draws at the screen's own density, so text stays sharp.
   function outputSize() {
     const vw = window.innerWidth, vh = window.innerHeight;
-    const density = Math.min(window.devicePixelRatio || 1, kMaxPixelHeight / vh);
+    // SDL sizes the canvas's pixels to the viewport at the screen's density on its own; the
+    // game's output is asked at that same size, so its picture covers the canvas.
+    const density = window.devicePixelRatio || 1;
     return { width: Math.max(1, Math.round(vw * density)), height: Math.max(1, Math.round(vh * density)) };
   }
 
