@@ -22,7 +22,9 @@ struct PromotionLayout {
     // view.
     Box startVideo{0, -392, 400, 225};
     Box startClose{220, 128, 84, 84};  // on the start video's corner
-    Box startLabel{0, 140, 480, 50};   // above the start video
+    // Above the start video, ending short of the close button on its corner (the text shrinks
+    // to its box).
+    Box startLabel{0, 140, 340, 50};
     TextStyle labelStyle{36, palette::kGold, 3};
     // The end strip, on the end panel at the foot of the screen, below the native card.
     Box endStrip{0, -865, 1000, 170};

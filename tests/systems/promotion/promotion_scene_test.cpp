@@ -197,4 +197,17 @@ TEST_F(PromotionSceneTest, SwitchedOffNothingShows) {
     EXPECT_FALSE(Click("ClickPromotion"));
 }
 
+// The start video's label fits itself to its box (best fit), so the box is what must stay clear
+// of the close button on the video's corner.
+TEST_F(PromotionSceneTest, TheStartVideosLabelStaysClearOfItsCloseButton) {
+    LoadGame();
+    controll_QCCheo* q = controll_QCCheo::instance.get();
+    ASSERT_NE(q, nullptr);
+    Transform* label = q->showvideo->transform().Find("Label");
+    Transform* close = q->showvideo->transform().Find("Close");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(RectOf(label).Overlaps(RectOf(close)));
+}
+
 }  // namespace
