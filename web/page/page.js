@@ -1,18 +1,15 @@
-// The page around the game's WebAssembly program: sizes the 9:16 play area to the viewport at the
-// screen's own pixel density, turns the address's query into the program's options, starts the
-// sound at the first touch or click, and offers window.pellux to tests and developers.
+// The page around the game's WebAssembly program: gives it the whole viewport, turns the address's
+// query into the program's options, starts the sound at the first touch or click, and offers
+// window.pellux to tests and developers.
 "use strict";
 (function () {
   const canvas = document.getElementById("canvas");
   const status = document.getElementById("status");
   // The canvas fills the viewport; the game fits its 9:16 play area inside and paints the
-  // theme's background around it. It draws at the screen's own density, so text stays sharp.
+  // theme's background around it. SDL keeps the window at the canvas's CSS size (its software
+  // picture cannot be denser than that), so the program is asked for that size.
   function outputSize() {
-    const vw = window.innerWidth, vh = window.innerHeight;
-    // SDL sizes the canvas's pixels to the viewport at the screen's density on its own; the
-    // game's output is asked at that same size, so its picture covers the canvas.
-    const density = window.devicePixelRatio || 1;
-    return { width: Math.max(1, Math.round(vw * density)), height: Math.max(1, Math.round(vh * density)) };
+    return { width: Math.max(1, Math.round(window.innerWidth)), height: Math.max(1, Math.round(window.innerHeight)) };
   }
 
   // ?seed=N&now=YYYY-MM-DDTHH:MM:SS&services-url=BASE&developer, as the program's own options.
