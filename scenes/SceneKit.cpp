@@ -11,6 +11,7 @@ GameObject* MakeCamera(Color background) {
     go->transform().localPosition = {0, 0, -10};
     auto* cam = go->AddComponent<Camera>();
     cam->orthographicSize = kCanvasHeight * kCanvasScale / 2;
+    cam->narrowestAspect = kCanvasWidth / kCanvasHeight;
     cam->backgroundColor = background;
     return go;
 }

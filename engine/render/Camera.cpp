@@ -25,12 +25,19 @@ float Camera::topInset() {
     return topInsetPixels;
 }
 
-Camera::Area Camera::ViewArea(float w, float h) {
+Camera::Area Camera::ViewArea(float w, float h, float narrowest) {
     // An inset leaves at least a pixel row: the view never folds to nothing.
     const float inset = std::min(topInsetPixels, std::max(0.f, h - 1));
-    if (inset <= 0 || h <= 0) return {0, 0, w, h};
-    const float vh = h - inset, vw = w * vh / h;
-    return {(w - vw) / 2, inset, vw, vh};
+    if (h <= 0) return {0, 0, w, h};
+    const float room = h - inset;
+    if (narrowest > 0 && w < room * narrowest) {
+        // Narrower than the scene: as wide as the screen, centred in the height below the inset.
+        const float vh = std::max(1.f, w / narrowest);
+        return {0, inset + (room - vh) / 2, w, vh};
+    }
+    if (inset <= 0) return {0, 0, w, h};
+    const float vw = w * room / h;
+    return {(w - vw) / 2, inset, vw, room};
 }
 
 void Camera::SetReferenceResolution(int width, int height) {
@@ -65,27 +72,27 @@ Camera* Camera::main() {
 }
 
 namespace {
-Camera::Area ScreenViewArea() {
+Camera::Area ScreenViewArea(const Camera& cam) {
     float w, h;
     Camera::ScreenSize(w, h);
-    return Camera::ViewArea(w, h);
+    return Camera::ViewArea(w, h, cam.narrowestAspect);
 }
 }  // namespace
 
 float Camera::pixelsPerUnit() const {
-    const Area a = ScreenViewArea();
+    const Area a = ScreenViewArea(*this);
     return orthographicSize > 0 && a.h > 0 ? a.h / (2 * orthographicSize) : 1;
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    const Area a = ScreenViewArea();
+    const Area a = ScreenViewArea(*this);
     float ppu = pixelsPerUnit();
     Vector3 c = transform()->position();
     return {a.x + a.w / 2 + (world.x - c.x) * ppu, a.y + a.h / 2 - (world.y - c.y) * ppu, world.z - c.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    const Area a = ScreenViewArea();
+    const Area a = ScreenViewArea(*this);
     float ppu = pixelsPerUnit();
     Vector3 c = transform()->position();
     return {c.x + (screen.x - a.x - a.w / 2) / ppu, c.y + (a.y + a.h / 2 - screen.y) / ppu, c.z + screen.z};

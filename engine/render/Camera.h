@@ -9,6 +9,10 @@ namespace engine {
 class Camera : public Component {
   public:
     float orthographicSize = 9.6f;
+    // Width over height of the narrowest view that still shows the whole scene (0: any). A
+    // screen narrower than that (a tall phone) shows the view whole, centred between strips of
+    // the background, instead of cutting its sides off.
+    float narrowestAspect = 0;
     Color backgroundColor = Color::black();
     static Camera* main();  // the first active camera
 
@@ -27,11 +31,12 @@ class Camera : public Component {
     // strip): the view is laid out in the rest, scaled uniformly to its height and centred across.
     static void SetTopInset(float pixels);
     static float topInset();
-    // The part of a w x h screen the view fills (the whole of it without an inset).
+    // The part of a w x h screen the view fills (the whole of it without an inset on a screen no
+    // narrower than `narrowest`).
     struct Area {
         float x = 0, y = 0, w = 0, h = 0;
     };
-    static Area ViewArea(float w, float h);
+    static Area ViewArea(float w, float h, float narrowest = 0);
     bool WantsUpdate() const override { return false; }
 };
 

@@ -51,7 +51,8 @@ PELLUX_VECTORISE void BlendFillArgb(SDL_Surface* s, const SDL_Rect rc, SDL_Color
 bool MakeView(const Camera* cam, int w, int h, View& v) {
     if (!cam || w <= 0 || h <= 0 || cam->orthographicSize <= 0) return false;
     Vector3 c = cam->transform()->position();
-    const Camera::Area area = Camera::ViewArea(static_cast<float>(w), static_cast<float>(h));
+    const Camera::Area area =
+        Camera::ViewArea(static_cast<float>(w), static_cast<float>(h), cam->narrowestAspect);
     v.cx = c.x;
     v.cy = c.y;
     v.x = area.x;

@@ -1,10 +1,12 @@
 // The camera's top inset: the view is laid out in the output below it, scaled to the height left
 // and centred across; the strips around it show the camera's background, point mapping follows
-// the drawn pixels, and the frame is drawn again when the inset comes or goes.
+// the drawn pixels, and the frame is drawn again when the inset comes or goes. A screen narrower
+// than the camera's narrowest view shows that view whole, centred between strips.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -154,6 +156,40 @@ TEST_F(ViewInset, PartialRedrawsOfAnInsetViewMatchWholeOnes) {
         SDL_FreeSurface(whole);
     }
     EXPECT_GT(partial, 0) << "a small move redraws only its parts";
+}
+
+// A tall phone (72 x 192 against a 9:16 scene): the scene's sides stay on screen, the view is
+// as wide as the screen and centred in the height below the inset.
+TEST_F(ViewInset, ANarrowScreenShowsTheWholeSceneBetweenStrips) {
+    Renderer::Get().Shutdown();
+    ASSERT_TRUE(Renderer::CreateOffscreen(72, 192));
+    Renderer::Get().renderEnabled = true;
+    cam->narrowestAspect = 1080.f / 1920.f;
+    Fill(0, 0, 4000, 4000, Color(1, 0, 0));
+    struct Case {
+        int inset;
+        float top;  // the view's first row: 128 rows high, centred in what the inset leaves
+    };
+    for (Case c : {Case{0, 32}, {32, 48}}) {
+        SCOPED_TRACE(c.inset);
+        Camera::SetTopInset(static_cast<float>(c.inset));
+        Step();
+        const int top = static_cast<int>(c.top), bottom = top + 128;
+        for (auto [x, y, want] : {std::tuple{36, top - 1, 'b'},
+                                  {36, top, 'r'},
+                                  {0, top + 64, 'r'},
+                                  {71, top + 64, 'r'},
+                                  {36, bottom - 1, 'r'},
+                                  {36, bottom, 'b'}})
+            EXPECT_EQ(At(x, y), want) << x << ", " << y;
+        // The scene's corners are the view's corners.
+        Vector3 tl = cam->WorldToScreenPoint({-5.4f, 9.6f, 0}),
+                br = cam->WorldToScreenPoint({5.4f, -9.6f, 0});
+        EXPECT_NEAR(tl.x, 0, 1e-3);
+        EXPECT_NEAR(tl.y, c.top, 1e-3);
+        EXPECT_NEAR(br.x, 72, 1e-3);
+        EXPECT_NEAR(br.y, c.top + 128, 1e-3);
+    }
 }
 
 }  // namespace
