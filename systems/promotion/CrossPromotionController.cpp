@@ -86,28 +86,22 @@ void CrossPromotionController::SetUrl(const std::string& icon, const std::string
     EnableCrossPromotion = enable == 1;
     imagesPending_ = 1;  // held until both requests are out, so a quick one cannot finish the count
     engine::Ref<CrossPromotionController> self(this);
-    if (!iconURL.empty()) {
+    // Each picture lands in its own member, unless a newer configuration came meanwhile.
+    auto load = [&](const std::string& url, engine::SpriteRef CrossPromotionController::*into, int maxW,
+                    int maxH) {
+        if (url.empty()) return;
         ++imagesPending_;
         GetImage(
-            iconURL,
-            [self, mine](engine::SpriteRef s) {
+            url,
+            [self, mine, into](engine::SpriteRef s) {
                 if (!self || self->generation_ != mine) return;
-                self->appIcon = std::move(s);
+                self.get()->*into = std::move(s);
                 self->ImageDone(mine);
             },
-            iconMaxWidth, iconMaxHeight);
-    }
-    if (!bannerURL.empty()) {
-        ++imagesPending_;
-        GetImage(
-            bannerURL,
-            [self, mine](engine::SpriteRef s) {
-                if (!self || self->generation_ != mine) return;
-                self->appBanner = std::move(s);
-                self->ImageDone(mine);
-            },
-            bannerMaxWidth, bannerMaxHeight);
-    }
+            maxW, maxH);
+    };
+    load(iconURL, &CrossPromotionController::appIcon, iconMaxWidth, iconMaxHeight);
+    load(bannerURL, &CrossPromotionController::appBanner, bannerMaxWidth, bannerMaxHeight);
     ImageDone(mine);
 }
 

@@ -20,17 +20,24 @@ using namespace engine;
 
 namespace {
 
-// An 8-bit grey PNG whose tRNS chunk makes the grey value `transparent` see-through.
-std::string GreyPngWithTrns(const std::vector<unsigned char>& pixels, int w, int h, int transparent) {
-    std::string out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
+// A PNG writer whose bytes go to `out`.
+void StartPngInto(std::string& out, png_structp& png, png_infop& info) {
+    png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    info = png_create_info_struct(png);
     png_set_write_fn(
         png, &out,
         [](png_structp p, png_bytep data, png_size_t n) {
             static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n);
         },
         nullptr);
+}
+
+// An 8-bit grey PNG whose tRNS chunk makes the grey value `transparent` see-through.
+std::string GreyPngWithTrns(const std::vector<unsigned char>& pixels, int w, int h, int transparent) {
+    std::string out;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    StartPngInto(out, png, info);
     png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_color_16 key{};
@@ -47,14 +54,9 @@ std::string GreyPngWithTrns(const std::vector<unsigned char>& pixels, int w, int
 // An RGBA PNG of w x h pixels in a pattern with some transparency, interlaced or not.
 std::string RgbaPng(int w, int h, bool interlaced) {
     std::string out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n);
-        },
-        nullptr);
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    StartPngInto(out, png, info);
     png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
