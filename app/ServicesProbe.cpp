@@ -7,11 +7,11 @@
 #include "engine/os/UrlOpener.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/ShareSheet.h"
+#include "systems/facade/ServiceController.h"
 #include "systems/services/AdmobController.h"
 #include "systems/services/AdsController.h"
 #include "systems/services/ApplovinController.h"
 #include "systems/services/FanController.h"
-#include "systems/services/ServiceController.h"
 #include "systems/services/VireoAdsController.h"
 
 namespace pellux::app::probe {

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/WebRequests.h"
 #include "platform/services/RemoteConfig.h"
-#include "systems/services/BridgeController.h"
+#include "systems/facade/BridgeController.h"
 #include "systems/services/ServicesSettings.h"
 
 namespace pellux::app {

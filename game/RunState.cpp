@@ -2,12 +2,12 @@
 
 #include "game/controll_game.h"
 #include "game/run_obj.h"
+#include "systems/facade/BridgeController.h"
+#include "systems/facade/ServiceController.h"
 #include "systems/progress/controllDaily.h"
 #include "systems/promotion/CrossPromotionController.h"
 #include "systems/promotion/controll_QCCheo.h"
 #include "systems/services/AdsController.h"
-#include "systems/services/BridgeController.h"
-#include "systems/services/ServiceController.h"
 
 void RunState::NewGame() {
     controll_game::okok = false;

@@ -17,12 +17,12 @@
 #include "game/RunState.h"
 #include "game/button_flow.h"
 #include "game/run_obj.h"
+#include "systems/facade/BridgeController.h"
 #include "systems/prefs/PrefKeys.h"
 #include "systems/progress/GameInProgress.h"
 #include "systems/progress/PlaySceneLink.h"
 #include "systems/progress/controll_sound.h"
 #include "systems/promotion/CommunityController.h"
-#include "systems/services/BridgeController.h"
 
 using engine::GameObject;
 using engine::Input;

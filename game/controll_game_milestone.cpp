@@ -11,9 +11,9 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/board/Rules.h"
 #include "game/controll_game.h"
+#include "systems/facade/BridgeController.h"
 #include "systems/prefs/PrefKeys.h"
 #include "systems/progress/controll_sound.h"
-#include "systems/services/BridgeController.h"
 
 using engine::GameObject;
 using engine::PlayerPrefs;

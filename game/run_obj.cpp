@@ -13,9 +13,9 @@
 #include "game/board/Rules.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
+#include "systems/facade/BridgeController.h"
 #include "systems/prefs/PrefKeys.h"
 #include "systems/progress/GameInProgress.h"
-#include "systems/services/BridgeController.h"
 
 using engine::PlayerPrefs;
 using engine::Vector3;

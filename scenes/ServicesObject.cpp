@@ -2,16 +2,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "systems/facade/BridgeController.h"
+#include "systems/facade/ServiceController.h"
 #include "systems/promotion/CommunityController.h"
 #include "systems/promotion/CrossPromotionController.h"
 #include "systems/promotion/FacebookController.h"
 #include "systems/services/AdmobController.h"
 #include "systems/services/AdsController.h"
 #include "systems/services/ApplovinController.h"
-#include "systems/services/BridgeController.h"
 #include "systems/services/FanController.h"
 #include "systems/services/PushServiceController.h"
-#include "systems/services/ServiceController.h"
 #include "systems/services/VireoAdsController.h"
 
 namespace pellux::scenes {

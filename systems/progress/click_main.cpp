@@ -6,11 +6,11 @@
 #include "engine/math/Random.h"
 #include "engine/render/Image.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "systems/facade/BridgeController.h"
 #include "systems/prefs/PrefKeys.h"
 #include "systems/progress/GameInProgress.h"
 #include "systems/progress/PlaySceneLink.h"
 #include "systems/progress/controll_sound.h"
-#include "systems/services/BridgeController.h"
 
 using engine::PlayerPrefs;
 using Pellux::Bridge::BridgeController;

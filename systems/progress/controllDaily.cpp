@@ -11,11 +11,11 @@
 #include "engine/render/Text.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "systems/facade/BridgeController.h"
 #include "systems/prefs/PrefKeys.h"
 #include "systems/progress/CODERUN.h"
 #include "systems/progress/SaveLoad.h"
 #include "systems/progress/Scrpit_Coin.h"
-#include "systems/services/BridgeController.h"
 #include "systems/ui/UIAnimation.h"
 
 using engine::DateTime;

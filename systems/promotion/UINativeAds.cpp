@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "systems/services/AdsController.h"
-#include "systems/services/BridgeController.h"
+#include "systems/services/NativeAdEvents.h"
 
-using Pellux::Bridge::BridgeController;
+using Pellux::Bridge::NativeAdEvents;
 using Pellux::Services::NativeAdsModel;
 
 engine::GameObject* UINativeAds::Holder() const {
@@ -30,28 +30,28 @@ void UINativeAds::Start() {
     // Each call checks the panel is still there: a world torn down without its destroy callbacks
     // (tests) leaves the subscriptions behind.
     engine::Ref<UINativeAds> self(this);
-    showToken_ = BridgeController::ACTION_SHOW_NATIVE.Subscribe([self] {
+    showToken_ = NativeAdEvents::ACTION_SHOW_NATIVE.Subscribe([self] {
         if (UINativeAds* p = self.get()) p->ShowNative();
     });
-    hideToken_ = BridgeController::ACTION_HIDE_NATIVE.Subscribe([self] {
+    hideToken_ = NativeAdEvents::ACTION_HIDE_NATIVE.Subscribe([self] {
         if (UINativeAds* p = self.get()) p->Hide();
     });
-    loadToken_ = BridgeController::ACTION_LOAD_NATIVE.Subscribe([self](int id) {
+    loadToken_ = NativeAdEvents::ACTION_LOAD_NATIVE.Subscribe([self](int id) {
         if (UINativeAds* p = self.get()) p->LoadNative(id);
     });
     subscribed_ = true;
-    engine::Log::Info(BridgeController::instance ? BridgeController::instance->gameObject()->name +
-                                                       " (Pellux.Bridge.BridgeController)"
-                                                 : std::string("null"));
+    engine::Log::Info(NativeAdEvents::facade
+                          ? NativeAdEvents::facade->gameObject()->name + " (Pellux.Bridge.BridgeController)"
+                          : std::string("null"));
 }
 
 // A panel that goes (with its scene) takes its subscriptions with it, so no show, hide or load
 // reaches it afterwards.
 void UINativeAds::OnDestroy() {
     if (subscribed_) {
-        BridgeController::ACTION_SHOW_NATIVE.Unsubscribe(showToken_);
-        BridgeController::ACTION_HIDE_NATIVE.Unsubscribe(hideToken_);
-        BridgeController::ACTION_LOAD_NATIVE.Unsubscribe(loadToken_);
+        NativeAdEvents::ACTION_SHOW_NATIVE.Unsubscribe(showToken_);
+        NativeAdEvents::ACTION_HIDE_NATIVE.Unsubscribe(hideToken_);
+        NativeAdEvents::ACTION_LOAD_NATIVE.Unsubscribe(loadToken_);
         subscribed_ = false;
     }
     if (instance.get() == this) instance = nullptr;

@@ -16,11 +16,11 @@
 #include "platform/services/ShareSheet.h"
 #include "platform/services/SocialNetwork.h"
 #include "scenes/ServicesObject.h"
+#include "systems/facade/BridgeController.h"
+#include "systems/facade/ServiceController.h"
 #include "systems/progress/PlaySceneLink.h"
 #include "systems/progress/Scrpit_Coin.h"
 #include "systems/services/AdsController.h"
-#include "systems/services/BridgeController.h"
-#include "systems/services/ServiceController.h"
 #include "systems/services/ServicesSettings.h"
 #include "tests/support/GameFixture.h"
 

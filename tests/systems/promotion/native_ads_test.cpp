@@ -10,8 +10,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Text.h"
+#include "systems/facade/BridgeController.h"
 #include "systems/promotion/UINativeAds.h"
-#include "systems/services/BridgeController.h"
 #include "tests/systems/services/AdsFixture.h"
 
 using namespace engine;

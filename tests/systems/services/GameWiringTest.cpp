@@ -8,10 +8,10 @@
 #include "platform/ads/AdInventory.h"
 #include "platform/ads/AdScreen.h"
 #include "scenes/ServicesObject.h"
+#include "systems/facade/BridgeController.h"
+#include "systems/facade/ServiceController.h"
 #include "systems/progress/click_main.h"
 #include "systems/services/AdsController.h"
-#include "systems/services/BridgeController.h"
-#include "systems/services/ServiceController.h"
 #include "systems/services/ServicesSettings.h"
 #include "tests/support/GameFixture.h"
 

@@ -14,9 +14,9 @@
 #include "platform/services/ShareSheet.h"
 #include "platform/services/SocialNetwork.h"
 #include "scenes/ServicesObject.h"
+#include "systems/facade/BridgeController.h"
+#include "systems/facade/ServiceController.h"
 #include "systems/promotion/CommunityController.h"
-#include "systems/services/BridgeController.h"
-#include "systems/services/ServiceController.h"
 #include "systems/services/ServicesSettings.h"
 #include "tests/systems/services/AdsFixture.h"
 

@@ -1,4 +1,4 @@
-#include "systems/services/ServiceController.h"
+#include "systems/facade/ServiceController.h"
 
 #include <ctime>
 

@@ -1,12 +1,12 @@
-#include "systems/services/BridgeController.h"
+#include "systems/facade/BridgeController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "platform/services/Analytics.h"
+#include "systems/facade/ServiceController.h"
 #include "systems/promotion/CommunityController.h"
 #include "systems/services/AdsController.h"
-#include "systems/services/ServiceController.h"
 
 namespace Pellux::Bridge {
 namespace {
@@ -31,15 +31,18 @@ CommunityController* Community(const char* what) {
 
 void BridgeController::Awake() {
     if (!ClaimInstance()) return;
+    facade = this;
     engine::DontDestroyOnLoad(gameObject());
 }
 
 void BridgeController::OnDestroy() {
+    if (IsInstance()) facade = nullptr;
     ReleaseInstance();
 }
 
 void BridgeController::ResetForTests() {
     instance = nullptr;
+    facade = nullptr;
     ACTION_SHOW_NATIVE = {};
     ACTION_HIDE_NATIVE = {};
     ACTION_LOAD_NATIVE = {};

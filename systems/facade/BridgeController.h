@@ -10,19 +10,18 @@
 #include "engine/core/Object.h"
 #include "engine/core/Singleton.h"
 #include "systems/services/CallbackEvent.h"
-#include "systems/services/MulticastAction.h"
+#include "systems/services/NativeAdEvents.h"
 
 namespace Pellux::Bridge {
 
 using Services::CallbackEvent;
 
-class BridgeController : public engine::Component, public engine::Singleton<BridgeController> {
+// ACTION_SHOW_NATIVE, ACTION_HIDE_NATIVE and ACTION_LOAD_NATIVE come from NativeAdEvents: the
+// native ad panel subscribes to them (and takes itself off when it goes).
+class BridgeController : public engine::Component,
+                         public engine::Singleton<BridgeController>,
+                         public NativeAdEvents {
   public:
-    // The native ad panel subscribes to these (and takes itself off when it goes).
-    static inline MulticastAction<> ACTION_SHOW_NATIVE;
-    static inline MulticastAction<> ACTION_HIDE_NATIVE;
-    static inline MulticastAction<int> ACTION_LOAD_NATIVE;
-
     void Awake() override;
     void OnDestroy() override;
 
