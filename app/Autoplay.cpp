@@ -9,9 +9,9 @@
 #include "app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerDispatch.h"
 #include "game/board/Board.h"
 #include "game/button_flow.h"
 #include "game/controll_game.h"
@@ -55,7 +55,7 @@ namespace {
 bool CloseDailyReward() {
     auto buttons = engine::Button::FindBound("ClosePanel");
     if (buttons.empty()) return false;
-    engine::Input::Get().QueueClick(buttons.front());
+    engine::PointerDispatch::Get().QueueClick(buttons.front());
     return true;
 }
 
@@ -68,7 +68,7 @@ bool DealWithPausingPanel() {
          {engine::Button::FindBound("ClosePanel"), engine::Button::FindBound("buttonPuup4", &plain),
           engine::Button::FindBound("buttonPuup3")}) {
         if (found.empty()) continue;
-        engine::Input::Get().QueueClick(found.front());
+        engine::PointerDispatch::Get().QueueClick(found.front());
         return true;
     }
     return false;
@@ -115,7 +115,7 @@ std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, Autop
                 if (!started) {
                     auto buttons = engine::Button::FindBound("taptap");
                     if (!buttons.empty()) {
-                        engine::Input::Get().QueueClick(buttons.front());
+                        engine::PointerDispatch::Get().QueueClick(buttons.front());
                         started = true;
                     }
                 }
@@ -136,9 +136,9 @@ std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, Autop
                 frame();
                 continue;
             }
-            engine::Input::Get().QueueDownOn(area);
+            engine::PointerDispatch::Get().QueueDownOn(area);
             frame();
-            if (auto* again = probe::TapArea(c)) engine::Input::Get().QueueUpOn(again);
+            if (auto* again = probe::TapArea(c)) engine::PointerDispatch::Get().QueueUpOn(again);
             frame();
             ++rec.shots;
         }
@@ -166,7 +166,7 @@ std::vector<GameRecord> Autoplay(Host& host, int games, std::ostream& out, Autop
             int two = 2;
             auto buttons = engine::Button::FindBound("click_settingMain", &two);
             if (!buttons.empty()) {
-                engine::Input::Get().QueueClick(buttons.front());
+                engine::PointerDispatch::Get().QueueClick(buttons.front());
                 replayed = true;
             }
             frame();

@@ -23,6 +23,7 @@
 #include "engine/net/Network.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerDispatch.h"
 #include "game/controll_game.h"
 #include "platform/ads/AdInventory.h"
 #include "platform/ads/AdScreen.h"
@@ -198,14 +199,14 @@ int ScriptRunner::Pointer(const Line& l) {
     EnsureStarted();
     auto* area = probe::TapArea(static_cast<int>(*c));
     if (!area) return Error(l.no, "the play scene has no tap area for column " + l.w[1]);
-    auto& input = engine::Input::Get();
+    auto& pointer = engine::PointerDispatch::Get();
     if (l.cmd() == "up") {
-        input.QueueUpOn(area);
+        pointer.QueueUpOn(area);
     } else {
-        input.QueueDownOn(area);
+        pointer.QueueDownOn(area);
         if (l.cmd() == "tap") {
             Frames(1);
-            if (auto* again = probe::TapArea(static_cast<int>(*c))) input.QueueUpOn(again);
+            if (auto* again = probe::TapArea(static_cast<int>(*c))) pointer.QueueUpOn(again);
         }
     }
     return 0;

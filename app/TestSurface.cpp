@@ -4,9 +4,9 @@
 
 #include "app/GameProbe.h"
 #include "app/PromoProbe.h"
-#include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerDispatch.h"
 #include "platform/ads/AdScreen.h"
 
 namespace pellux::app {
@@ -43,7 +43,7 @@ std::string DumpPrefsText() {
 bool ClickBound(const std::string& handler, const int* arg) {
     auto found = engine::Button::FindBound(handler, arg);
     if (found.empty()) return false;
-    engine::Input::Get().QueueClick(found.front());
+    engine::PointerDispatch::Get().QueueClick(found.front());
     return true;
 }
 

@@ -13,13 +13,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerDispatch.h"
 #include "game/RunState.h"
 #include "game/board/BoardSize.h"
 #include "game/board/SavedBoard.h"
@@ -78,7 +78,7 @@ inline void BuildFullBoard(engine::Renderer* renderer = nullptr) {
     if (controllDaily* daily = controllDaily::instance.get()) daily->ClosePanel();
     // The start tap, as a player gives it: it closes the start panel too.
     auto start = engine::Button::FindBound("taptap");
-    if (!start.empty()) engine::Input::Get().QueueClick(start.front());
+    if (!start.empty()) engine::PointerDispatch::Get().QueueClick(start.front());
     for (int i = 0; i < 60 && !game.okplay; ++i) Frame();
     game.okplay = true;
 }
@@ -116,8 +116,8 @@ inline void RunChains(benchmark::State& state, ChainOptions opt,
         if (!shot) {
             now.rd = 0;
             auto* area = now.boxCLick[column]->gameObject()->GetComponent<engine::PointerEvents>();
-            engine::Input::Get().QueueDownOn(area);
-            engine::Input::Get().QueueUpOn(area);
+            engine::PointerDispatch::Get().QueueDownOn(area);
+            engine::PointerDispatch::Get().QueueUpOn(area);
             shot = true;
         }
         Frame();

@@ -5,6 +5,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/PointerDispatch.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ Renderer* installedRenderer = nullptr;
 void InstallSystems(Renderer* renderer) {
     World& w = World::Get();
     w.AddSystem(&Input::Get());
+    Input::Get().SetPointerListener(&PointerDispatch::Get());
     w.AddSystem(&Physics2D::Get());
     w.AddSystem(&Tween::Get());
     w.AddSystem(&UiSystem::Get());
@@ -25,6 +27,7 @@ void InstallSystems(Renderer* renderer) {
 void UninstallSystems() {
     World& w = World::Get();
     w.RemoveSystem(&Input::Get());
+    Input::Get().SetPointerListener(nullptr);
     w.RemoveSystem(&Physics2D::Get());
     w.RemoveSystem(&Tween::Get());
     w.RemoveSystem(&UiSystem::Get());

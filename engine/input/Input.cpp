@@ -5,18 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Canvas.h"
-#include "engine/render/DrawOrder.h"
-#include "engine/render/Graphic.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/DragEvents.h"
 
 namespace engine {
 namespace {
@@ -26,72 +15,6 @@ bool Has(const std::vector<KeyCode>& v, KeyCode k) {
 }
 void Remove(std::vector<KeyCode>& v, KeyCode k) {
     v.erase(std::remove(v.begin(), v.end(), k), v.end());
-}
-
-// One thing a ray can hit, in draw order.
-struct Entry {
-    enum class Kind { Graphic, Handler } kind;
-    Component* comp;
-    // The area: a collider, or a transform's rectangle.
-    const BoxCollider2D* box = nullptr;
-    const Transform* rect = nullptr;
-    draworder::ClipRect clip;  // a masked object takes no input outside its mask
-    bool Contains(Vector3 world) const {
-        if (!clip.Contains(world)) return false;
-        if (box) return draworder::BoxContains(*box, world);
-        if (rect) return draworder::RectContains(*rect, world);
-        return false;
-    }
-};
-
-BoxCollider2D* Box(const GameObject& o) {
-    return o.GetComponent<BoxCollider2D>();
-}
-
-// A world sprite's rectangle as a hit area needs its own transform math; sprites outside canvases
-// take input only through colliders, which is how world objects are tapped.
-void AddObject(GameObject* o, bool inCanvas, std::vector<Entry>& out, draworder::ClipRect clip = {}) {
-    if (inCanvas)
-        for (Graphic* g : o->GetComponents<Graphic>())
-            if (g->enabled() && g->raycastTarget)
-                out.push_back({Entry::Kind::Graphic, g, nullptr, &o->transform(), clip});
-    for (PointerEvents* p : o->GetComponents<PointerEvents>()) {
-        if (!p->IsAcceptingInput()) continue;
-        if (BoxCollider2D* b = Box(*o))
-            out.push_back({Entry::Kind::Handler, p, b, nullptr, clip});
-        else if (inCanvas)
-            out.push_back({Entry::Kind::Handler, p, nullptr, &o->transform(), clip});
-    }
-    for (Button* b : o->GetComponents<Button>()) {
-        if (!b->isActiveAndEnabled()) continue;
-        const Transform* area = &o->transform();
-        if (Graphic::IsAlive(b->targetGraphic) && b->targetGraphic->gameObject())
-            area = b->targetGraphic->transform();
-        if (inCanvas)
-            out.push_back({Entry::Kind::Handler, b, nullptr, area, clip});
-        else if (BoxCollider2D* box = Box(*o))
-            out.push_back({Entry::Kind::Handler, b, box, nullptr, clip});
-    }
-}
-
-// A graphic hit passes the event up to the nearest button, or tap area without a collider of its
-// own (a tap area with a collider takes only points inside it).
-Component* Bubble(GameObject* from) {
-    for (Transform* t = &from->transform(); t; t = t->parent()) {
-        GameObject* o = t->gameObject();
-        for (auto& cp : o->components()) {
-            if (auto* b = dynamic_cast<Button*>(cp.get()); b && b->isActiveAndEnabled()) return b;
-            if (auto* p = dynamic_cast<PointerEvents*>(cp.get()); p && p->IsAcceptingInput() && !Box(*o))
-                return p;
-        }
-    }
-    return nullptr;
-}
-
-void RunCallback(const std::function<void()>& fn) {
-    if (!fn) return;
-    auto copy = fn;  // the callback may destroy its owner
-    copy();
 }
 
 }  // namespace
@@ -121,14 +44,8 @@ void Input::QueuePointerUp(Vector3 screen) {
 void Input::QueuePointerMove(Vector3 screen) {
     queue_.push_back({Event::Kind::Move, KeyCode::None, screen, {}});
 }
-void Input::QueueDownOn(PointerEvents* target) {
-    queue_.push_back({Event::Kind::DownOn, KeyCode::None, {}, Ref<Component>(target)});
-}
-void Input::QueueUpOn(PointerEvents* target) {
-    queue_.push_back({Event::Kind::UpOn, KeyCode::None, {}, Ref<Component>(target)});
-}
-void Input::QueueClick(Button* target) {
-    queue_.push_back({Event::Kind::Click, KeyCode::None, {}, Ref<Component>(target)});
+void Input::QueueAction(std::function<void()> action) {
+    queue_.push_back({Event::Kind::Action, KeyCode::None, {}, std::move(action)});
 }
 
 bool Input::HandleSdlEvent(const SDL_Event& e) {
@@ -254,62 +171,6 @@ KeyCode Input::KeyFromSdl(int sym) {
     }
 }
 
-namespace {
-// The topmost entry under a screen point, in draw order; false when nothing is there.
-bool TopEntry(Vector3 screen, Entry& top) {
-    Camera* cam = Camera::main();
-    if (!cam) return false;
-    Vector3 world = cam->ScreenToWorldPoint(screen);
-    std::vector<Entry> entries;
-    for (const draworder::Slot& s : draworder::CollectSlots()) {
-        switch (s.kind) {
-            case draworder::Slot::Kind::Canvas:
-                draworder::WalkCanvas(*static_cast<Canvas*>(s.comp), [&](const draworder::CanvasVisit& v) {
-                    if (v.blocksRaycasts) AddObject(v.obj, true, entries, v.clip);
-                });
-                break;
-            case draworder::Slot::Kind::Sprite:
-            case draworder::Slot::Kind::Loose: {
-                float alpha;
-                bool blocks, interactable;
-                draworder::GroupState(&s.obj->transform(), alpha, blocks, interactable);
-                if (blocks) AddObject(s.obj, false, entries);
-                break;
-            }
-            default:
-                break;
-        }
-    }
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        if (!it->Contains(world)) continue;
-        top = *it;
-        return true;
-    }
-    return false;
-}
-
-bool TakesDrags(const GameObject& o) {
-    for (auto& cp : o.components())
-        if (cp->enabled() && dynamic_cast<IDragHandler*>(cp.get())) return true;
-    return false;
-}
-}  // namespace
-
-Component* Input::HitTest(Vector3 screen) {
-    Entry top{};
-    if (!TopEntry(screen, top)) return nullptr;
-    if (top.kind == Entry::Kind::Handler) return top.comp;
-    return Bubble(top.comp->gameObject());  // null: the graphic blocks
-}
-
-GameObject* Input::DragTargetAt(Vector3 screen) {
-    Entry top{};
-    if (!TopEntry(screen, top)) return nullptr;
-    for (Transform* t = top.comp->transform(); t; t = t->parent())
-        if (TakesDrags(*t->gameObject())) return t->gameObject();
-    return nullptr;
-}
-
 // ---- the frame's input phase -----------------------------------------------------------------
 
 void Input::ApplyKey(KeyCode k, bool down) {
@@ -322,112 +183,6 @@ void Input::ApplyKey(KeyCode k, bool down) {
     } else {
         Remove(keysHeld_, k);
     }
-}
-
-void Input::Press(Component* target) {
-    pressed_ = target;
-    scaledPress_ = false;
-    if (auto* b = dynamic_cast<Button*>(target)) {
-        scaledPress_ = b->Hold();
-    } else if (auto* p = dynamic_cast<PointerEvents*>(target)) {
-        RunCallback(p->onPointerDown);
-    }
-}
-
-void Input::Release(Component* target, bool overTarget) {
-    Ref<Component> keep(target);
-    bool scaled = scaledPress_;
-    pressed_ = nullptr;
-    scaledPress_ = false;
-    if (!keep) return;
-    if (auto* b = dynamic_cast<Button*>(target)) {
-        if (scaled) b->LetGo();
-        if (overTarget) b->Click();
-    } else if (auto* p = dynamic_cast<PointerEvents*>(target)) {
-        RunCallback(p->onPointerUp);
-        if (overTarget && keep) RunCallback(p->onPointerClick);
-    }
-}
-
-// ---- drags ----------------------------------------------------------------------------------
-
-Vector2 Input::PointerVelocity() const {
-    if (samples_.size() < 2) return {};
-    const Sample& last = samples_.back();
-    // Frame times are sums of float steps: a sample a window back must count as one.
-    const double from = last.t - kVelocityWindow + 1e-6;
-    // The pointer stays where its last event put it: its place at `from` is the last sample not
-    // after it; a drag younger than the window is measured from its press.
-    const Sample* base = &samples_.front();
-    for (const Sample& s : samples_) {
-        if (s.t > from) break;
-        base = &s;
-    }
-    double dt = base->t <= from ? std::max(kVelocityWindow, last.t - base->t - 1e-6) : last.t - base->t;
-    if (dt <= 0) return {};
-    Vector3 d = last.pos - base->pos;
-    return {static_cast<float>(d.x / dt), static_cast<float>(d.y / dt)};
-}
-
-void Input::SendDrag(DragPhase phase, Vector3 pos) {
-    GameObject* target = dragTarget_.get();
-    if (!target) return;
-    PointerEventData e;
-    e.position = pos;
-    e.pressPosition = pressPos_;
-    e.delta = pos - lastDragPos_;
-    e.velocity = PointerVelocity();
-    lastDragPos_ = pos;
-    // Handlers may destroy or disable each other: each is checked before its call.
-    std::vector<Ref<Component>> receivers;
-    for (auto& cp : target->components())
-        if (dynamic_cast<IDragHandler*>(cp.get())) receivers.emplace_back(cp.get());
-    for (auto& r : receivers) {
-        Component* c = r.get();
-        if (!c || (phase != DragPhase::End && !c->isActiveAndEnabled())) continue;
-        auto* h = dynamic_cast<IDragHandler*>(c);
-        switch (phase) {
-            case DragPhase::Begin:
-                h->OnBeginDrag(e);
-                break;
-            case DragPhase::Move:
-                h->OnDrag(e);
-                break;
-            case DragPhase::End:
-                h->OnEndDrag(e);
-                break;
-        }
-    }
-}
-
-void Input::PointerMoved(Vector3 pos) {
-    if (!mouseHeld_ || !dragTarget_) return;
-    const double now = Time::unscaledTime;
-    samples_.push_back({now, pos});
-    // Keep one sample at or before the window's start, and everything after it.
-    while (samples_.size() > 2 && samples_[1].t <= now - kVelocityWindow) samples_.erase(samples_.begin());
-    if (!dragging_) {
-        if ((pos - pressPos_).magnitude() < kDragThreshold) return;
-        dragging_ = true;
-        // The press under a drag is let go without a click.
-        if (auto* b = dynamic_cast<Button*>(pressed_.get())) {
-            if (scaledPress_) b->LetGo();
-            pressed_ = nullptr;
-            scaledPress_ = false;
-        }
-        lastDragPos_ = pressPos_;
-        SendDrag(DragPhase::Begin, pressPos_);
-    }
-    SendDrag(DragPhase::Move, pos);
-}
-
-void Input::EndDrag(Vector3 pos) {
-    // The release is a sample too: a pointer held still before it carries no velocity.
-    samples_.push_back({Time::unscaledTime, pos});
-    if (dragging_) SendDrag(DragPhase::End, pos);
-    dragging_ = false;
-    dragTarget_ = nullptr;
-    samples_.clear();
 }
 
 void Input::OnInput() {
@@ -456,26 +211,16 @@ void Input::OnInput() {
                 break;
             case Event::Kind::Move:
                 mouse_ = e.pos;
-                PointerMoved(e.pos);
+                if (listener_) listener_->OnPointerMove(e.pos);
                 break;
-            case Event::Kind::Down: {
-                if (dragTarget_) EndDrag(mouse_);  // a second down without an up
+            case Event::Kind::Down:
                 mouse_ = e.pos;
                 mouseHeld_ = true;
                 mouseDownThisFrame_ = true;
                 mouseReleaseAfterFrame_ = false;
-                if (pressed_) Release(pressed_.get(), false);  // a second down without an up
-                if (Component* hit = HitTest(e.pos)) Press(hit);
-                pressPos_ = e.pos;
-                dragTarget_ = DragTargetAt(e.pos);
-                if (dragTarget_) samples_ = {{Time::unscaledTime, e.pos}};
+                if (listener_) listener_->OnPointerDown(e.pos);
                 break;
-            }
-            case Event::Kind::Up: {
-                if (dragTarget_) {
-                    if (e.pos != mouse_) PointerMoved(e.pos);
-                    EndDrag(e.pos);
-                }
+            case Event::Kind::Up:
                 mouse_ = e.pos;
                 mouseUpThisFrame_ = true;
                 // Held through a frame that saw both the down and the up, so pollers see the press.
@@ -483,27 +228,10 @@ void Input::OnInput() {
                     mouseReleaseAfterFrame_ = true;
                 else
                     mouseHeld_ = false;
-                if (Component* target = pressed_.get()) Release(target, HitTest(e.pos) == target);
+                if (listener_) listener_->OnPointerUp(e.pos);
                 break;
-            }
-            case Event::Kind::DownOn: {
-                auto* p = dynamic_cast<PointerEvents*>(e.target.get());
-                if (!p || !p->IsAcceptingInput()) break;
-                if (pressed_) Release(pressed_.get(), false);
-                Press(p);
-                break;
-            }
-            case Event::Kind::UpOn: {
-                auto* p = dynamic_cast<PointerEvents*>(e.target.get());
-                if (!p) break;
-                if (pressed_.get() == p)
-                    Release(p, true);
-                else
-                    RunCallback(p->onPointerUp);
-                break;
-            }
-            case Event::Kind::Click:
-                if (auto* b = dynamic_cast<Button*>(e.target.get())) b->Click();
+            case Event::Kind::Action:
+                if (e.action) e.action();
                 break;
         }
     }
@@ -516,11 +244,7 @@ void Input::OnWorldReset() {
     keysReleaseAtFrameEnd_.clear();
     mouse_ = {};
     mouseHeld_ = mouseDownThisFrame_ = mouseUpThisFrame_ = mouseReleaseAfterFrame_ = false;
-    pressed_ = nullptr;
-    scaledPress_ = false;
-    dragTarget_ = nullptr;
-    dragging_ = false;
-    samples_.clear();
+    if (listener_) listener_->OnInputReset();
 }
 
 }  // namespace engine

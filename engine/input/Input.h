@@ -3,28 +3,18 @@
 // Pointer positions are screen pixels (origin top left of the output).
 //
 // Queued events are applied in the next frame's input phase, in the order they were queued.
-// A pointer down goes to the topmost tap area or button under it (draw order: sorting layer,
-// sorting order, hierarchy; a raycast-target graphic above blocks what lies below); the up goes
-// to whatever received the down, and a click fires when the up lands on that same receiver.
-// Moves of a held pointer can become a drag (engine/ui/DragEvents.h); a button pressed under a
-// drag is let go without a click.
+// What the pointer presses, clicks and drags is the UI's business (engine/ui/PointerDispatch.h):
+// Input hands each pointer event to its listener as it applies it.
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector.h"
 
 union SDL_Event;
 
 namespace engine {
-
-class PointerEvents;
-class Button;
-class Component;
-class Graphic;
-class GameObject;
-struct PointerEventData;
 
 // The keys a game can read: letters, the digit row, function keys, arrows and the common others.
 // Back is the phone's back button (Escape on a desktop is its own key).
@@ -40,6 +30,16 @@ enum class KeyCode {
 };
 // clang-format on
 
+// Hears the pointer's events in queue order, each after Input's own state took it in.
+class PointerListener {
+  public:
+    virtual ~PointerListener() = default;
+    virtual void OnPointerDown(Vector3 screen) = 0;
+    virtual void OnPointerMove(Vector3 screen) = 0;
+    virtual void OnPointerUp(Vector3 screen) = 0;
+    virtual void OnInputReset() = 0;  // the world was reset: forget any press
+};
+
 class Input : public EngineSystem {
   public:
     static Input& Get();
@@ -51,10 +51,8 @@ class Input : public EngineSystem {
     void QueuePointerDown(Vector3 screen);
     void QueuePointerUp(Vector3 screen);
     void QueuePointerMove(Vector3 screen);
-    // Scripted input straight at a component, skipping hit tests.
-    void QueueDownOn(PointerEvents* target);
-    void QueueUpOn(PointerEvents* target);
-    void QueueClick(Button* target);
+    // A call made in the input phase at its place among the queued events (scripted presses).
+    void QueueAction(std::function<void()> action);
     // Feeds an SDL keyboard, mouse or touch event (window coordinates are mapped to the output
     // size of Renderer::current()). False when the event is not input.
     bool HandleSdlEvent(const SDL_Event& e);
@@ -68,36 +66,20 @@ class Input : public EngineSystem {
     static KeyCode KeyFromName(const std::string& name);  // "Q", "a", "Escape"...
     static KeyCode KeyFromSdl(int sdlKeycode);
 
-    // The topmost receiver under a screen point: a Button or a PointerEvents, or null when
-    // nothing takes input there (or a graphic above blocks it).
-    static Component* HitTest(Vector3 screen);
-    // The object that a drag starting at a screen point would go to (null when none).
-    static GameObject* DragTargetAt(Vector3 screen);
-    static constexpr float kDragThreshold = 10;     // pixels a held pointer moves before a drag
-    static constexpr double kVelocityWindow = 0.1;  // seconds a drag's velocity is measured over
-    bool dragging() const { return dragging_; }
-    // The component holding the pointer since its down (null when none).
-    Component* pressedTarget() const { return pressed_.get(); }
+    // The one listener (null: none), told of pointer events from the next input phase on.
+    void SetPointerListener(PointerListener* listener) { listener_ = listener; }
 
     void OnInput() override;
     void OnWorldReset() override;
 
   private:
     struct Event {
-        enum class Kind { Key, KeyDown, KeyUp, Down, Up, Move, DownOn, UpOn, Click } kind;
+        enum class Kind { Key, KeyDown, KeyUp, Down, Up, Move, Action } kind;
         KeyCode key = KeyCode::None;
         Vector3 pos;
-        Ref<Component> target;
+        std::function<void()> action;
     };
-    void Press(Component* target);
-    void Release(Component* target, bool overTarget);
     void ApplyKey(KeyCode k, bool down);
-    // Drags: the held pointer's path, the drag's start, its moves and its end.
-    void PointerMoved(Vector3 pos);
-    enum class DragPhase { Begin, Move, End };
-    void SendDrag(DragPhase phase, Vector3 pos);
-    void EndDrag(Vector3 pos);
-    Vector2 PointerVelocity() const;
 
     std::vector<Event> queue_;
     std::vector<KeyCode> keysDown_;  // went down this frame
@@ -106,17 +88,7 @@ class Input : public EngineSystem {
     Vector3 mouse_;
     bool mouseHeld_ = false, mouseDownThisFrame_ = false, mouseUpThisFrame_ = false;
     bool mouseReleaseAfterFrame_ = false;
-    Ref<Component> pressed_;
-    bool scaledPress_ = false;
-
-    struct Sample {
-        double t;
-        Vector3 pos;
-    };
-    Ref<GameObject> dragTarget_;  // would take a drag from the held pointer
-    bool dragging_ = false;
-    Vector3 pressPos_, lastDragPos_;
-    std::vector<Sample> samples_;  // the held pointer's recent positions, oldest first
+    PointerListener* listener_ = nullptr;
 };
 
 }  // namespace engine

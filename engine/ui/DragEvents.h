@@ -1,5 +1,5 @@
 #pragma once
-// Pointer drags. A drag starts when a held pointer has moved more than Input::kDragThreshold
+// Pointer drags. A drag starts when a held pointer has moved more than PointerDispatch::kDragThreshold
 // pixels from where it went down; it goes to the nearest object, from the one under the press up
 // through its parents, that has an enabled component taking drags, and every such component on
 // that object hears begin, each move and end. A button pressed under a drag does not click.

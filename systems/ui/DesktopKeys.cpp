@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerDispatch.h"
 
 using engine::Input;
 using engine::KeyCode;
@@ -35,7 +36,7 @@ bool DesktopKeys::PressIn(const Press& press, const engine::GameObject* under) c
     const int* arg = press.arg >= 0 ? &press.arg : nullptr;
     for (engine::Button* b : engine::Button::FindBound(press.handler, arg)) {
         if (under && !Under(b->transform(), under)) continue;
-        Input::Get().QueueClick(b);
+        engine::PointerDispatch::Get().QueueClick(b);
         return true;
     }
     return false;

@@ -31,6 +31,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerDispatch.h"
 #include "game/RunState.h"
 #include "game/board/SavedBoard.h"
 #include "game/button_flow.h"
@@ -130,7 +131,7 @@ class GameFixture : public ::testing::Test {
             daily->ClosePanel();
         auto buttons = engine::Button::FindBound("taptap");
         ASSERT_FALSE(buttons.empty());
-        engine::Input::Get().QueueClick(buttons.front());
+        engine::PointerDispatch::Get().QueueClick(buttons.front());
         ASSERT_TRUE(StepUntil([this] { return game().okplay; }, 1));
     }
     // Presses the first clickable button bound to handler (and arg), as a script's `click` does,
@@ -138,7 +139,7 @@ class GameFixture : public ::testing::Test {
     bool Click(const std::string& handler, std::optional<int> arg = std::nullopt) {
         auto buttons = engine::Button::FindBound(handler, arg ? &*arg : nullptr);
         if (buttons.empty()) return false;
-        engine::Input::Get().QueueClick(buttons.front());
+        engine::PointerDispatch::Get().QueueClick(buttons.front());
         Step();
         return true;
     }
@@ -181,10 +182,10 @@ class GameFixture : public ::testing::Test {
         return game().boxCLick[c]->gameObject()->GetComponent<engine::PointerEvents>();
     }
     void Down(int c) {
-        engine::Input::Get().QueueDownOn(TapArea(c));
+        engine::PointerDispatch::Get().QueueDownOn(TapArea(c));
     }
     void Up(int c) {
-        engine::Input::Get().QueueUpOn(TapArea(c));
+        engine::PointerDispatch::Get().QueueUpOn(TapArea(c));
     }
     void Tap(int c) {
         Down(c);

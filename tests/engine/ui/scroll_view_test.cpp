@@ -15,6 +15,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/PointerDispatch.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/WorldFixture.h"
@@ -31,6 +32,7 @@ class ScrollViewTest : public testsupport::WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         World::Get().AddSystem(&Input::Get());
+        Input::Get().SetPointerListener(&PointerDispatch::Get());
         World::Get().AddSystem(&Tween::Get());
         World::Get().AddSystem(&UiSystem::Get());
         auto* cam = GameObject::Create("Main Camera");
@@ -44,6 +46,7 @@ class ScrollViewTest : public testsupport::WorldTest {
     }
     void TearDown() override {
         World::Get().RemoveSystem(&Input::Get());
+        Input::Get().SetPointerListener(nullptr);
         World::Get().RemoveSystem(&Tween::Get());
         World::Get().RemoveSystem(&UiSystem::Get());
         WorldTest::TearDown();

@@ -13,6 +13,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerDispatch.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/WorldFixture.h"
 
@@ -28,6 +29,7 @@ class UiInputTest : public testsupport::WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         World::Get().AddSystem(&Input::Get());
+        Input::Get().SetPointerListener(&PointerDispatch::Get());
         World::Get().AddSystem(&UiSystem::Get());
         auto* cam = GameObject::Create("Main Camera");
         cam->transform().localPosition = {0, 0, -10};
@@ -36,6 +38,7 @@ class UiInputTest : public testsupport::WorldTest {
     }
     void TearDown() override {
         World::Get().RemoveSystem(&Input::Get());
+        Input::Get().SetPointerListener(nullptr);
         World::Get().RemoveSystem(&UiSystem::Get());
         WorldTest::TearDown();
     }
@@ -166,7 +169,7 @@ TEST_F(UiInputTest, ButtonClicksOnUpOverItselfAndShrinksWhileHeld) {
     Button* b = MakeButton("play", canvas, 0, 0, 300, 150, 7);
     Input::Get().QueuePointerDown(At(canvas, 10, 10));
     Step();
-    EXPECT_EQ(Input::Get().pressedTarget(), b);
+    EXPECT_EQ(PointerDispatch::Get().pressedTarget(), b);
     EXPECT_EQ(b->transform()->localScale, Vector3::one() * 0.95f);
     EXPECT_FLOAT_EQ(b->targetGraphic->heldTint, b->pressedTint) << "its graphic darkens while held";
     EXPECT_TRUE(log.empty()) << "a button clicks on the up";
@@ -200,11 +203,11 @@ TEST_F(UiInputTest, ClickRunsTheBindingThenListenersOnlyWhenClickable) {
     auto* group = b->gameObject()->AddComponent<CanvasGroup>();
     group->interactable = false;
     b->Click();
-    Input::Get().QueueClick(b);
+    PointerDispatch::Get().QueueClick(b);
     Step();
     EXPECT_TRUE(log.empty());
     group->interactable = true;
-    Input::Get().QueueClick(b);
+    PointerDispatch::Get().QueueClick(b);
     Step();
     EXPECT_EQ(log, (std::vector<std::string>{"b 1", "listener"}));
 }
@@ -230,15 +233,27 @@ TEST_F(UiInputTest, FindBoundFiltersByHandlerArgAndClickability) {
 
 TEST_F(UiInputTest, ScriptedDownAndUpSkipHitTestsButRespectTheArea) {
     PointerEvents* p = TapArea("col", canvas, 0, 0, 100, 100);
-    Input::Get().QueueDownOn(p);
-    Input::Get().QueueUpOn(p);
+    PointerDispatch::Get().QueueDownOn(p);
+    PointerDispatch::Get().QueueUpOn(p);
     Step();
     EXPECT_EQ(log, (std::vector<std::string>{"col down", "col up", "col click"}));
     log.clear();
     p->GetComponent<BoxCollider2D>()->SetEnabled(false);
-    Input::Get().QueueDownOn(p);
+    PointerDispatch::Get().QueueDownOn(p);
     Step();
     EXPECT_TRUE(log.empty());
+}
+
+// A scripted press goes through the same queue as the pointer's events, in the order queued.
+TEST_F(UiInputTest, ScriptedPressesKeepTheirPlaceAmongThePointersEvents) {
+    Button* b = MakeButton("b", canvas, -300, 0, 200, 200);
+    PointerEvents* p = TapArea("col", canvas, 300, 0, 200, 200);
+    Input::Get().QueuePointerDown(At(canvas, 300, 0));
+    PointerDispatch::Get().QueueClick(b);
+    Input::Get().QueuePointerUp(At(canvas, 300, 0));
+    PointerDispatch::Get().QueueDownOn(p);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"col down", "b 0", "col up", "col click", "col down"}));
 }
 
 TEST_F(UiInputTest, KeyDownLastsOneFrameAndHeldKeysLastUntilUp) {

@@ -134,7 +134,7 @@ TEST_F(GameFixture, PausePanelHoldsTheBoardAndItsButtonsLetItGo) {
     for (engine::Button* b : closes) {
         ASSERT_TRUE(game().objSetting->activeSelf());
         controll_game::checkPause = true;
-        engine::Input::Get().QueueClick(b);
+        engine::PointerDispatch::Get().QueueClick(b);
         Step();
         EXPECT_FALSE(controll_game::checkPause);
         EXPECT_FALSE(game().objSetting->activeSelf());
@@ -161,7 +161,7 @@ TEST_F(GameFixture, EndPanelReplayButtonAndTheOtherSettingsValues) {
     EXPECT_TRUE(engine::Log::Lines().empty());
     EXPECT_TRUE(game().checkEndGame) << "only 2 replays";
 
-    engine::Input::Get().QueueClick(replay.front());
+    engine::PointerDispatch::Get().QueueClick(replay.front());
     Step(3);
     EXPECT_FALSE(game().checkEndGame);
     EXPECT_FALSE(game().objEndGame->activeSelf());

@@ -319,7 +319,7 @@ TEST_F(RewardsTest, TheHelpOffersCoinButtonBuysThePushAndLetsTheBoardGoOn) {
     game().CheckHelp();
     ASSERT_TRUE(game().showBoxHelp->activeSelf());
     EXPECT_EQ(game().HelpUI[1]->sprite->name(), "sprite0/01Big Green ButtonBIG") << "250 coins buy it";
-    engine::Input::Get().QueueClick(game().HelpUI[1]->gameObject()->GetComponent<engine::Button>());
+    engine::PointerDispatch::Get().QueueClick(game().HelpUI[1]->gameObject()->GetComponent<engine::Button>());
     Frames(1);
     EXPECT_EQ(Coins(), 50);
     EXPECT_FALSE(game().showBoxHelp->activeSelf());

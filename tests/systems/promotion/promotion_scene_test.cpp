@@ -11,6 +11,7 @@
 #include "engine/os/UrlOpener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Resources.h"
+#include "engine/ui/HitTest.h"
 #include "systems/promotion/CrossPromotionController.h"
 #include "systems/promotion/UINativeAds.h"
 #include "systems/promotion/controll_QCCheo.h"
@@ -120,7 +121,7 @@ TEST_F(PromotionSceneTest, OversizedPicturesStayInTheirPlaces) {
         // The start tap, at the middle of the screen where the overlay asks for it, starts play.
         if (q->showvideo) q->showvideo->SetActive(false);
         const Vector3 middle = Camera::main()->WorldToScreenPoint(q->transform()->parent()->position());
-        Component* hit = Input::HitTest(middle);
+        Component* hit = HitTest(middle);
         ASSERT_NE(hit, nullptr);
         EXPECT_NE(hit->gameObject(), q->showQuill[0]->gameObject()) << "the icon took the tap";
         Input::Get().QueuePointerDown(middle);

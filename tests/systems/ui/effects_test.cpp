@@ -13,6 +13,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/PointerDispatch.h"
 #include "systems/ui/SingleVireoLayer.h"
 #include "systems/ui/dsfd.h"
 #include "systems/ui/layer_no_particle.h"
@@ -28,9 +29,11 @@ class EffectsTest : public testsupport::WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         World::Get().AddSystem(&Input::Get());
+        Input::Get().SetPointerListener(&PointerDispatch::Get());
     }
     void TearDown() override {
         World::Get().RemoveSystem(&Input::Get());
+        Input::Get().SetPointerListener(nullptr);
         WorldTest::TearDown();
     }
     static std::vector<std::string> NumberLines() {

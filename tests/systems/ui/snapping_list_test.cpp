@@ -13,6 +13,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerDispatch.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
 #include "systems/ui/ScrollRectButtonController.h"
@@ -36,6 +37,7 @@ class SnappingListTest : public testsupport::WorldTest {
         WorldTest::SetUp();
         PlayerPrefs::OpenInMemory();
         for (EngineSystem* s : Systems()) World::Get().AddSystem(s);
+        Input::Get().SetPointerListener(&PointerDispatch::Get());
         auto* cam = GameObject::Create("Main Camera");
         cam->transform().localPosition = {0, 0, -10};
         cam->AddComponent<Camera>()->orthographicSize = 9.6f;
@@ -47,6 +49,7 @@ class SnappingListTest : public testsupport::WorldTest {
     }
     void TearDown() override {
         for (EngineSystem* s : Systems()) World::Get().RemoveSystem(s);
+        Input::Get().SetPointerListener(nullptr);
         controll_Map::instance = nullptr;
         WorldTest::TearDown();
     }
