@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/CanvasPixels.h"
 #include "app/FrameLoop.h"
 #include "app/FramePacer.h"
 #include "app/Host.h"
@@ -67,6 +68,23 @@ EM_JS(void, SuspendSound, (int suspend), {
 });
 // clang-format on
 
+// The canvas fills its place on the page (the page's style); its pixels follow that place and the
+// screen's density, and the window (the game's output) is those pixels.
+CanvasPixels MeasureCanvas() {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size("#canvas", &w, &h);
+    return CanvasPixelsFor(w, h, emscripten_get_device_pixel_ratio());
+}
+
+// A resize, a rotation or a zoom (which changes the density) lays the canvas out anew.
+EM_BOOL OnPageResized(int, const EmscriptenUiEvent*, void*) {
+    if (Host* host = P().host) {
+        const CanvasPixels px = MeasureCanvas();
+        host->ResizeWindow(px.width, px.height);
+    }
+    return EM_FALSE;
+}
+
 void Tick() {
     Page& p = P();
     if (!p.host) {
@@ -112,10 +130,15 @@ void Tick() {
 int RunWindowedGame(const Options& opts) {
     Page& p = P();
     p.opts = opts;
+    const CanvasPixels px = MeasureCanvas();
+    p.opts.width = px.width;
+    p.opts.height = px.height;
+    p.opts.sizeGiven = true;
     engine::Paths::SetAppName("pellux");
     if (!opts.dataDir.empty()) engine::Paths::SetDataDir(opts.dataDir);
     engine::StoreFiles::Prepare(engine::Paths::persistentDataPath());
     WatchPageLifecycle();
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnPageResized);
     // 0: the browser's own frame rate (requestAnimationFrame); main returns and the page goes on.
     emscripten_set_main_loop(Tick, 0, 0);
     return 0;

@@ -37,13 +37,13 @@
 namespace pellux::app {
 
 namespace {
-// In the browser SDL would make the canvas's pixels the window's size times the screen's density
-// while the software window surface stays at the window's size, drawing a corner of the canvas;
-// there the page asks for the window in the screen's own pixels instead.
+// In the browser the page sizes the canvas (its pixels are the window's: the CSS size times the
+// screen's density, see FrameLoopWeb.cpp): SDL's own high-density and resizing rules would keep
+// the window at the CSS size and draw a corner of a denser canvas.
 #ifdef __EMSCRIPTEN__
-constexpr Uint32 kHighDensity = 0;
+constexpr Uint32 kWindowFlags = 0;
 #else
-constexpr Uint32 kHighDensity = SDL_WINDOW_ALLOW_HIGHDPI;
+constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
 }  // namespace
 namespace {
@@ -111,7 +111,7 @@ bool Host::Start(const Options& opts) {
         WindowPlacement at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width, opts.height, false};
         if (!opts.sizeGiven)
             if (auto stored = WindowPlacement::Stored()) at = *stored;
-        window_ = SDL_CreateWindow("Pellux", at.x, at.y, at.w, at.h, SDL_WINDOW_RESIZABLE | kHighDensity);
+        window_ = SDL_CreateWindow("Pellux", at.x, at.y, at.w, at.h, kWindowFlags);
         if (!window_) {
             engine::Log::Error(std::string("pellux: cannot open a window: ") + SDL_GetError());
             return false;
@@ -332,6 +332,12 @@ void Host::ResizeOutput(int width, int height) {
     R().Resize(width, height);
     ReserveBannerStrip();
     exposed_ = true;
+}
+
+void Host::ResizeWindow(int width, int height) {
+    if (!window_ || width <= 0 || height <= 0) return;
+    // SDL says SIZE_CHANGED, which resizes the output as a desktop window's resize does.
+    SDL_SetWindowSize(window_, width, height);
 }
 
 void Host::Quit() {

@@ -49,6 +49,8 @@ class Host {
     void Quit();
     // The output takes a new size (the window was resized): drawn whole at the next frame.
     void ResizeOutput(int width, int height);
+    // The window takes a new size in pixels (the page's canvas was laid out anew).
+    void ResizeWindow(int width, int height);
     // Renders the current frame (again) and writes it as PNG.
     bool Screenshot(const std::string& path);
     void Shutdown();

@@ -11,6 +11,7 @@
 #include "engine/render/LiveTexture.h"
 #include "engine/render/Painter.h"
 #include "engine/render/TextRaster.h"
+#include "engine/render/WindowPresent.h"
 
 namespace engine {
 namespace {
@@ -150,10 +151,9 @@ void Renderer::Present(bool whole) {
     if (!r_) return;
     if (window_) {
         SDL_RenderFlush(r_);
-        if (whole || dirty_.empty())
-            SDL_UpdateWindowSurface(window_);
-        else
-            SDL_UpdateWindowSurfaceRects(window_, dirty_.data(), static_cast<int>(dirty_.size()));
+        const bool all = whole || dirty_.empty();
+        PresentWindowPixels(window_, surface_, all ? nullptr : dirty_.data(),
+                            static_cast<int>(dirty_.size()));
     } else if (!surface_) {
         SDL_RenderPresent(r_);
     }

@@ -96,31 +96,55 @@ test("a mouse starts play and shoots, and a reload continues the board", { timeo
   });
 });
 
-test("touch plays at a phone's size, the picture covering the screen", { timeout: 180000 }, async (t) => {
+test("touch plays at a phone's size, drawn sharp at the screen's density", { timeout: 180000 }, async (t) => {
   await inContext(t, async (context) => {
     const page = await B.openGame(context, host.url, quiet.url, { viewport: B.kPhone });
-    // 390 x 844 CSS pixels at three device pixels each: the canvas is the whole screen.
+    // 390 x 844 CSS pixels at three device pixels each: the canvas is the whole screen, in its pixels.
     const canvas = await page.evaluate(() => {
       const c = document.getElementById("canvas");
       const r = c.getBoundingClientRect();
       return { w: c.width, h: c.height, cssW: r.width, cssH: r.height };
     });
-    assert.ok(Math.abs(canvas.cssW - 390) < 1, JSON.stringify(canvas));
-    // The picture covers the canvas to its bottom corner (the bottom bar), not a corner of it.
-    const corner = await page.evaluate(() => {
+    assert.deepEqual(canvas, { w: 1170, h: 2532, cssW: 390, cssH: 844 });
+    // The picture covers the canvas to its bottom corner (the bottom bar), and is drawn at that
+    // density: a picture of 390 x 844 scaled up three times would have no edge inside its 3 x 3 cells.
+    const look = await page.evaluate(() => {
       const c = document.getElementById("canvas");
-      const s = document.createElement("canvas");
-      s.width = s.height = 1;
-      const g = s.getContext("2d");
-      g.drawImage(c, c.width * 0.9, c.height * 0.98, 1, 1, 0, 0, 1, 1);
-      return Array.from(g.getImageData(0, 0, 1, 1).data);
+      const px = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+      const at = (x, y) => (y * c.width + x) * 4;
+      const differ = (a, b) => Math.max(...[0, 1, 2].map((k) => Math.abs(px[a + k] - px[b + k]))) > 8;
+      let inside = 0, across = 0;
+      for (let y = 0; y < c.height; y += 7) {
+        for (let x = 0; x + 1 < c.width; ++x) {
+          if (differ(at(x, y), at(x + 1, y))) x % 3 === 2 ? ++across : ++inside;
+        }
+      }
+      const corner = at(Math.floor(c.width * 0.9), Math.floor(c.height * 0.98));
+      return { corner: Array.from(px.slice(corner, corner + 4)), inside, across };
     });
-    assert.ok(corner[3] === 255 && corner[0] + corner[1] + corner[2] > 30, `bottom corner pixel ${corner}`);
+    const [r, g, b, a] = look.corner;
+    assert.ok(a === 255 && r + g + b > 30, `bottom corner pixel ${look.corner}`);
+    // Edges fall inside the cells about twice as often as across them at full density.
+    assert.ok(look.across > 100 && look.inside > look.across, `edges inside 3 x 3 cells ${look.inside}, across ${look.across}`);
     const press = finger(page);
     let d = await startPlay(page, press);
     d = await shoot(page, press, 4, d);
     d = await shoot(page, press, 4, d);
     assert.equal(d.hang[4] >= 1, true);
+
+    // Turned to landscape: the canvas follows in the screen's pixels and the picture fills it anew
+    // (the theme's colour beside the play area, the play area's middle drawn).
+    await page.setViewport({ ...B.kPhone, width: 844, height: 390, isLandscape: true });
+    const turned = await page.waitForFunction(() => {
+      const c = document.getElementById("canvas");
+      if (c.width !== 2532 || c.height !== 1170) return false;
+      const px = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+      const at = (fx, fy) => Array.from(px.slice((Math.floor(fy * c.height) * c.width + Math.floor(fx * c.width)) * 4).slice(0, 4));
+      return { side: at(0.05, 0.5), middle: at(0.5, 0.9) };
+    }, { timeout: 10000, polling: 100 }).then((h) => h.jsonValue());
+    assert.equal(turned.side[3], 255, `side pixel ${turned.side}`);
+    assert.ok(turned.middle[3] === 255 && turned.middle.slice(0, 3).some((v, k) => v !== turned.side[k]),
+      `the play area's middle ${turned.middle} against the side ${turned.side}`);
     await page.close();
   });
 });

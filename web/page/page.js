@@ -5,18 +5,13 @@
 (function () {
   const canvas = document.getElementById("canvas");
   const status = document.getElementById("status");
-  // The canvas fills the viewport; the game fits its 9:16 play area inside and paints the
-  // theme's background around it. SDL keeps the window at the canvas's CSS size (its software
-  // picture cannot be denser than that), so the program is asked for that size.
-  function outputSize() {
-    return { width: Math.max(1, Math.round(window.innerWidth)), height: Math.max(1, Math.round(window.innerHeight)) };
-  }
-
+  // The canvas fills the viewport; the program gives it the viewport's size times the screen's
+  // density in pixels (sharp on a dense screen), fits its 9:16 play area inside and paints the
+  // theme's background around it.
   // ?seed=N&now=YYYY-MM-DDTHH:MM:SS&services-url=BASE&developer, as the program's own options.
   function programArguments() {
     const query = new URLSearchParams(window.location.search);
-    const size = outputSize();
-    const args = ["--width", String(size.width), "--height", String(size.height)];
+    const args = [];
     for (const name of ["seed", "now", "services-url"]) {
       const value = query.get(name);
       if (value !== null) args.push("--" + name, value);
