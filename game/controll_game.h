@@ -17,6 +17,7 @@
 #include "engine/core/Template.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
+#include "game/ThemeRegistry.h"
 #include "game/board/BoardRules.h"
 #include "game/board/BoardSize.h"
 #include "game/board/SavedBoard.h"
@@ -155,29 +156,22 @@ class controll_game : public engine::Component,
     std::array<std::string, kThemeCount> newcolorTxtShop1{"#FFFEB9", "#FCFEFE", "#FCFEFE"};
     std::array<std::string, kThemeCount> newcolorTxtDaily{"#FFFFFF", "#FFFFFF", "#32791E"};
     std::array<std::string, kThemeCount> newcolorTxtDaily1{"#323232", "#903F15", "#C86629"};
+    std::array<std::string, kThemeCount> newcolorTxtPanel{"#FFFFFF", "#5A4E40", "#1D5C56"};
     engine::GameObject* objTheme = nullptr;  // the theme list
+    // Every image and label a theme re-skins, registered by the scene's builders (scenes/main's
+    // Themed); UIGame walks it.
+    ThemeRegistry themed;
+    // Scene references the theme steps and other parts use by their place. Every reference a theme
+    // touches is a Ref: a panel of the scene may be gone when a theme is applied, and is then skipped.
     // The theme list: per theme its in-use mark, its select button and its entry's face.
-    // Every reference a theme touches is a Ref: a panel of the scene may be gone when a theme is
-    // applied, and is then skipped.
     std::vector<engine::Ref<engine::GameObject>> themetrue;
     std::vector<engine::Ref<engine::GameObject>> themeok;
     std::vector<engine::Ref<engine::Image>> buttonThemeUI;
-    // Skinned images; an entry left null is not part of this scene and is skipped.
-    std::vector<engine::Ref<engine::Image>> buttonUI, bgUI, DailyUI, buttonCoinUI, bottopThemeUI,
-        bottopShopUI, bottonShopUI, bottonShopBGUI, SettingUI, EndgameUI, PuupUI, HelpUI, tabRate,
-        lineBlackUI;
-    engine::Ref<engine::Image> bgbestUI;
-    // Labels coloured by the palettes.
-    std::vector<engine::Ref<engine::Text>> numTxtPuup, txtRate, TxtShopUI, numTxtDaily, numTxtButtPuup,
-        numTxtEndgame;
-    // Everything else a theme re-skins: images with the theme's sprite of that name, titles in the
-    // score labels' colour, text on pop-ups in an ink that reads on the theme's paper, and accents
-    // on pop-ups in the milestone labels' colour.
-    std::vector<std::pair<engine::Ref<engine::Image>, std::string>> themeImages;
-    std::vector<engine::Ref<engine::Text>> themeTitles;
-    std::vector<engine::Ref<engine::Text>> themeInk;
-    std::vector<engine::Ref<engine::Text>> themeAccent;
-    std::array<std::string, kThemeCount> newcolorTxtPanel{"#FFFFFF", "#5A4E40", "#1D5C56"};
+    std::array<engine::Ref<engine::Image>, 4> bgUI;  // board, background, top bar, bottom bar
+    std::array<engine::Ref<engine::Image>, 10>
+        SettingUI;                                        // the settings' and pause panel's buttons and bases
+    std::array<engine::Ref<engine::Image>, 4> HelpUI;     // the help offer: pop-up, coins, video, close
+    std::vector<engine::Ref<engine::Image>> lineBlackUI;  // the board's lines
 
     // ---- board (hang, listIntrd, intMAX, rd, AI_good and score are the rules') ----
     CheckList list_all;
@@ -310,6 +304,8 @@ class controll_game : public engine::Component,
     void testcolor(int a);
     // Re-skins the scene with theme a: faces, images, palettes, the board and the next block.
     void UIGame(int a);
+    // The palette (one HTML colour per theme) behind a registered graphic's colour.
+    const std::array<std::string, kThemeCount>& PaletteFor(ThemeColour colour) const;
     // The theme the scene starts with: the first stored as in use, else theme 0.
     static int ThemeInUse();
 

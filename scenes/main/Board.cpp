@@ -93,12 +93,15 @@ void BuildBoard(const MainSceneParts& scene, const BoardFrame& frame) {
     const float columnsWidth = kColumns * kBoard.columnPitch;
 
     // ---- backgrounds ----
-    game->bgUI.resize(4);
-    game->bgUI[1] =
-        MakeSprite("BG Ingame", canvas, {0, 0, kCanvasWidth, kCanvasHeight}, "BG Ingame", kLook.background);
-    game->bgUI[0] =
+    game->bgUI[1] = Themed(
+        scene,
+        MakeSprite("BG Ingame", canvas, {0, 0, kCanvasWidth, kCanvasHeight}, "BG Ingame", kLook.background),
+        "BG Ingame");
+    game->bgUI[0] = Themed(
+        scene,
         MakeSprite("Board", canvas, {0, kBoard.MiddleY(), columnsWidth + kLook.boardMargin, kBoard.Height()},
-                   "BG Top", kLook.board);
+                   "BG Top", kLook.board),
+        "BG Top");
     // Faint lanes so each column reads as a place to shoot into.
     for (int c = 0; c < kColumns; ++c)
         MakeImage("Lane " + std::to_string(c), canvas, kBoard.ColumnX(c), (kBoard.top + kBoard.endLineY) / 2,
@@ -112,7 +115,7 @@ void BuildBoard(const MainSceneParts& scene, const BoardFrame& frame) {
                       (kBoard.top + kBoard.endLineY) / 2, kLook.lineWidth,
                       kBoard.top - kBoard.endLineY - kLook.laneTopMargin, kLook.line);
         line->raycastTarget = false;
-        game->lineBlackUI.push_back(line);
+        game->lineBlackUI.push_back(Themed(scene, line, ThemeColour::kLines));
     }
     // The carriers were made first so they wake first; they draw from here, over the backgrounds,
     // so a gold block hanging from a slot shows on the board.

@@ -30,8 +30,8 @@ constexpr BottomBarLayout kBottomBar{};
 void BuildBottomBar(const MainSceneParts& scene) {
     Transform* canvas = scene.canvas;
     controll_game* game = scene.game;
-    game->bgUI.resize(4);
-    game->bgUI[3] = MakeSprite("Bottom BG", canvas, kBottomBar.back, "Bottom BG", palette::kWood);
+    game->bgUI[3] = Themed(
+        scene, MakeSprite("Bottom BG", canvas, kBottomBar.back, "Bottom BG", palette::kWood), "Bottom BG");
     ThemedTitle(scene, MakeText("Next", canvas, kBottomBar.nextLabel, "NEXT", kBottomBar.nextStyle));
     game->imageCenter = MakeImage("imageCenter", canvas, kBottomBar.next, Color::white());
     game->imageCenter->raycastTarget = false;

@@ -85,7 +85,7 @@ void BuildEndPanel(const MainSceneParts& scene) {
     // A button with its reward and the coin its coins rise from.
     auto reward = [&](const std::string& name, Box at, const std::string& sprite, const std::string& label,
                       Text** labelOut, GameObject** coinOut) {
-        Button* b = MakeButton(name, root, at, sprite, palette::kAmber);
+        Button* b = Themed(scene, MakeButton(name, root, at, sprite, palette::kAmber), sprite);
         *labelOut = MakeText("Label", b->transform(), kEnd.rewardLabel, label, kEnd.rewardLabelStyle);
         *coinOut =
             Themed(scene, MakeSprite("Coin", b->transform(), kEnd.rewardCoin, "Coin", palette::kGold), "Coin")
@@ -97,6 +97,7 @@ void BuildEndPanel(const MainSceneParts& scene) {
     GameObject* shareCoin = nullptr;
     Button* video =
         reward("Video", kEnd.video, "01Green Video ButtonBIG", "+0", &game->txt_Claim, &videoCoin);
+    Themed(scene, game->txt_Claim, ThemeColour::kGreenButtonLabel);
     Button* share = reward("Share", kEnd.share, "01Share ButtonBIG", "+50", &shareLabel, &shareCoin);
     video->Bind("viewVideoEndgame", [menu] { menu->viewVideoEndgame(); });
     share->Bind("ShareEndgame", [menu] { menu->ShareEndgame(); });
@@ -116,16 +117,17 @@ void BuildEndPanel(const MainSceneParts& scene) {
     countdown->spriteOverlap = fill;
     countdown->objShow = reveal->gameObject();
 
-    Image* replayFace = MakeSprite("Replay", root, kEnd.replay, "01Big Yellow ButtonBIG", kEnd.replayColor);
+    Image* replayFace =
+        Themed(scene, MakeSprite("Replay", root, kEnd.replay, "01Big Yellow ButtonBIG", kEnd.replayColor),
+               "01Big Yellow ButtonBIG");
     replayFace->raycastTarget = true;
-    Text* replayLabel =
-        MakeText("Label", replayFace->transform(), kEnd.replayLabel, "REPLAY", kEnd.replayLabelStyle);
+    Themed(scene,
+           MakeText("Label", replayFace->transform(), kEnd.replayLabel, "REPLAY", kEnd.replayLabelStyle),
+           ThemeColour::kYellowButtonLabel);
     Animate(replayFace->gameObject(), motion::kGrow);
     auto* replay = replayFace->gameObject()->AddComponent<Button>();
     replay->targetGraphic = replayFace;
     replay->Bind("click_settingMain", 2, [menu] { menu->click_settingMain(2); });
-    game->EndgameUI = {FaceOf(share), FaceOf(video), replayFace};
-    game->numTxtEndgame = {game->txt_Claim, replayLabel};
     endPanel->SetActive(false);
     game->objEndGame = endPanel;
 }

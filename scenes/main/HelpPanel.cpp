@@ -35,18 +35,24 @@ void BuildHelpPanel(const MainSceneParts& scene) {
     GameObject* panel = MakeRect("showBoxHelp", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
     Transform* root = &panel->transform();
     MakeImage("Dim", root, 0, 0, kCanvasWidth, kCanvasHeight, palette::kDim);
-    Image* popup = MakeSprite("Pop up", root, kHelp.popup, "Pop up", palette::kPopUp);
+    Image* popup =
+        Themed(scene, MakeSprite("Pop up", root, kHelp.popup, "Pop up", palette::kPopUp), "Pop up");
     Themed(scene, MakeSprite("Ribbon", root, kHelp.ribbon, "Ribbon", palette::kAmber), "Ribbon");
     MakeText("Title", root, kHelp.title, "NEED A HAND?", kHelp.titleStyle);
-    Button* close = MakeButton("Close", root, kHelp.close, "X Button", palette::kRed);
+    Button* close =
+        Themed(scene, MakeButton("Close", root, kHelp.close, "X Button", palette::kRed), "X Button");
     ThemedInk(scene,
               MakeText("Line", root, kHelp.line1, "The blocks are near the red line.", kHelp.lineStyle));
     ThemedInk(scene, MakeText("Line", root, kHelp.line2, "Push the whole board up!", kHelp.lineStyle));
     MakeSprite("Push Booster", root, kHelp.booster, "Push Booster", palette::kAmber);
 
-    Button* video = MakeButton("Video", root, kHelp.video, "01Blue Video ButtonBIG", palette::kAmber);
+    Button* video =
+        Themed(scene, MakeButton("Video", root, kHelp.video, "01Blue Video ButtonBIG", palette::kAmber),
+               "01Blue Video ButtonBIG");
     MakeText("Label", video->transform(), kHelp.videoLabel, "FREE PUSH", kHelp.videoStyle);
-    Button* coins = MakeButton("Coins", root, kHelp.coins, "01Big Green ButtonBIG", palette::kAmber);
+    Button* coins =
+        Themed(scene, MakeButton("Coins", root, kHelp.coins, "01Big Green ButtonBIG", palette::kAmber),
+               "01Big Green ButtonBIG");
     game->txtHelpCoin = MakeText("txtHelpCoin", coins->transform(), kHelp.price, "200", kHelp.priceStyle);
     Themed(scene, MakeSprite("Coin", coins->transform(), kHelp.coin, "Coin", palette::kGold), "Coin");
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
+#include "game/ThemeRegistry.h"
 #include "game/board/BoardSize.h"
 #include "scenes/SceneKit.h"
 
@@ -85,10 +86,13 @@ struct BoardFrame {
     std::array<engine::Transform*, kColumns> slotContainers{};
 };
 
-// ---- theme wiring: controll_game::UIGame re-skins what these register ----
+// ---- theme wiring: controll_game::UIGame re-skins what these register, in the order registered ----
 // The image (or the button's face) takes the sprite of that name from the theme in use.
 engine::Image* Themed(const MainSceneParts& scene, engine::Image* image, const std::string& sprite);
 engine::Button* Themed(const MainSceneParts& scene, engine::Button* button, const std::string& sprite);
+// The image or label takes that palette's colour of the theme in use.
+engine::Image* Themed(const MainSceneParts& scene, engine::Image* image, ThemeColour colour);
+engine::Text* Themed(const MainSceneParts& scene, engine::Text* text, ThemeColour colour);
 // A panel's title in the theme's title colour; text on a pop-up in the theme's ink.
 engine::Text* ThemedTitle(const MainSceneParts& scene, engine::Text* text);
 engine::Text* ThemedInk(const MainSceneParts& scene, engine::Text* text);

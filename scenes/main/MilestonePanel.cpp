@@ -51,10 +51,8 @@ void BuildMilestonePanel(const MainSceneParts& scene) {
     Transform* root = &content->transform();
     Animate(content, motion::kPopIn);
 
-    std::vector<Ref<Image>>& skin = game->PuupUI;
-    skin.assign(8, nullptr);
-    skin[1] = MakeSprite("Pop up", root, kPuup.panel, "Pop up", palette::kPopUp);
-    skin[0] = MakeSprite("Ribbon", root, kPuup.ribbon, "Ribbon", palette::kAmber);
+    Themed(scene, MakeSprite("Pop up", root, kPuup.panel, "Pop up", palette::kPopUp), "Pop up");
+    Themed(scene, MakeSprite("Ribbon", root, kPuup.ribbon, "Ribbon", palette::kAmber), "Ribbon");
     MakeText("Title", root, kPuup.title, "MILESTONE!", kPuup.titleStyle);
 
     // Celebrations behind the value: a warm glow up to 4096, a wider burst of rays from 8192.
@@ -74,8 +72,7 @@ void BuildMilestonePanel(const MainSceneParts& scene) {
     game->effpuup = {glow->gameObject(), rays->gameObject()};
     game->numPuup = MakeText("numPuup", root, kPuup.value, "2048", kPuup.valueStyle);
     Animate(game->numPuup->gameObject(), motion::kStamp);
-    Text* rewardLabel = MakeText("Reward", root, kPuup.rewardLabel, "YOUR REWARD", kPuup.rewardLabelStyle);
-    game->numTxtPuup = {rewardLabel};
+    ThemedAccent(scene, MakeText("Reward", root, kPuup.rewardLabel, "YOUR REWARD", kPuup.rewardLabelStyle));
 
     // [0] the coin reward; [1] to [3] the parts of other kinds of reward, hidden for coins.
     GameObject* reward = MakeRect("objchidPup 0", root, kPuup.reward);
@@ -93,25 +90,30 @@ void BuildMilestonePanel(const MainSceneParts& scene) {
     // [4] the two reward buttons: [5] the doubled amount on the video button, [7] the plain one.
     GameObject* buttons = MakeRect("objchidPup 4", root, kPuup.buttons);
     buttons->AddComponent<CanvasGroup>();  // greyed once the reward is claimed
-    Button* video =
-        MakeButton("Video", &buttons->transform(), kPuup.video, "01Green Video ButtonBIG", palette::kAmber);
-    skin[5] = FaceOf(video);
-    Text* doubled = MakeText("Label", video->transform(), kPuup.videoLabel, "0", kPuup.videoStyle);
+    Button* video = Themed(
+        scene,
+        MakeButton("Video", &buttons->transform(), kPuup.video, "01Green Video ButtonBIG", palette::kAmber),
+        "01Green Video ButtonBIG");
+    Text* doubled =
+        Themed(scene, MakeText("Label", video->transform(), kPuup.videoLabel, "0", kPuup.videoStyle),
+               ThemeColour::kGreenButtonLabel);
     MakeSprite("Coin", video->transform(), kPuup.videoCoin, "Coin", palette::kGold);
     game->objchidPup[5] = doubled->gameObject();
-    Button* plain =
-        MakeButton("Claim", &buttons->transform(), kPuup.plain, "01Big Yellow ButtonBIG", palette::kAmber);
-    skin[6] = FaceOf(plain);
+    Button* plain = Themed(
+        scene,
+        MakeButton("Claim", &buttons->transform(), kPuup.plain, "01Big Yellow ButtonBIG", palette::kAmber),
+        "01Big Yellow ButtonBIG");
     MakeText("Word", plain->transform(), kPuup.plainWord, "CLAIM", kPuup.plainStyle);
-    Text* single = MakeText("Label", plain->transform(), kPuup.plainLabel, "0", kPuup.plainStyle);
+    Text* single =
+        Themed(scene, MakeText("Label", plain->transform(), kPuup.plainLabel, "0", kPuup.plainStyle),
+               ThemeColour::kYellowButtonLabel);
     MakeSprite("Coin", plain->transform(), kPuup.plainCoin, "Coin", palette::kGold);
     game->objchidPup[7] = single->gameObject();
     game->objchidPup[4] = buttons;
-    game->numTxtButtPuup = {doubled, single};
     Animate(video->gameObject(), motion::kPulse);
 
-    Button* close = MakeButton("Close", root, kPuup.close, "X Button", palette::kRed);
-    skin[2] = FaceOf(close);
+    Button* close =
+        Themed(scene, MakeButton("Close", root, kPuup.close, "X Button", palette::kRed), "X Button");
 
     // Shown while a reward is paid; the coins rise from the reward's coin.
     Image* burst = MakeSprite("objcoineff 0", root, kPuup.burst, "Glow", kPuup.glowColor);

@@ -33,7 +33,8 @@ void BuildPausePanel(const MainSceneParts& scene) {
     GameObject* pausePanel = MakeRect("objPause", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
     Transform* root = &pausePanel->transform();
     MakeImage("Dim", root, 0, 0, kCanvasWidth, kCanvasHeight, palette::kDim);
-    Image* baseImage = MakeSprite("Pause Base", root, kPause.base, "Pause Base", palette::kDark);
+    Image* baseImage = Themed(
+        scene, MakeSprite("Pause Base", root, kPause.base, "Pause Base", palette::kDark), "Pause Base");
     Transform* base = baseImage->transform();
     Image* ribbon =
         Themed(scene, MakeSprite("Ribbon", root, kPause.ribbon, "Ribbon", palette::kAmber), "Ribbon");
@@ -41,17 +42,19 @@ void BuildPausePanel(const MainSceneParts& scene) {
     SlideIn(base->gameObject(), kPause.baseFrom, kPause.slideSpeed);
     SlideIn(ribbon->gameObject(), kPause.ribbonFrom, kPause.slideSpeed * 5 / 7);
     SlideIn(title->gameObject(), kPause.ribbonFrom, kPause.slideSpeed * 5 / 7);
-    Button* resume = MakeButton("Continue", base, kPause.resume, "Continue Button", palette::kGold);
+    Button* resume =
+        Themed(scene, MakeButton("Continue", base, kPause.resume, "Continue Button", palette::kGold),
+               "Continue Button");
     ThemedAccent(scene, MakeText("Label", base, kPause.resumeLabel, "CONTINUE", kPause.resumeLabelStyle));
     Button* openSettings = Themed(
         scene, MakeButton("Settings", base, kPause.settings, "01Big Yellow ButtonBIG", palette::kAmber),
         "01Big Yellow ButtonBIG");
     MakeText("Label", openSettings->transform(), kPause.settingsLabel, "SETTINGS", kPause.settingsLabelStyle);
-    Button* close = MakeButton("Close", root, kPause.close, "X Button", palette::kRed);
+    Button* close =
+        Themed(scene, MakeButton("Close", root, kPause.close, "X Button", palette::kRed), "X Button");
     Animate(close->gameObject(), motion::kFadeIn);
     pausePanel->SetActive(false);
     game->objPause = pausePanel;
-    game->SettingUI.resize(10);
     game->SettingUI[6] = FaceOf(resume);
     game->SettingUI[7] = FaceOf(close);
     game->SettingUI[8] = baseImage;

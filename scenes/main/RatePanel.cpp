@@ -42,34 +42,41 @@ void BuildRatePanel(const MainSceneParts& scene) {
     GameObject* panel = MakeRect("objrate", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
     Transform* root = &panel->transform();
     MakeImage("Dim", root, 0, 0, kCanvasWidth, kCanvasHeight, palette::kDim);
-    Image* popup = MakeSprite("Pop Up", root, kRate.popup, "Pop Up", palette::kPopUp);
+    Themed(scene, MakeSprite("Pop Up", root, kRate.popup, "Pop Up", palette::kPopUp), "Pop Up");
     Themed(scene, MakeSprite("Ribbon", root, kRate.ribbon, "Ribbon", palette::kAmber), "Ribbon");
     MakeText("Title", root, kRate.title, "RATE US", kRate.titleStyle);
     Button* close =
         Themed(scene, MakeButton("Close", root, kRate.close, "X Button", palette::kRed), "X Button");
-    Text* question = MakeText("Question", root, kRate.question, "Enjoying the game?", kRate.questionStyle);
+    ThemedAccent(scene,
+                 MakeText("Question", root, kRate.question, "Enjoying the game?", kRate.questionStyle));
     MakeText("Stars", root, kRate.stars, "\u2605\u2605\u2605\u2605\u2605", kRate.starsStyle);
-    Text* offer = MakeText("Offer", root, kRate.offer, "Rate it and get 100 coins!", kRate.offerStyle);
+    ThemedAccent(scene, MakeText("Offer", root, kRate.offer, "Rate it and get 100 coins!", kRate.offerStyle));
 
-    Image* thanks =
-        MakeSprite("objContrrate 0", root, kRate.thanks, "01Big Yellow ButtonBIG", palette::kGold);
-    Text* thanksLabel =
-        MakeText("Label", thanks->transform(), kRate.thanksLabel, "THANK YOU!", kRate.thanksStyle);
+    Image* thanks = Themed(
+        scene, MakeSprite("objContrrate 0", root, kRate.thanks, "01Big Yellow ButtonBIG", palette::kGold),
+        "01Big Yellow ButtonBIG");
+    Themed(scene, MakeText("Label", thanks->transform(), kRate.thanksLabel, "THANK YOU!", kRate.thanksStyle),
+           ThemeColour::kYellowButtonLabel);
     thanks->gameObject()->SetActive(false);
 
-    Button* rate = MakeButton("Rate", root, kRate.rate, "01Big Green ButtonBIG", palette::kAmber);
-    Text* rateLabel = MakeText("Label", rate->transform(), kRate.rateLabel, "RATE", kRate.rateStyle);
-    Text* rateReward = MakeText("Reward", rate->transform(), kRate.rateReward, "+100", kRate.rateRewardStyle);
+    Button* rate =
+        Themed(scene, MakeButton("Rate", root, kRate.rate, "01Big Green ButtonBIG", palette::kAmber),
+               "01Big Green ButtonBIG");
+    Themed(scene, MakeText("Label", rate->transform(), kRate.rateLabel, "RATE", kRate.rateStyle),
+           ThemeColour::kGreenButtonLabel);
+    Themed(scene, MakeText("Reward", rate->transform(), kRate.rateReward, "+100", kRate.rateRewardStyle),
+           ThemeColour::kGreenButtonLabel);
     Image* coin =
         Themed(scene, MakeSprite("Coin", rate->transform(), kRate.rateCoin, "Coin", palette::kGold), "Coin");
-    Button* later = MakeButton("Later", root, kRate.later, "01Big Yellow ButtonBIG", palette::kAmber);
-    Text* laterLabel = MakeText("Label", later->transform(), kRate.laterLabel, "LATER", kRate.laterStyle);
+    Button* later =
+        Themed(scene, MakeButton("Later", root, kRate.later, "01Big Yellow ButtonBIG", palette::kAmber),
+               "01Big Yellow ButtonBIG");
+    Themed(scene, MakeText("Label", later->transform(), kRate.laterLabel, "LATER", kRate.laterStyle),
+           ThemeColour::kYellowButtonLabel);
 
     rate->Bind("Clickrate", 0, [menu] { menu->Clickrate(0); });
     for (Button* b : {close, later}) b->Bind("ClosePanel", [menu, panel] { menu->ClosePanel(panel); });
 
-    game->tabRate = {popup, FaceOf(rate), FaceOf(later), thanks};
-    game->txtRate = {question, offer, thanksLabel, rateLabel, rateReward, laterLabel};
     game->objContrrate = {thanks->gameObject(), coin->gameObject()};
     SlideInChildren(root, {0, -900, 0}, 4000);  // the pop-up and its pieces rise together
     panel->SetActive(false);

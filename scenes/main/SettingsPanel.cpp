@@ -56,12 +56,15 @@ void BuildSettingsPanel(const MainSceneParts& scene) {
 
     GameObject* settings = MakeRect("objSetting", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
     MakeImage("Dim", &settings->transform(), 0, 0, kCanvasWidth, kCanvasHeight, palette::kDim);
-    Image* popupImage = MakeSprite("Setting Pop Up", &settings->transform(), kSettings.popup,
-                                   "Setting Pop Up", palette::kPopUp);
+    Image* popupImage = Themed(scene,
+                               MakeSprite("Setting Pop Up", &settings->transform(), kSettings.popup,
+                                          "Setting Pop Up", palette::kPopUp),
+                               "Setting Pop Up");
     Transform* popup = popupImage->transform();
     ThemedTitle(scene, MakeText("Title", popup, kSettings.title, "SETTINGS", kSettings.titleStyle));
     SlideIn(popup->gameObject(), kSettings.popupFrom, kSettings.slideSpeed);
-    Button* back = MakeButton("Back", popup, kSettings.back, "Back Button", palette::kAmber);
+    Button* back = Themed(scene, MakeButton("Back", popup, kSettings.back, "Back Button", palette::kAmber),
+                          "Back Button");
     Button* close =
         Themed(scene, MakeButton("Close", popup, kSettings.close, "X Button", palette::kRed), "X Button");
     auto switchButton = [&](const std::string& name, int slot, const std::string& face,
@@ -124,13 +127,10 @@ void BuildSettingsPanel(const MainSceneParts& scene) {
     game->clickSoundMusic = {soundButton->gameObject()->GetComponent<Image>(),
                              musicButton->gameObject()->GetComponent<Image>()};
     game->buttonVibratio = vibrationButton->gameObject()->GetComponent<Image>();
-    game->SettingUI.resize(10);
     game->SettingUI[0] = FaceOf(back);
     game->SettingUI[2] = FaceOf(shopButton);
     game->SettingUI[3] = FaceOf(replayButton);
     game->SettingUI[9] = popupImage;
-    game->bottopThemeUI.resize(6);
-    game->bottopThemeUI[5] = FaceOf(themesButton);
     scene.panels->Add(settings);
 
     for (Button* b : {close, resume}) {

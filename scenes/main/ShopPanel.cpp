@@ -43,23 +43,25 @@ void BuildShopPanel(const MainSceneParts& scene) {
     click_main* menu = scene.menu;
     GameObject* panel = MakeRect("objShop", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
     Transform* root = &panel->transform();
-    Image* back = MakeSprite("Shop BG", root, kShop.back, "Shop BG", palette::kBackdrop);
+    Image* back =
+        Themed(scene, MakeSprite("Shop BG", root, kShop.back, "Shop BG", palette::kBackdrop), "Shop BG");
     back->raycastTarget = true;  // the board below takes no taps
-    Image* titleBar = MakeSprite("Top BG", root, kShop.titleBar, "Top BG", palette::kWood);
+    Themed(scene, MakeSprite("Top BG", root, kShop.titleBar, "Top BG", palette::kWood), "Top BG");
     ThemedTitle(scene, MakeText("Title", root, kShop.title, "SHOP", kShop.titleStyle));
     Button* close = Themed(scene, MakeButton("Back", root, kShop.backButton, "Back Button", palette::kAmber),
                            "Back Button");
-    Image* badge = MakeSprite("Coin Shop Button", root, kShop.badge, "Coin Shop Button", palette::kGold);
-    Image* bottomBar = MakeSprite("Bottom BG", root, kShop.bottomBar, "Bottom BG", palette::kWood);
+    Themed(scene, MakeSprite("Coin Shop Button", root, kShop.badge, "Coin Shop Button", palette::kGold),
+           "Coin Shop Button");
+    Themed(scene, MakeSprite("Bottom BG", root, kShop.bottomBar, "Bottom BG", palette::kWood), "Bottom BG");
     MakeText("Hint", root, kShop.hint, "Watch a short video for free coins", kShop.hintStyle);
-    game->bottonShopBGUI = {back, titleBar, bottomBar, badge};
 
     auto slot = [&](int k, const std::string& name, const std::string& picture, const std::string& line) {
         Box at = kShop.slot;
         at.x = kShop.slotX[k];
         at.y = kShop.slotY;
-        Image* s = MakeSprite("bottopShopUI " + std::to_string(k), root, at, "Shop Slot", palette::kPopUp);
-        game->bottopShopUI.push_back(s);
+        Image* s = Themed(
+            scene, MakeSprite("bottopShopUI " + std::to_string(k), root, at, "Shop Slot", palette::kPopUp),
+            "Shop Slot");
         ThemedInk(scene, MakeText("Name", s->transform(), kShop.name, name, kShop.nameStyle));
         Image* pic = Themed(
             scene, MakeSprite("Picture", s->transform(), kShop.picture, picture, palette::kGold), picture);
@@ -71,13 +73,12 @@ void BuildShopPanel(const MainSceneParts& scene) {
     (void)palettePicture;
 
     Button* themes = MakeButton("Themes", themesSlot, kShop.button, "Yellow Button", palette::kAmber);
-    Text* themesLabel =
-        MakeText("Label", themes->transform(), kShop.plainLabel, "LOOK", kShop.buttonLabelStyle);
-    Button* free = MakeButton("Free", coinsSlot, kShop.button, "Blue Free Button", palette::kAmber);
-    Text* freeLabel = MakeText("Label", free->transform(), kShop.buttonLabel, "FREE", kShop.buttonLabelStyle);
-    // The free-coins entry comes last in both lists.
-    game->bottonShopUI = {FaceOf(themes), FaceOf(free)};
-    game->TxtShopUI = {themesLabel, freeLabel};
+    MakeText("Label", themes->transform(), kShop.plainLabel, "LOOK", kShop.buttonLabelStyle);
+    Button* free =
+        Themed(scene, MakeButton("Free", coinsSlot, kShop.button, "Blue Free Button", palette::kAmber),
+               "Blue Free Button");
+    Themed(scene, MakeText("Label", free->transform(), kShop.buttonLabel, "FREE", kShop.buttonLabelStyle),
+           ThemeColour::kShopFree);
     game->objCoinShop = {coinPicture->gameObject()};
 
     Text* gain = MakeText("txtcoinSHop", root, kShop.gain, "+0", kShop.gainStyle);

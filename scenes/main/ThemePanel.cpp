@@ -70,18 +70,18 @@ void BuildThemePanel(const MainSceneParts& scene) {
     click_main* menu = scene.menu;
     GameObject* panel = MakeRect("objTheme", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
     Transform* root = &panel->transform();
-    game->bottopThemeUI.resize(6);
-    Image* paper = MakeSprite("BG Paper Theme", root, {0, 0, kCanvasWidth, kCanvasHeight}, "BG Paper Theme",
-                              palette::kBackdrop);
+    Image* paper = Themed(scene,
+                          MakeSprite("BG Paper Theme", root, {0, 0, kCanvasWidth, kCanvasHeight},
+                                     "BG Paper Theme", palette::kBackdrop),
+                          "BG Paper Theme");
     paper->raycastTarget = true;  // the board below takes no taps
-    game->bottopThemeUI[4] = paper;
-    game->bottopThemeUI[0] = MakeSprite("Top BG", root, kThemes.topBar, "Top BG", palette::kWood);
-    game->bottopThemeUI[1] = MakeSprite("Bottom BG", root, kThemes.bottomBar, "Bottom BG", palette::kWood);
-    game->bottopThemeUI[3] = MakeSprite("Footer", root, kThemes.footer, "Bottom BG", palette::kWood);
+    Themed(scene, MakeSprite("Top BG", root, kThemes.topBar, "Top BG", palette::kWood), "Top BG");
+    Themed(scene, MakeSprite("Bottom BG", root, kThemes.bottomBar, "Bottom BG", palette::kWood), "Bottom BG");
+    Themed(scene, MakeSprite("Footer", root, kThemes.footer, "Bottom BG", palette::kWood), "Bottom BG");
     MakeText("Hint", root, kThemes.hint, "Every theme is free: pick one!", kThemes.hintStyle);
     ThemedTitle(scene, MakeText("Title", root, kThemes.title, "THEMES", kThemes.titleStyle));
-    Button* back = MakeButton("Back", root, kThemes.back, "Back Button", palette::kAmber);
-    game->bottopThemeUI[2] = FaceOf(back);
+    Button* back =
+        Themed(scene, MakeButton("Back", root, kThemes.back, "Back Button", palette::kAmber), "Back Button");
     back->Bind("ClosePanel", [menu, panel] { menu->ClosePanel(panel); });
     // Back where the list was opened from (the settings, the shop), the board still held.
     back->onClick.push_back([panels = scene.panels] {
@@ -110,9 +110,12 @@ void BuildThemePanel(const MainSceneParts& scene) {
         ThemedInk(scene, MakeText("Blurb", card, kThemes.blurb, kCards[n].blurb, kThemes.blurbStyle));
         // Stacked: the green try button shows while the theme is not owned; over it the select
         // button of an owned theme, or the mark of the theme in use.
-        Button* tryIt = LabelledButton("buttonThemeUI", card, "Green Button", "FREE");
-        Button* select = LabelledButton("themeok", card, "Yellow Button", "SELECT");
-        Button* inUse = LabelledButton("themetrue", card, "Yellow Button", "IN USE");
+        Button* tryIt =
+            Themed(scene, LabelledButton("buttonThemeUI", card, "Green Button", "FREE"), "Green Button");
+        Button* select =
+            Themed(scene, LabelledButton("themeok", card, "Yellow Button", "SELECT"), "Yellow Button");
+        Button* inUse =
+            Themed(scene, LabelledButton("themetrue", card, "Yellow Button", "IN USE"), "Yellow Button");
         inUse->interactable = false;
         Text* inUseLabel = inUse->transform()->GetChild(0)->gameObject()->GetComponent<Text>();
         inUseLabel->transform()->localPosition.x = kThemes.inUseLabelShift;

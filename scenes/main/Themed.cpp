@@ -1,11 +1,11 @@
-// Registers scene objects with the controller's theme lists, so every theme re-skins them.
+// Registers scene objects with the controller's theme registry, so every theme re-skins them.
 #include "game/controll_game.h"
 #include "scenes/main/MainSceneParts.h"
 
 namespace pellux::scenes {
 
 engine::Image* Themed(const MainSceneParts& scene, engine::Image* image, const std::string& sprite) {
-    if (image) scene.game->themeImages.emplace_back(image, "/" + sprite);
+    scene.game->themed.Add(image, sprite);
     return image;
 }
 
@@ -14,19 +14,26 @@ engine::Button* Themed(const MainSceneParts& scene, engine::Button* button, cons
     return button;
 }
 
-engine::Text* ThemedTitle(const MainSceneParts& scene, engine::Text* text) {
-    if (text) scene.game->themeTitles.push_back(text);
+engine::Image* Themed(const MainSceneParts& scene, engine::Image* image, ThemeColour colour) {
+    scene.game->themed.Add(image, "", colour);
+    return image;
+}
+
+engine::Text* Themed(const MainSceneParts& scene, engine::Text* text, ThemeColour colour) {
+    scene.game->themed.Add(text, "", colour);
     return text;
+}
+
+engine::Text* ThemedTitle(const MainSceneParts& scene, engine::Text* text) {
+    return Themed(scene, text, ThemeColour::kTitle);
 }
 
 engine::Text* ThemedInk(const MainSceneParts& scene, engine::Text* text) {
-    if (text) scene.game->themeInk.push_back(text);
-    return text;
+    return Themed(scene, text, ThemeColour::kPanelInk);
 }
 
 engine::Text* ThemedAccent(const MainSceneParts& scene, engine::Text* text) {
-    if (text) scene.game->themeAccent.push_back(text);
-    return text;
+    return Themed(scene, text, ThemeColour::kAccent);
 }
 
 engine::Image* FaceOf(engine::Button* button) {

@@ -24,13 +24,15 @@ void BuildTopBar(const MainSceneParts& scene) {
     Transform* canvas = scene.canvas;
     controll_game* game = scene.game;
     click_main* menu = scene.menu;
-    Image* back = MakeSprite("Top BG", canvas, kTopBar.back, "Top BG", palette::kWood);
-    game->txt_HighScore = MakeText("txt_HighScore", canvas, kTopBar.best, "BEST : 0", kTopBar.bestStyle);
-    game->txt_Score = MakeText("txt_Score", canvas, kTopBar.score, "0", kTopBar.scoreStyle);
-    Button* pause = MakeButton("Pause Button", canvas, kTopBar.pause, "Pause Button", palette::kAmber);
-    game->buttonUI = {FaceOf(pause), nullptr};
-    game->bgUI.resize(4);
-    game->bgUI[2] = back;
+    game->bgUI[2] =
+        Themed(scene, MakeSprite("Top BG", canvas, kTopBar.back, "Top BG", palette::kWood), "Top BG");
+    game->txt_HighScore =
+        ThemedTitle(scene, MakeText("txt_HighScore", canvas, kTopBar.best, "BEST : 0", kTopBar.bestStyle));
+    game->txt_Score =
+        ThemedTitle(scene, MakeText("txt_Score", canvas, kTopBar.score, "0", kTopBar.scoreStyle));
+    Button* pause =
+        Themed(scene, MakeButton("Pause Button", canvas, kTopBar.pause, "Pause Button", palette::kAmber),
+               "Pause Button");
     pause->Bind("Pausegame", [menu] { menu->Pausegame(); });
     pause->onClick.push_back([panels = scene.panels] { panels->Show("objPause"); });
 }
