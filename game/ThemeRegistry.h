@@ -37,13 +37,14 @@ class ThemeRegistry {
     // nothing. A label with an outline keeps it dark under a light colour and drops it under a dark one.
     void Paint(const std::function<const std::string&(ThemeColour)>& paletteText) const;
 
-    size_t size() const { return entries_.size(); }
-
-  private:
     struct Entry {
         engine::Ref<engine::Graphic> graphic;  // a panel gone from the scene is skipped
         std::string sprite;
         ThemeColour colour;
     };
+    const std::vector<Entry>& entries() const { return entries_; }
+    size_t size() const { return entries_.size(); }
+
+  private:
     std::vector<Entry> entries_;
 };

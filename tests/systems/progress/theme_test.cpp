@@ -174,3 +174,19 @@ TEST_F(GameFixture, BackFromTheThemeListReturnsWhereItWasOpened) {
     ASSERT_TRUE(Click("ClosePanel"));
     EXPECT_FALSE(controll_game::checkPause) << "closing the shop lets the board go on";
 }
+
+// Every theme folder has every sprite the scene registered: a name one theme lacks would leave
+// that image empty (and invisible) in that theme.
+TEST_F(GameFixture, EveryThemeHasEverySpriteTheSceneRegisters) {
+    LoadGame();
+    ASSERT_GT(game().themed.size(), 0u);
+    for (int n = 0; n < controll_game::kThemeCount; ++n) {
+        game().testcolor(n);
+        const std::string folder = "sprite" + std::to_string(n) + "/";
+        for (const ThemeRegistry::Entry& e : game().themed.entries()) {
+            const auto* image = dynamic_cast<const engine::Image*>(e.graphic.get());
+            if (!image || e.sprite.empty()) continue;
+            EXPECT_EQ(FaceName(image), folder + e.sprite) << image->gameObject()->name;
+        }
+    }
+}
