@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -15,8 +16,10 @@
 #include "app/FramePacer.h"
 #include "app/Host.h"
 #include "app/TestSurface.h"
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/net/WebRequests.h"
 #include "engine/os/Paths.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/StoreFiles.h"
@@ -32,7 +35,8 @@ struct Page {
     // Frames the renderer had drawn when the play scene came: one more is the play scene on screen.
     std::optional<int64_t> renderedBeforePlay;
     bool playFrameDrawn = false;
-    std::string dump;  // what the last dump handed to the page points into
+    std::string dump;      // what the last dump handed to the page points into
+    bool resting = false;  // the loop waits on a timer instead of the animation frames
 };
 
 Page& P() {
@@ -59,6 +63,16 @@ EM_JS(void, WatchPageLifecycle, (), {
     addEventListener("pageshow", function(e) { if (e.persisted) tell(false); });
 });
 
+// Input reaches SDL through the page's own events; any of them ends the loop's rest at once (SDL
+// queues the event, the next animation frame runs the game with it).
+EM_JS(void, WatchInput, (), {
+    const wake = function() { Module["_pellux_wake"](); };
+    for (const type of ["pointerdown", "pointerup", "pointermove", "mousedown", "mouseup", "mousemove",
+                        "touchstart", "touchmove", "touchend", "touchcancel", "keydown", "keyup", "wheel"]) {
+        addEventListener(type, wake, { capture: true, passive: true });
+    }
+});
+
 // SDL's audio context: suspended while the page is hidden; it resumes only after the player's
 // first touch or click, which SDL (and the page) wait for.
 EM_JS(void, SuspendSound, (int suspend), {
@@ -67,6 +81,33 @@ EM_JS(void, SuspendSound, (int suspend), {
     if (suspend) ctx.suspend(); else if (ctx.state === "suspended") ctx.resume();
 });
 // clang-format on
+
+// A still picture (FramePacer) has the browser call the loop on a timer at the pacer's next wake
+// rather than at every animation frame (60 a second that only found nothing to do), as the
+// desktop's loop sleeps. Work that shares the main thread (queued jobs, requests in flight, which
+// finish only as frames run) keeps the animation frames.
+void RestOrRun(Page& p) {
+    const bool idle = engine::BackgroundJob::Unfinished() == 0 && engine::WebRequests::InFlight() == 0;
+    if (p.pacer->still() && idle) {
+        const int64_t ms = (p.pacer->NextWakeNs(NextTimerNs(NowNs())) - NowNs() + 999999) / 1000000;
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(std::max<int64_t>(ms, 1)));
+        p.resting = true;
+    } else if (p.resting) {
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+        p.resting = false;
+    }
+}
+
+// From outside the loop (input, the page coming back, a resize): the resting loop runs at the
+// next animation frame; its pending timer call is dropped with the paused loop.
+void WakeUp() {
+    Page& p = P();
+    if (!p.resting) return;
+    p.resting = false;
+    emscripten_pause_main_loop();
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    emscripten_resume_main_loop();
+}
 
 // The canvas fills its place on the page (the page's style); its pixels follow that place and the
 // screen's density, and the window (the game's output) is those pixels.
@@ -81,6 +122,7 @@ EM_BOOL OnPageResized(int, const EmscriptenUiEvent*, void*) {
     if (Host* host = P().host) {
         const CanvasPixels px = MeasureCanvas();
         host->ResizeWindow(px.width, px.height);
+        WakeUp();
     }
     return EM_FALSE;
 }
@@ -106,7 +148,10 @@ void Tick() {
     Host& host = *p.host;
     host.PumpEvents();  // a page is not closed from inside: pagehide says when it goes
     if (host.asleep()) {
+        // A hidden page gets no animation frames: nothing runs until it shows again.
         p.pacer->Restart(NowNs());
+        if (p.resting) emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+        p.resting = false;
         return;
     }
     const bool input = host.eventsHandled() != p.eventsSeen;
@@ -123,6 +168,7 @@ void Tick() {
         if (p.renderedBeforePlay && renderer.framesRendered() > *p.renderedBeforePlay)
             p.playFrameDrawn = true;
     }
+    RestOrRun(p);
 }
 
 }  // namespace
@@ -138,6 +184,7 @@ int RunWindowedGame(const Options& opts) {
     if (!opts.dataDir.empty()) engine::Paths::SetDataDir(opts.dataDir);
     engine::StoreFiles::Prepare(engine::Paths::persistentDataPath());
     WatchPageLifecycle();
+    WatchInput();
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnPageResized);
     // 0: the browser's own frame rate (requestAnimationFrame); main returns and the page goes on.
     emscripten_set_main_loop(Tick, 0, 0);
@@ -160,7 +207,13 @@ EMSCRIPTEN_KEEPALIVE void pellux_page_hidden(int hidden) {
         p.host->LeaveBackground();
         pellux::app::SuspendSound(0);
         if (p.pacer) p.pacer->Restart(pellux::app::NowNs());
+        pellux::app::WakeUp();
     }
+}
+
+// Any input of the page: the loop leaves its rest.
+EMSCRIPTEN_KEEPALIVE void pellux_wake(void) {
+    pellux::app::WakeUp();
 }
 
 // 1 once a frame of the play scene is on screen.
@@ -186,6 +239,7 @@ EMSCRIPTEN_KEEPALIVE const char* pellux_dump_prefs(void) {
 // script's `click`; 0 when none is active and interactable.
 EMSCRIPTEN_KEEPALIVE int pellux_click(const char* handler, int arg, int hasArg) {
     if (!P().host || !handler) return 0;
+    pellux::app::WakeUp();
     return pellux::app::ClickBound(handler, hasArg ? &arg : nullptr) ? 1 : 0;
 }
 

@@ -191,3 +191,25 @@ test("the remote record from a loopback services host is applied", { timeout: 18
     await services.close();
   }
 });
+
+test("a still page rests between timer calls and the first input wakes it", { timeout: 180000 }, async (t) => {
+  await inContext(t, async (context) => {
+    const page = await B.openGame(context, host.url, quiet.url);
+    const press = mouse(page);
+    await startPlay(page, press);
+    assert.equal(await page.evaluate(() => window.pellux.click("Pausegame")), true);
+    await B.until(page, (d) => d.panels.objPause, "the pause panel");
+    // emscripten's loop: on the animation frames ("rAF") while anything moves, on a timer once still.
+    const method = () => page.evaluate(() => Browser.mainLoop.method);
+    await page.waitForFunction(() => Browser.mainLoop.method === "timeout", { timeout: 10000, polling: 50 });
+    // The pointer moving over the page is input: the next animation frame runs, not the timer's call.
+    const p = await B.point(page, 0.2, 0.2);
+    await page.mouse.move(p.x, p.y);
+    assert.equal(await method(), "rAF");
+    // Still again, it rests again; a click through the panel still plays (the panel closes).
+    await page.waitForFunction(() => Browser.mainLoop.method === "timeout", { timeout: 10000, polling: 50 });
+    assert.equal(await page.evaluate(() => window.pellux.click("Playgame")), true);
+    await B.until(page, (d) => !d.panels.objPause, "the pause panel closed");
+    await page.close();
+  });
+});
