@@ -17,7 +17,7 @@ enum : uint32_t {
     SpriteRenderer = 1u << 4,
     TrailRenderer = 1u << 5,
     ParticleSystem = 1u << 6,
-    TakesPointer = 1u << 7,  // Button or PointerEvents
+    TakesPointer = 1u << 7,  // Component::TakesPointer()
 };
 }  // namespace kinds
 

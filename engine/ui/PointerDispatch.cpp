@@ -86,7 +86,8 @@ void PointerDispatch::Release(Component* target, bool overTarget) {
 // ---- the pointer's events -------------------------------------------------------------------
 
 void PointerDispatch::OnPointerDown(Vector3 pos) {
-    if (dragTarget_) EndDrag(last_);  // a second down without an up
+    // A second down without an up; a drag whose target was destroyed is still a drag to end.
+    if (dragTarget_ || dragging_) EndDrag(last_);
     last_ = pos;
     if (pressed_) Release(pressed_.get(), false);  // a second down without an up
     if (Component* hit = HitTest(pos)) Press(hit);
@@ -101,10 +102,8 @@ void PointerDispatch::OnPointerMove(Vector3 pos) {
 }
 
 void PointerDispatch::OnPointerUp(Vector3 pos) {
-    if (dragTarget_) {
-        if (pos != last_) PointerMoved(pos);
-        EndDrag(pos);
-    }
+    if (dragTarget_ && pos != last_) PointerMoved(pos);
+    if (dragTarget_ || dragging_) EndDrag(pos);  // its target may be gone
     last_ = pos;
     if (Component* target = pressed_.get()) Release(target, HitTest(pos) == target);
 }

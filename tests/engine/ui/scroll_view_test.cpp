@@ -109,6 +109,26 @@ TEST_F(ScrollViewTest, ADragScrollsTheContentAndEatsTheClickUnderItAShortPressDo
     EXPECT_NEAR(content->localPosition.x, 400, 0.5f);
 }
 
+TEST_F(ScrollViewTest, AListDestroyedMidDragLeavesTheNextDragWhole) {
+    ScrollRect* first = MakeList(ScrollRect::MovementType::Unrestricted);
+    Input::Get().QueuePointerDown(At(-150, 0));
+    Step();
+    Input::Get().QueuePointerMove(At(-350, 0));
+    Step();
+    Destroy(first->gameObject());
+    Step();
+    Input::Get().QueuePointerUp(At(-350, 0));
+    Step();
+    ASSERT_EQ(GameObject::Find("List"), nullptr);
+
+    ScrollRect* second = MakeList(ScrollRect::MovementType::Unrestricted);
+    second->inertia = false;
+    Drag(At(-150, 0), At(-350, 0), 10);
+    EXPECT_NEAR(second->content->localPosition.x, 400, 0.5f) << "the second drag began";
+    EXPECT_TRUE(log.empty()) << "the button under the second drag was let go";
+    EXPECT_EQ(second->content->GetChild(0)->localScale, Vector3::one());
+}
+
 TEST_F(ScrollViewTest, AReleaseKeepsThePointersVelocityThenSlowsDownStopMovementStops) {
     ScrollRect* s = MakeList(ScrollRect::MovementType::Unrestricted);
     std::vector<Vector2> events;
