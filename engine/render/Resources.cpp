@@ -135,6 +135,11 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     return text;
 }
 
+void Resources::ForgetMisses() {
+    std::erase_if(S().sprites, [](const auto& entry) { return !entry.second; });
+    std::erase_if(S().texts, [](const auto& entry) { return !entry.second; });
+}
+
 void Resources::UnloadAll() {
     S().sprites.clear();
     S().texts.clear();

@@ -19,6 +19,8 @@ class Resources {
     static SpriteRef SpriteFromBytes(const std::string& name, const std::string& bytes);
     static std::optional<std::string> LoadText(const std::string& path);
     static void UnloadAll();
+    // Drops the cached misses, so files that arrived since (an asset package) are found.
+    static void ForgetMisses();
 };
 
 }  // namespace engine
