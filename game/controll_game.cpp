@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/net/AssetPacks.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Image.h"
@@ -21,6 +22,7 @@
 #include "systems/prefs/PrefKeys.h"
 #include "systems/progress/GameInProgress.h"
 #include "systems/progress/PlaySceneLink.h"
+#include "systems/progress/ThemePick.h"
 #include "systems/progress/controll_sound.h"
 #include "systems/promotion/CommunityController.h"
 
@@ -136,7 +138,13 @@ void controll_game::Start() {
     boolFirt = GameInProgress::HintShown();
     // Before a saved board is rebuilt, so its blocks get this theme's faces. With no theme stored
     // as in use (or several), the first one found, else theme 0, becomes the only one.
-    const int theme = ThemeInUse();
+    int theme = ThemeInUse();
+    // Its sprites could not be fetched (the loading scene asked for them): theme 0 is whole.
+    if (!engine::AssetPacks::Ready(ThemePick::Folder(theme))) {
+        engine::Log::Warning("theme " + std::to_string(theme) +
+                             "'s sprites are not here; theme 0 is applied");
+        theme = 0;
+    }
     loadShoptheme(theme);
     UIGame(theme);
     if (gameould) {

@@ -13,6 +13,7 @@
 #include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "systems/prefs/PrefKeys.h"
+#include "systems/progress/ThemePick.h"
 #include "systems/progress/controll_sound.h"
 
 using engine::GameObject;
@@ -32,9 +33,7 @@ engine::Image* ImageOf(GameObject* obj) {
 }  // namespace
 
 int controll_game::ThemeInUse() {
-    for (int i = 0; i < kThemeCount; ++i)
-        if (prefkeys::kSaveThemetrue.IsOne(i)) return i;
-    return 0;
+    return ThemePick::InUse();
 }
 
 void controll_game::loadShoptheme(int a) {

@@ -5,6 +5,7 @@
 #include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
 #include "systems/progress/PlaySceneLink.h"
+#include "systems/progress/ThemePick.h"
 #include "systems/progress/click_main.h"
 
 namespace pellux::scenes {
@@ -78,7 +79,14 @@ void BuildThemePanel(const MainSceneParts& scene) {
     Themed(scene, MakeSprite("Top BG", root, kThemes.topBar, "Top BG", palette::kWood), "Top BG");
     Themed(scene, MakeSprite("Bottom BG", root, kThemes.bottomBar, "Bottom BG", palette::kWood), "Bottom BG");
     Themed(scene, MakeSprite("Footer", root, kThemes.footer, "Bottom BG", palette::kWood), "Bottom BG");
-    MakeText("Hint", root, kThemes.hint, "Every theme is free: pick one!", kThemes.hintStyle);
+    // Says so while a picked theme's sprites are on their way, or when they could not come.
+    auto* hint = MakeText("Hint", root, kThemes.hint, "Every theme is free: pick one!", kThemes.hintStyle)
+                     ->gameObject()
+                     ->AddComponent<ThemePickHint>();
+    hint->idleText = "Every theme is free: pick one!";
+    hint->themeName = [](int n) {
+        return std::string(n >= 0 && n < controll_game::kThemeCount ? kCards[n].name : "?");
+    };
     ThemedTitle(scene, MakeText("Title", root, kThemes.title, "THEMES", kThemes.titleStyle));
     Button* back =
         Themed(scene, MakeButton("Back", root, kThemes.back, "Back Button", palette::kAmber), "Back Button");

@@ -1,5 +1,10 @@
 #include "systems/progress/Loading.h"
 
+#include <memory>
+
+#include "engine/net/AssetPacks.h"
+#include "systems/progress/ThemePick.h"
+
 void Loading::Start() {
     StartCoroutine(LoadAsyncGame(1));
 }
@@ -11,9 +16,15 @@ void Loading::LoadLevel(int scene) {
 engine::IEnumerator Loading::LoadAsyncGame(int scene) {
     operation = engine::SceneManager::LoadSceneAsync(scene);
     operation->allowSceneActivation = false;
+    // The play scene skins itself with the stored theme as it starts, so that theme's sprites
+    // come first (the web build fetches all but the first theme's when needed). If they cannot,
+    // the scene falls back to theme 0.
+    auto themeHere = std::make_shared<bool>(false);
+    engine::AssetPacks::Fetch(ThemePick::Folder(ThemePick::InUse()),
+                              [themeHere](bool) { *themeHere = true; });
     while (true) {
         if (operation->isDone) co_return;
-        if (operation->progress == 0.9f) operation->allowSceneActivation = true;
+        if (operation->progress == 0.9f && *themeHere) operation->allowSceneActivation = true;
         co_await engine::NextFrame();
     }
 }

@@ -10,6 +10,7 @@
 #include "systems/prefs/PrefKeys.h"
 #include "systems/progress/GameInProgress.h"
 #include "systems/progress/PlaySceneLink.h"
+#include "systems/progress/ThemePick.h"
 #include "systems/progress/controll_sound.h"
 
 using engine::PlayerPrefs;
@@ -107,10 +108,14 @@ void click_main::click_Theme(int a) {
     controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
     engine::Log::Info(std::to_string(a));
     if (a < 0 || a >= kThemeCount) return;
-    // Owned and in use with the other themes' keys cleared, together: a kill in between never
-    // leaves a used theme unowned, or two themes or none in use.
-    PlayerPrefs::Batch batch;
-    if (!prefkeys::kSaveThemeOK.IsOne(a)) prefkeys::kSaveThemeOK.Set(a, 1);
-    prefkeys::kSaveThemetrue.Set(a, 1);
-    PlaySceneLink::PickTheme(a);
+    // Stored and shown once the theme's sprites are here: a pick that cannot come leaves the
+    // theme in use as it was, never a board half in one theme.
+    ThemePick::Request(a, [a] {
+        // Owned and in use with the other themes' keys cleared, together: a kill in between never
+        // leaves a used theme unowned, or two themes or none in use.
+        PlayerPrefs::Batch batch;
+        if (!prefkeys::kSaveThemeOK.IsOne(a)) prefkeys::kSaveThemeOK.Set(a, 1);
+        prefkeys::kSaveThemetrue.Set(a, 1);
+        PlaySceneLink::PickTheme(a);
+    });
 }

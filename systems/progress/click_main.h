@@ -27,7 +27,7 @@ class click_main : public engine::Component {
     void controllHelp();
     // Hides a panel; the board goes on once no panel that holds it is open.
     void ClosePanel(engine::GameObject* panel);
-    // Picks theme a: owned from now on, in use, applied at once.
+    // Picks theme a: owned from now on, in use, applied at once (or once its sprites are in).
     void click_Theme(int a);
     // Flips the stored vibration switch and shows it on the vibration button.
     void clickVibratio();

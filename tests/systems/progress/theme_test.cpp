@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/math/Color.h"
+#include "systems/progress/ThemePick.h"
 #include "systems/progress/click_main.h"
+#include "tests/support/FakePackSource.h"
 #include "tests/support/GameFixture.h"
 
 using testsupport::GameFixture;
@@ -189,4 +191,88 @@ TEST_F(GameFixture, EveryThemeHasEverySpriteTheSceneRegisters) {
             EXPECT_EQ(FaceName(image), folder + e.sprite) << image->gameObject()->name;
         }
     }
+}
+
+namespace {
+// The theme list's hint line.
+std::string ThemeHint(engine::GameObject* themes) {
+    engine::Transform& list = themes->transform();
+    for (int i = 0; i < list.childCount(); ++i)
+        if (auto* hint = list.GetChild(i)->gameObject()->GetComponent<ThemePickHint>())
+            return hint->gameObject()->GetComponent<engine::Text>()->text;
+    return "(no hint)";
+}
+}  // namespace
+
+// In the browser another theme's sprites come when it is picked: until they are in, the theme in
+// use stays whole and the list says what it waits for; only the latest pick applies.
+TEST_F(GameFixture, APickWaitsForItsThemesSpritesAndOnlyTheLatestPickApplies) {
+    testsupport::FakePackSource packs{{"sprite1", "sprite2"}};
+    const std::string empty = testsupport::FakePackSource::Pack({});  // the files are on disk here
+    LoadGame();
+    ASSERT_TRUE(Click("Pausegame"));
+    ASSERT_TRUE(Click("soundclickCode"));
+    ASSERT_TRUE(Click("OpenThemes"));
+    const std::string idle = ThemeHint(game().objTheme);
+    const auto before = engine::PlayerPrefs::Dump();
+
+    ASSERT_TRUE(Click("click_Theme", 2));
+    Step();
+    EXPECT_EQ(game().UInum, 0);
+    EXPECT_EQ(engine::PlayerPrefs::Dump(), before) << "nothing stored before the sprites are in";
+    EXPECT_EQ(ThemeHint(game().objTheme), "Loading WATER...");
+    packs.Deliver("sprite2", empty);
+    Step();
+    EXPECT_EQ(game().UInum, 2);
+    EXPECT_EQ(Keys("SaveThemetrue"), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(FaceName(game().bgUI[1]), "sprite2/BG Ingame");
+    EXPECT_EQ(ThemeHint(game().objTheme), idle);
+
+    ASSERT_TRUE(Click("click_Theme", 1));
+    packs.Fail("sprite1", "HTTP 404 from packs/sprite1.pack");
+    Step(2);
+    EXPECT_EQ(game().UInum, 2) << "a pick that cannot come leaves the theme as it was";
+    EXPECT_EQ(Keys("SaveThemetrue"), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(Keys("SaveThemeOK"), (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(ThemeHint(game().objTheme), "PAPER could not be loaded: try again");
+
+    // Asked again, then overtaken by a theme that is here: the late arrival changes nothing.
+    ASSERT_TRUE(Click("click_Theme", 1));
+    EXPECT_EQ(packs.started, (std::vector<std::string>{"sprite2", "sprite1", "sprite1"}));
+    ASSERT_TRUE(Click("click_Theme", 0));
+    EXPECT_EQ(game().UInum, 0);
+    packs.Deliver("sprite1", empty);
+    Step(2);
+    EXPECT_EQ(game().UInum, 0);
+    EXPECT_EQ(Keys("SaveThemetrue"), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(ThemeHint(game().objTheme), idle);
+}
+
+// A start in a stored theme: the loading screen waits for its sprites; if they cannot come, the
+// board shows theme 0, whole.
+TEST_F(GameFixture, TheLoadingScreenBringsTheStoredThemeOrTheBoardStartsInThemeZero) {
+    for (const char* key : {"SaveThemeOK0", "SaveThemeOK1", "SaveThemetrue1"})
+        engine::PlayerPrefs::SetInt(key, 1);
+    {
+        testsupport::FakePackSource packs{{"sprite1"}};
+        engine::SceneManager::LoadScene(0);
+        Step(30);
+        EXPECT_EQ(controll_game::instance.get(), nullptr) << "the play scene waits for its theme";
+        EXPECT_EQ(packs.started, std::vector<std::string>{"sprite1"});
+        packs.Deliver("sprite1", testsupport::FakePackSource::Pack({}));
+        ASSERT_TRUE(StepUntil([] { return controll_game::instance.get() != nullptr; }, 5));
+        Step(2);
+        EXPECT_EQ(game().UInum, 1);
+    }
+
+    Relaunch();
+    testsupport::FakePackSource packs{{"sprite1"}};
+    engine::SceneManager::LoadScene(0);
+    Step(2);
+    packs.Fail("sprite1", "HTTP 404 from packs/sprite1.pack");
+    ASSERT_TRUE(StepUntil([] { return controll_game::instance.get() != nullptr; }, 5));
+    Step(2);
+    EXPECT_EQ(game().UInum, 0);
+    EXPECT_EQ(FaceName(game().bgUI[1]), "sprite0/BG Ingame");
+    EXPECT_TRUE(engine::Log::Contains("theme 1's sprites are not here; theme 0 is applied"));
 }
