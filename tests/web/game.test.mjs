@@ -1,41 +1,15 @@
 // The web build in Chromium, headless: real mouse and touch events play, the browser's storage
 // keeps the board across a reload and a closed tab, and the services come through the page's fetch.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { startStatic, startServices } from "./support/servers.mjs";
+import { startServices } from "./support/servers.mjs";
+import { browserSession } from "./support/session.mjs";
 import * as B from "./support/browser.mjs";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const site = process.env.PELLUX_WEB_DIR || path.join(root, "build-web");
-
-let host, quiet, chromium;
-before(async () => {
-  host = await startStatic(site);
-  quiet = await startServices();
-  chromium = await B.launch();
-  if (chromium.skip) console.log(`# SKIPPED: the browser tests did not run: ${chromium.skip}`);
-});
-after(async () => {
-  if (chromium && chromium.close) await chromium.close();
-  if (host) await host.close();
-  if (quiet) await quiet.close();
-});
+const S = browserSession();
 
 function board(d) {
   return d.blocks.map((b) => `${b.cot}:${b.hang}=${b.id}`).sort();
-}
-
-// A context of its own per test: its own storage, so no test sees another's board.
-async function inContext(t, body) {
-  if (chromium.skip) return t.skip(chromium.skip);
-  const context = await chromium.browser.createBrowserContext();
-  try {
-    await body(context);
-  } finally {
-    await context.close();
-  }
 }
 
 // The daily panel opens over a fresh store's board; the start overlay then waits for a tap.
@@ -72,8 +46,8 @@ function finger(page) {
 }
 
 test("a mouse starts play and shoots, and a reload continues the board", { timeout: 180000 }, async (t) => {
-  await inContext(t, async (context) => {
-    let page = await B.openGame(context, host.url, quiet.url);
+  await S.inContext(t, async (context) => {
+    let page = await B.openGame(context, S.host.url, S.quiet.url);
     const press = mouse(page);
     let d = await startPlay(page, press);
     d = await shoot(page, press, 2, d);
@@ -97,8 +71,8 @@ test("a mouse starts play and shoots, and a reload continues the board", { timeo
 });
 
 test("touch plays at a phone's size, drawn sharp at the screen's density", { timeout: 180000 }, async (t) => {
-  await inContext(t, async (context) => {
-    const page = await B.openGame(context, host.url, quiet.url, { viewport: B.kPhone });
+  await S.inContext(t, async (context) => {
+    const page = await B.openGame(context, S.host.url, S.quiet.url, { viewport: B.kPhone });
     // 390 x 844 CSS pixels at three device pixels each: the canvas is the whole screen, in its pixels.
     const canvas = await page.evaluate(() => {
       const c = document.getElementById("canvas");
@@ -150,8 +124,8 @@ test("touch plays at a phone's size, drawn sharp at the screen's density", { tim
 });
 
 test("a tab closed a second after a shot reopens with that shot", { timeout: 180000 }, async (t) => {
-  await inContext(t, async (context) => {
-    let page = await B.openGame(context, host.url, quiet.url);
+  await S.inContext(t, async (context) => {
+    let page = await B.openGame(context, S.host.url, S.quiet.url);
     const press = mouse(page);
     let d = await startPlay(page, press);
     d = await shoot(page, press, 1, d);
@@ -159,7 +133,7 @@ test("a tab closed a second after a shot reopens with that shot", { timeout: 180
     await new Promise((r) => setTimeout(r, 1000));
     await page.close();
 
-    page = await B.openGame(context, host.url, quiet.url);
+    page = await B.openGame(context, S.host.url, S.quiet.url);
     d = await B.until(page, (x) => x.blocks.length === shotBoard.length, "the shot back after the tab closed");
     assert.deepEqual(board(d), shotBoard);
     await page.close();
@@ -167,7 +141,7 @@ test("a tab closed a second after a shot reopens with that shot", { timeout: 180
 });
 
 test("the remote record from a loopback services host is applied", { timeout: 180000 }, async (t) => {
-  if (chromium.skip) return t.skip(chromium.skip);
+  if (S.chromium.skip) return t.skip(S.chromium.skip);
   const record = {
     remoteAds: 1,
     timeIntersitialDefault: 30,
@@ -178,8 +152,8 @@ test("the remote record from a loopback services host is applied", { timeout: 18
   };
   const services = await startServices({ countryCode: "VN", record });
   try {
-    await inContext(t, async (context) => {
-      const page = await B.openGame(context, host.url, services.url);
+    await S.inContext(t, async (context) => {
+      const page = await B.openGame(context, S.host.url, services.url);
       const d = await B.until(page, (x) => x.services.source === "remote" && x.services.countryCode === "VN",
         "the remote record applied");
       assert.deepEqual(d.services.banner, ["FAN", "VIREO"]);

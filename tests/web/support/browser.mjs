@@ -44,13 +44,16 @@ export const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile:
 
 // Opens the page with its services at `services` (a loopback host: a windowed run would otherwise
 // ask the shipped addresses) and waits for the play scene's first frame; the page's console is
-// kept for the failure message.
+// kept for the failure message, and the paths it fetched in page.fetched.
 export async function openGame(browser, base, services, { viewport = kDesktop, query = kQuery } = {}) {
   const page = await browser.newPage();
   const log = [];
   page.on("console", (m) => log.push(`${m.type()}: ${m.text()}`));
   page.on("pageerror", (e) => log.push(`pageerror: ${e.message}`));
   page.log = log;
+  // What the page fetched, by path (the asset packages are fetched when needed).
+  page.fetched = [];
+  page.on("response", (r) => page.fetched.push(new URL(r.url()).pathname));
   await page.setViewport(viewport);
   await page.goto(`${base}/?${query}&services-url=${encodeURIComponent(services)}`, { waitUntil: "load" });
   await waitReady(page);
