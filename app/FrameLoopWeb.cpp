@@ -19,6 +19,7 @@
 #include "engine/core/BackgroundJob.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/net/AssetPacks.h"
 #include "engine/net/WebRequests.h"
 #include "engine/os/Paths.h"
 #include "engine/render/Renderer.h"
@@ -84,10 +85,11 @@ EM_JS(void, SuspendSound, (int suspend), {
 
 // A still picture (FramePacer) has the browser call the loop on a timer at the pacer's next wake
 // rather than at every animation frame (60 a second that only found nothing to do), as the
-// desktop's loop sleeps. Work that shares the main thread (queued jobs, requests in flight, which
-// finish only as frames run) keeps the animation frames.
+// desktop's loop sleeps. Work that shares the main thread (queued jobs, requests and asset
+// packages in flight, which finish only as frames run) keeps the animation frames.
 void RestOrRun(Page& p) {
-    const bool idle = engine::BackgroundJob::Unfinished() == 0 && engine::WebRequests::InFlight() == 0;
+    const bool idle = engine::BackgroundJob::Unfinished() == 0 && engine::WebRequests::InFlight() == 0 &&
+                      engine::AssetPacks::InFlight() == 0;
     if (p.pacer->still() && idle) {
         const int64_t ms = (p.pacer->NextWakeNs(NextTimerNs(NowNs())) - NowNs() + 999999) / 1000000;
         emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(std::max<int64_t>(ms, 1)));

@@ -69,6 +69,7 @@ class Packs : public EngineSystem {
 
     bool Ready(const std::string& folder) { return arrived_.count(folder) > 0 || Source().Present(folder); }
     bool Fetching(const std::string& folder) const { return waiting_.count(folder) > 0; }
+    int InFlight() const { return static_cast<int>(waiting_.size()); }
 
     void Fetch(const std::string& folder, AssetPacks::Done done) {
         if (Ready(folder)) {
@@ -149,6 +150,10 @@ void AssetPacks::Fetch(const std::string& folder, Done done) {
 
 bool AssetPacks::Fetching(const std::string& folder) {
     return Packs::Get().Fetching(folder);
+}
+
+int AssetPacks::InFlight() {
+    return Packs::Get().InFlight();
 }
 
 void AssetPacks::SetSourceForTests(Source* source) {

@@ -26,6 +26,8 @@ class AssetPacks {
     static void Fetch(const std::string& folder, Done done);
     // True while the folder's package is on its way.
     static bool Fetching(const std::string& folder);
+    // Packages on their way (they are taken in only as frames run).
+    static int InFlight();
 
     struct File {
         std::string name;

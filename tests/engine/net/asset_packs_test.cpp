@@ -72,6 +72,7 @@ TEST_F(AssetPacksTest, AMissingFolderIsFetchedOnceAndItsFilesAreFoundOnceIn) {
     AssetPacks::Fetch("late", Answer());
     EXPECT_EQ(source.started, std::vector<std::string>{"late"});
     EXPECT_TRUE(AssetPacks::Fetching("late"));
+    EXPECT_EQ(AssetPacks::InFlight(), 1);
     Step();
     EXPECT_TRUE(answers.empty());
 
@@ -81,6 +82,7 @@ TEST_F(AssetPacksTest, AMissingFolderIsFetchedOnceAndItsFilesAreFoundOnceIn) {
     EXPECT_EQ(answers, (std::vector<bool>{true, true}));
     EXPECT_TRUE(AssetPacks::Ready("late"));
     EXPECT_FALSE(AssetPacks::Fetching("late"));
+    EXPECT_EQ(AssetPacks::InFlight(), 0);
     EXPECT_EQ(Read(root / "late" / "Tile.png"), tile);
     EXPECT_EQ(Read(root / "late" / "Push  Booster Lock.png"), "x");
     ASSERT_NE(engine::Resources::LoadSprite("late/Tile"), nullptr) << "the earlier miss was forgotten";
