@@ -167,8 +167,8 @@ test("the remote record from a loopback services host is applied", { timeout: 18
 });
 
 test("a still page rests between timer calls and the first input wakes it", { timeout: 180000 }, async (t) => {
-  await inContext(t, async (context) => {
-    const page = await B.openGame(context, host.url, quiet.url);
+  await S.inContext(t, async (context) => {
+    const page = await B.openGame(context, S.host.url, S.quiet.url);
     const press = mouse(page);
     await startPlay(page, press);
     assert.equal(await page.evaluate(() => window.pellux.click("Pausegame")), true);
