@@ -27,6 +27,7 @@
 #include "game/run_obj.h"
 #include "game/scrpit_vacham.h"
 #include "scenes/Scenes.h"
+#include "systems/prefs/PrefKeys.h"
 #include "systems/progress/controllDaily.h"
 
 namespace benchboard {
@@ -57,9 +58,9 @@ inline void BuildFullBoard(engine::Renderer* renderer = nullptr) {
     newSAve board;
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kDepth; ++r) board.classFlow.push_back({1 << (kDepth - r), r, c, false});
-    engine::PlayerPrefs::SetString("Save_Box", board.ToJson());
-    engine::PlayerPrefs::SetInt("Save_BoxAll", static_cast<int>(board.classFlow.size()));
-    engine::PlayerPrefs::SetInt("endgame_new", 1);
+    prefkeys::kSaveBox.Set(board.ToJson());
+    prefkeys::kSaveBoxAll.Set(static_cast<int>(board.classFlow.size()));
+    prefkeys::kEndgameNew.Set(1);
     engine::SceneManager::LoadScene(1);
     Frame();
     Frame();

@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "platform/services/Analytics.h"
 #include "systems/facade/ServiceController.h"
+#include "systems/prefs/PrefKeys.h"
 #include "systems/promotion/CommunityController.h"
 #include "systems/services/AdsController.h"
 
@@ -49,16 +49,16 @@ void BridgeController::ResetForTests() {
 }
 
 bool BridgeController::IsRewardRateGame() {
-    return engine::PlayerPrefs::GetInt("IsRewardRateGame", 0) == 1;
+    return prefkeys::kIsRewardRateGame.IsOne();
 }
 void BridgeController::SetIsRewardRateGame(bool value) {
-    engine::PlayerPrefs::SetInt("IsRewardRateGame", value ? 1 : 0);
+    prefkeys::kIsRewardRateGame.Set(value ? 1 : 0);
 }
 bool BridgeController::IsFreeContinue() {
-    return engine::PlayerPrefs::GetInt("IsFreeContinue", 0) == 1;
+    return prefkeys::kIsFreeContinue.IsOne();
 }
 void BridgeController::SetIsFreeContinue(bool value) {
-    engine::PlayerPrefs::SetInt("IsFreeContinue", value ? 1 : 0);
+    prefkeys::kIsFreeContinue.Set(value ? 1 : 0);
 }
 
 void BridgeController::ShowBannerAd() {

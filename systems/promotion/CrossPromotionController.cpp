@@ -9,46 +9,45 @@
 #include "engine/net/MediaCache.h"
 #include "engine/os/DownloadCache.h"
 #include "engine/render/RemoteImage.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "systems/prefs/PrefKeys.h"
 
 namespace Pellux::CrossPromotion {
-using engine::PlayerPrefs;
 
 int CrossPromotionController::EnableVideoOnStart() {
-    return PlayerPrefs::GetInt("EnableVideoOnStart");
+    return prefkeys::kEnableVideoOnStart.Get();
 }
 void CrossPromotionController::SetEnableVideoOnStart(int v) {
-    PlayerPrefs::SetInt("EnableVideoOnStart", v);
+    prefkeys::kEnableVideoOnStart.Set(v);
 }
 int CrossPromotionController::EnableVideoOnEndgame() {
-    return PlayerPrefs::GetInt("EnableVideoOnEndgame");
+    return prefkeys::kEnableVideoOnEndgame.Get();
 }
 void CrossPromotionController::SetEnableVideoOnEndgame(int v) {
-    PlayerPrefs::SetInt("EnableVideoOnEndgame", v);
+    prefkeys::kEnableVideoOnEndgame.Set(v);
 }
 int CrossPromotionController::EnableIconOnMenu() {
-    return PlayerPrefs::GetInt("EnableIconOnMenu");
+    return prefkeys::kEnableIconOnMenu.Get();
 }
 void CrossPromotionController::SetEnableIconOnMenu(int v) {
-    PlayerPrefs::SetInt("EnableIconOnMenu", v);
+    prefkeys::kEnableIconOnMenu.Set(v);
 }
 int CrossPromotionController::EnableIconOnEndgame() {
-    return PlayerPrefs::GetInt("EnableIconOnEndgame");
+    return prefkeys::kEnableIconOnEndgame.Get();
 }
 void CrossPromotionController::SetEnableIconOnEndgame(int v) {
-    PlayerPrefs::SetInt("EnableIconOnEndgame", v);
+    prefkeys::kEnableIconOnEndgame.Set(v);
 }
 int CrossPromotionController::EnableBannerOnSetting() {
-    return PlayerPrefs::GetInt("EnableBannerOnSetting");
+    return prefkeys::kEnableBannerOnSetting.Get();
 }
 void CrossPromotionController::SetEnableBannerOnSetting(int v) {
-    PlayerPrefs::SetInt("EnableBannerOnSetting", v);
+    prefkeys::kEnableBannerOnSetting.Set(v);
 }
 int CrossPromotionController::EnableBannerOnEndGame() {
-    return PlayerPrefs::GetInt("EnableBannerOnEndGame");
+    return prefkeys::kEnableBannerOnEndGame.Get();
 }
 void CrossPromotionController::SetEnableBannerOnEndGame(int v) {
-    PlayerPrefs::SetInt("EnableBannerOnEndGame", v);
+    prefkeys::kEnableBannerOnEndGame.Set(v);
 }
 
 void CrossPromotionController::Awake() {

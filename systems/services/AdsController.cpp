@@ -7,7 +7,7 @@
 #include "engine/core/PrintableText.h"
 #include "engine/core/Time.h"
 #include "engine/net/Network.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "systems/prefs/PrefKeys.h"
 #include "systems/services/AdmobController.h"
 #include "systems/services/ApplovinController.h"
 #include "systems/services/FanController.h"
@@ -44,34 +44,34 @@ void AdsController::ResetStatics() {
 // ---- stored properties -----------------------------------------------------------------------
 
 int AdsController::OpenAdsOnAwake() {
-    return engine::PlayerPrefs::GetInt("OpenAdsOnAwake", 0);
+    return prefkeys::kOpenAdsOnAwake.Get();
 }
 void AdsController::SetOpenAdsOnAwake(int value) {
-    engine::PlayerPrefs::SetInt("OpenAdsOnAwake", value);
+    prefkeys::kOpenAdsOnAwake.Set(value);
 }
 float AdsController::TimeShowAdDefault() {
-    return engine::PlayerPrefs::GetFloat("TimeShowAdDefault", 45);
+    return prefkeys::kTimeShowAdDefault.Get();
 }
 void AdsController::SetTimeShowAdDefault(float value) {
-    engine::PlayerPrefs::SetFloat("TimeShowAdDefault", value);
+    prefkeys::kTimeShowAdDefault.Set(value);
 }
 float AdsController::TimeShowAdNext() {
-    return engine::PlayerPrefs::GetFloat("TimeShowAdNext", 10);
+    return prefkeys::kTimeShowAdNext.Get();
 }
 void AdsController::SetTimeShowAdNext(float value) {
-    engine::PlayerPrefs::SetFloat("TimeShowAdNext", value);
+    prefkeys::kTimeShowAdNext.Set(value);
 }
 float AdsController::TimeShowAdReplay() {
-    return engine::PlayerPrefs::GetFloat("TimeShowAdReplay", 15);
+    return prefkeys::kTimeShowAdReplay.Get();
 }
 void AdsController::SetTimeShowAdReplay(float value) {
-    engine::PlayerPrefs::SetFloat("TimeShowAdReplay", value);
+    prefkeys::kTimeShowAdReplay.Set(value);
 }
 int AdsController::RemoteAds() {
-    return engine::PlayerPrefs::GetInt("RemoteAds", 1);
+    return prefkeys::kRemoteAds.Get();
 }
 void AdsController::SetRemoteAds(int value) {
-    engine::PlayerPrefs::SetInt("RemoteAds", value);
+    prefkeys::kRemoteAds.Set(value);
 }
 
 // ---- adapters --------------------------------------------------------------------------------
