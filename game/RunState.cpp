@@ -5,6 +5,7 @@
 #include "systems/facade/BridgeController.h"
 #include "systems/facade/ServiceController.h"
 #include "systems/progress/controllDaily.h"
+#include "systems/promotion/CommunityController.h"
 #include "systems/promotion/CrossPromotionController.h"
 #include "systems/promotion/controll_QCCheo.h"
 #include "systems/services/AdsController.h"
@@ -28,6 +29,8 @@ void RunState::NewRun() {
     controllDaily::hasFile = false;
     controll_QCCheo::clgtx = false;
     Pellux::CrossPromotion::CrossPromotionController::OnPromotionReady = {};
+    // Set by a play scene; a world torn down without its destroy callbacks would leave it behind.
+    Pellux::Services::CommunityController::sharePicture = {};
     Pellux::Services::AdsController::ResetStatics();
     Pellux::Services::ServiceController::ResetForTests();
     Pellux::Bridge::BridgeController::ResetForTests();

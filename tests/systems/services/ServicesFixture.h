@@ -10,6 +10,7 @@
 #include "engine/os/Paths.h"
 #include "engine/os/UrlOpener.h"
 #include "engine/render/Resources.h"
+#include "game/RunState.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/ShareSheet.h"
 #include "platform/services/SocialNetwork.h"
@@ -46,8 +47,7 @@ class ServicesTest : public AdsTest {
         std::filesystem::remove_all(dataDir);
     }
     static void ResetServices() {
-        Pellux::Services::ServiceController::ResetForTests();
-        Pellux::Bridge::BridgeController::ResetForTests();
+        RunState::NewRun();
         Pellux::Services::ServicesSettings::UseNoNetwork();
         platform::analytics::ResetForTests();
         platform::share::ResetForTests();
