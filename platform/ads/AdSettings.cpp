@@ -1,5 +1,7 @@
 #include "platform/ads/AdSettings.h"
 
+#include <nlohmann/json.hpp>
+
 namespace platform::ads {
 namespace {
 bool Seconds(const nlohmann::json& v, bool zeroAllowed) {
