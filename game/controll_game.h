@@ -1,7 +1,8 @@
 #pragma once
 // The game controller of the play scene. The rules of the board are game/board's; the controller
 // plays their steps with the scene's objects, animation, sound and the store: the shot, merges and
-// scoring, the next block, the saved board. One per play scene.
+// scoring, the next block, the saved board. The milestone panel is MilestoneRewards', which the
+// controller derives from. One per play scene.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -17,6 +18,7 @@
 #include "engine/core/Template.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
+#include "game/MilestoneRewards.h"
 #include "game/ThemeRegistry.h"
 #include "game/board/BoardRules.h"
 #include "game/board/BoardSize.h"
@@ -38,7 +40,8 @@ class run_obj;
 
 class controll_game : public engine::Component,
                       public engine::Singleton<controll_game>,
-                      public pellux::board::BoardRules<controll_game, engine::Ref<button_flow>> {
+                      public pellux::board::BoardRules<controll_game, engine::Ref<button_flow>>,
+                      public MilestoneRewards {
     using Rules = pellux::board::BoardRules<controll_game, engine::Ref<button_flow>>;
     friend Rules;
 
@@ -137,16 +140,6 @@ class controll_game : public engine::Component,
     engine::Transform* parenStar = nullptr;     // collected gold blocks drop under it
     engine::GameObject* showBoxHelp = nullptr;  // the help offer; the push booster closes it
 
-    // ---- scene settings: the milestone panel ----
-    engine::GameObject* puupobj = nullptr;  // the panel
-    engine::GameObject* objPup = nullptr;   // its content, which its buttons close
-    engine::Text* numPuup = nullptr;        // the milestone's value
-    engine::Text* effcoin = nullptr;        // the plain reward
-    // [0] and [4] shown for a coin reward, [1] to [3] hidden; [5] shows the doubled reward, [7] the plain.
-    std::array<engine::GameObject*, 8> objchidPup{};
-    std::array<engine::GameObject*, 2> effpuup{};  // celebrations: [0] up to 4096, [1] from 8192
-    std::array<engine::GameObject*, 2>
-        objcoineff{};  // [0] the burst shown while paying, [1] where coins rise
     // ---- themes: palettes (one HTML colour per theme) and the objects a theme re-skins ----
     static constexpr int kThemeCount = click_main::kThemeCount;
     std::array<std::string, kThemeCount> newcolorBlack{"#776852", "#AFA495", "#5BB3AB"};
@@ -198,18 +191,6 @@ class controll_game : public engine::Component,
     bool checkBoxHang = false;
     float vitriup = 0;
     float floatHelpDown = 0;
-
-    // ---- milestones (handled in this scene; the stored keys say which were ever rewarded) ----
-    bool check2048 = false, check4096 = false, check8192 = false, check16384 = false, check32768 = false,
-         check65536 = false, check131072 = false, check262144 = false, check524288 = false;
-    std::array<std::string, 9> numPuupString{"2048",  "4096",   "8192",   "16384", "32768",
-                                             "65536", "131072", "262144", "524288"};
-    int coineff = 0;               // the panel's plain reward
-    int puupOpen = -1;             // the milestone the panel shows, or -1
-    bool puupPaid = false;         // its reward has been claimed: the reward buttons do nothing more
-    int puupOpening = 0;           // counts openings, so a late video reward pays only the panel it was for
-    std::vector<int> puupWaiting;  // milestones of the same chain, shown when the panel closes
-    bool milestonesOnBoardOffered = false;
 
     // ---- boosters and gold blocks (counts of this game, stored as they change) ----
     int slRd = 0;
@@ -341,31 +322,6 @@ class controll_game : public engine::Component,
     // The help offer, once per game and never over the end panel.
     void CheckHelp();
     void controllHelp();
-
-    // ---- milestones ----
-    // Runs inside a merge on the merged value.
-    void MilestoneCheck(int value);
-    void PUUP(int a, int b);
-    // The close button.
-    void buttonPuup3();
-    // The reward buttons: a = 2 doubled by a rewarded video, a = 3 plain.
-    void buttonPuup4(int a);
-    void coinX2VIdeoEndgamePup(int a);
-    void offEffPup();
-    engine::IEnumerator offPuup(float seconds, int a);
-    bool& MilestoneFlag(int a);
-    // "Save_check2048" ... "Save_check524288".
-    std::string MilestoneKey(int a) const;
-    bool MilestonePanelOpen() const;
-    // Offers each milestone whose value is on the board and whose key was never written; once per
-    // scene, when play begins.
-    void OfferMilestonesOnBoard();
-    // The reward buttons usable, or greyed and inert once the opening's reward is claimed.
-    void ShowRewardButtons(bool usable);
-    // Hides the panel and shows a milestone that waited for it, if any.
-    void CloseMilestonePanel();
-    // The rate panel 2 s after a claim, until the rate reward has been taken.
-    void OfferRate();
 
     // ---- developer keys ----
     void dellPush_Booster();

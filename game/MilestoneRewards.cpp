@@ -1,5 +1,5 @@
-// Milestone rewards: the first 2048, 4096, ... 524288 of an installation opens a panel that pays
-// coins plainly or doubled by a rewarded video.
+#include "game/MilestoneRewards.h"
+
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "engine/render/Text.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/board/Rules.h"
+#include "game/button_flow.h"
 #include "game/controll_game.h"
 #include "systems/facade/BridgeController.h"
 #include "systems/prefs/PrefKeys.h"
@@ -28,7 +29,11 @@ void ShowNumber(GameObject* obj, int64_t value) {
 }
 }  // namespace
 
-bool& controll_game::MilestoneFlag(int a) {
+controll_game& MilestoneRewards::Game() {
+    return static_cast<controll_game&>(*this);
+}
+
+bool& MilestoneRewards::MilestoneFlag(int a) {
     static bool none = false;
     switch (a) {
         case 0:
@@ -54,17 +59,17 @@ bool& controll_game::MilestoneFlag(int a) {
     return none;
 }
 
-std::string controll_game::MilestoneKey(int a) const {
+std::string MilestoneRewards::MilestoneKey(int a) const {
     return a >= 0 && a < static_cast<int>(numPuupString.size())
                ? prefkeys::kSaveCheck.prefix + numPuupString[a]
                : std::string();
 }
 
-bool controll_game::MilestonePanelOpen() const {
+bool MilestoneRewards::MilestonePanelOpen() const {
     return puupOpen >= 0;
 }
 
-void controll_game::MilestoneCheck(int value) {
+void MilestoneRewards::MilestoneCheck(int value) {
     const int a = pellux::board::MilestoneIndex(value);
     if (a < 0 || MilestoneFlag(a)) return;
     if (a == 0) check2048 = true;
@@ -78,25 +83,25 @@ void controll_game::MilestoneCheck(int value) {
     else
         PUUP(a, 0);
     if (a == 0)
-        for (int i = 0; i < kThemeCount; ++i)
+        for (int i = 0; i < controll_game::kThemeCount; ++i)
             if (prefkeys::kSaveThemetrue.IsOne(i)) {
-                loadShoptheme(i);
-                UIGame(i);
+                Game().loadShoptheme(i);
+                Game().UIGame(i);
             }
 }
 
 // A continued board holds values whose panel may never have been answered: the app was killed with
 // the panel open, or quit with a second one waiting behind it. Their keys were never written, and
 // the values will not form again on this board, so they are offered when play resumes.
-void controll_game::OfferMilestonesOnBoard() {
+void MilestoneRewards::OfferMilestonesOnBoard() {
     std::vector<int> values;
-    for (const auto& ref : list_all)
+    for (const auto& ref : Game().list_all)
         if (const button_flow* b = ref.get(); b && !b->gold) values.push_back(b->id);
     for (int a : pellux::board::MilestonesAmong(values))
         if (PlayerPrefs::GetInt(MilestoneKey(a)) != 1) MilestoneCheck(2048 << a);
 }
 
-void controll_game::ShowRewardButtons(bool usable) {
+void MilestoneRewards::ShowRewardButtons(bool usable) {
     puupPaid = !usable;
     GameObject* buttons = objchidPup[4];
     if (!buttons) return;
@@ -106,9 +111,9 @@ void controll_game::ShowRewardButtons(bool usable) {
     }
 }
 
-void controll_game::PUUP(int a, int) {
+void MilestoneRewards::PUUP(int a, int) {
     if (a < 0 || a > 8) return;
-    checkPause = true;
+    controll_game::checkPause = true;
     puupOpen = a;
     ShowRewardButtons(true);
     ++puupOpening;
@@ -127,14 +132,14 @@ void controll_game::PUUP(int a, int) {
     SetActive(effpuup[1], a >= 2);
 }
 
-void controll_game::buttonPuup3() {
+void MilestoneRewards::buttonPuup3() {
     controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
     // Closed without a claim: the player let this one go.
     if (MilestonePanelOpen() && !puupPaid) PlayerPrefs::SetInt(MilestoneKey(puupOpen), 1);
     CloseMilestonePanel();
 }
 
-void controll_game::CloseMilestonePanel() {
+void MilestoneRewards::CloseMilestonePanel() {
     SetActive(objPup, false);
     SetActive(puupobj, false);
     puupOpen = -1;
@@ -144,10 +149,10 @@ void controll_game::CloseMilestonePanel() {
         PUUP(next, 0);
         return;
     }
-    checkPause = PausingPanelOpen();
+    controll_game::checkPause = Game().PausingPanelOpen();
 }
 
-void controll_game::buttonPuup4(int a) {
+void MilestoneRewards::buttonPuup4(int a) {
     controll_sound::Play2D(EffectName::button_click, 0, 0.5f);
     // One reward per opening: once claimed, both reward buttons do nothing.
     if (!MilestonePanelOpen() || puupPaid) return;
@@ -160,7 +165,7 @@ void controll_game::buttonPuup4(int a) {
     }
     if (a != 2) return;
     const int opening = puupOpening;
-    auto rewarded = [self = engine::Ref<controll_game>(this), opening] {
+    auto rewarded = [self = engine::Ref<controll_game>(&Game()), opening] {
         controll_game* g = self.get();
         if (!g || g->puupOpening != opening || g->puupPaid) return;
         g->ShowRewardButtons(false);
@@ -174,25 +179,26 @@ void controll_game::buttonPuup4(int a) {
         engine::Log::Info("controll_game: no rewarded video for the milestone; the panel stays");
 }
 
-void controll_game::coinX2VIdeoEndgamePup(int a) {
-    if (objcoineff[1]) FlyCoins(objcoineff[1]->transform().position(), 3, {-1, 1}, {-1, 1});
+void MilestoneRewards::coinX2VIdeoEndgamePup(int a) {
+    if (objcoineff[1]) Game().FlyCoins(objcoineff[1]->transform().position(), 3, {-1, 1}, {-1, 1});
     const int64_t coins = std::min<int64_t>(int64_t{a} * coineff, std::numeric_limits<int32_t>::max());
     Scrpit_Coin::Flags flags;
     if (MilestonePanelOpen()) flags.push_back({MilestoneKey(puupOpen), 1});
-    StartCoroutine(addeffct1111CoinShop(1, static_cast<int>(coins), flags));
-    InvokeAfter(1.6, [this] { offEffPup(); });
+    controll_game& game = Game();
+    game.StartCoroutine(game.addeffct1111CoinShop(1, static_cast<int>(coins), flags));
+    game.InvokeAfter(1.6, [this] { offEffPup(); });
 }
 
-void controll_game::offEffPup() {
+void MilestoneRewards::offEffPup() {
     SetActive(objcoineff[0], false);
 }
 
-engine::IEnumerator controll_game::offPuup(float seconds, int) {
+engine::IEnumerator MilestoneRewards::offPuup(float seconds, int) {
     co_await engine::WaitForSeconds(seconds);
-    checkPause = false;
+    controll_game::checkPause = false;
     SetActive(puupobj, false);
 }
 
-void controll_game::OfferRate() {
-    if (prefkeys::kOkrate.Get() != 1) StartCoroutine(showrate(2));
+void MilestoneRewards::OfferRate() {
+    if (prefkeys::kOkrate.Get() != 1) Game().StartCoroutine(Game().showrate(2));
 }
