@@ -1,8 +1,9 @@
 #pragma once
 // The game controller of the play scene. The rules of the board are game/board's; the controller
 // plays their steps with the scene's objects, animation, sound and the store: the shot, merges and
-// scoring, the next block, the saved board. The milestone panel is MilestoneRewards', which the
-// controller derives from. One per play scene.
+// scoring, the next block, the saved board. The milestone panel is MilestoneRewards', the rate,
+// share, help and end-panel rewards ExtraRewards'; the controller derives from both. One per play
+// scene.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -18,6 +19,7 @@
 #include "engine/core/Template.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
+#include "game/ExtraRewards.h"
 #include "game/MilestoneRewards.h"
 #include "game/ThemeRegistry.h"
 #include "game/board/BoardRules.h"
@@ -41,7 +43,8 @@ class run_obj;
 class controll_game : public engine::Component,
                       public engine::Singleton<controll_game>,
                       public pellux::board::BoardRules<controll_game, engine::Ref<button_flow>>,
-                      public MilestoneRewards {
+                      public MilestoneRewards,
+                      public ExtraRewards {
     using Rules = pellux::board::BoardRules<controll_game, engine::Ref<button_flow>>;
     friend Rules;
 
@@ -106,14 +109,7 @@ class controll_game : public engine::Component,
     std::array<engine::SpriteRef, 2> spriteEndgame{};
     engine::GameObject* objPause = nullptr;    // the pause panel
     engine::GameObject* objSetting = nullptr;  // the settings panel
-
-    // ---- scene settings: rate, share, help and end-of-game rewards ----
-    engine::GameObject* objrate = nullptr;  // the rate panel
-    std::array<engine::GameObject*, 2>
-        objContrrate{};                               // [0] its reward confirmation, [1] where its coins rise
-    std::array<engine::GameObject*, 2> Buttonrate{};  // the settings' rate button with and without the reward
-    engine::Text* txtHelpCoin = nullptr;              // the help offer's price
-    engine::GameObject* objShop = nullptr;            // the shop
+    engine::GameObject* objShop = nullptr;     // the shop
 
     // ---- scene settings: sound, music and vibration buttons ----
     std::array<engine::Image*, 2> clickSoundMusic{};   // [0] the sound button, [1] the music button
@@ -306,34 +302,12 @@ class controll_game : public engine::Component,
     void RemoveSlot(engine::GameObject* slot, int column);
     // The column of the gold block hanging now, or -1.
     int HangingGoldColumn() const;
-    // ---- rate, share, help and end-of-game rewards ----
-    // The end panel's video and share rewards: each once per game.
-    void coinX2VIdeoEndgame();
-    void coinShareEndgame();
-    // The picture a share carries: the board and the score as they are, without the end panel, its
-    // native ad or the banner's strip. False when it cannot be written.
-    bool WriteSharePicture(const std::string& path);
-    // Opens the rate panel after `seconds`, unless the game has ended by then.
-    engine::IEnumerator showrate(float seconds);
-    void controlRate();
-    engine::IEnumerator addeffct1111rate(float seconds, int coinx);
-    // The rate reward is still to be had: never paid and not on its way.
-    bool RateRewardOpen() const;
-    // The help offer, once per game and never over the end panel.
-    void CheckHelp();
-    void controllHelp();
-
     // ---- developer keys ----
     void dellPush_Booster();
     void abcv();
     void maxscore();
     // Hands the whole-run objects this scene's save, pause and switch buttons (PlaySceneLink).
     void LinkPlayScene();
-
-    // ---- rewards given this scene ----
-    bool rateRewardGiven = false;
-    bool shareEndgamePaid = false;
-    bool videoEndgamePaid = false;
 
     // ---- helpers ----
     // The block of column c with the greatest row (settled ones only when asked), first wins ties.

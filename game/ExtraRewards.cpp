@@ -1,5 +1,5 @@
-// The controller's side of the extra rewards: the end panel's video and share, the rate panel and
-// its reward, and the help offer.
+#include "game/ExtraRewards.h"
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -37,80 +37,91 @@ void ShowUsed(GameObject* button, const engine::SpriteRef& face) {
 
 }  // namespace
 
-void controll_game::coinX2VIdeoEndgame() {
+controll_game& ExtraRewards::Game() {
+    return static_cast<controll_game&>(*this);
+}
+
+void ExtraRewards::coinX2VIdeoEndgame() {
     // The button is spent after one reward; a late second callback pays nothing.
     if (videoEndgamePaid) return;
     videoEndgamePaid = true;
-    ShowUsed(At(coinEndgameObj, 3), spriteEndgame[1]);
-    CoinBurst(At(coinEndgameObj, 1), 2 * goldx, 1);
+    controll_game& game = Game();
+    ShowUsed(At(game.coinEndgameObj, 3), game.spriteEndgame[1]);
+    game.CoinBurst(At(game.coinEndgameObj, 1), 2 * game.goldx, 1);
 }
 
-void controll_game::coinShareEndgame() {
+void ExtraRewards::coinShareEndgame() {
     if (shareEndgamePaid) return;
     shareEndgamePaid = true;
-    ShowUsed(At(coinEndgameObj, 2), spriteEndgame[0]);
-    CoinBurst(At(coinEndgameObj, 0), 50, 1.2f);
+    controll_game& game = Game();
+    ShowUsed(At(game.coinEndgameObj, 2), game.spriteEndgame[0]);
+    game.CoinBurst(At(game.coinEndgameObj, 0), 50, 1.2f);
 }
 
-engine::IEnumerator controll_game::showrate(float seconds) {
+engine::IEnumerator ExtraRewards::showrate(float seconds) {
     co_await engine::WaitForSeconds(seconds);
     // Never over a milestone panel (a second milestone may have opened meanwhile): after it.
-    auto noMilestone = [this] { return !MilestonePanelOpen(); };
+    auto noMilestone = [this] { return !Game().MilestonePanelOpen(); };
     co_await engine::WaitUntil(noMilestone);
     // The end panel stays on top of everything; nothing is offered over it.
-    if (checkEndGame || !objrate) co_return;
+    if (Game().checkEndGame || !objrate) co_return;
     if (objContrrate[0]) objContrrate[0]->SetActive(false);
     objrate->SetActive(true);
-    checkPause = true;
+    controll_game::checkPause = true;
 }
 
-bool controll_game::RateRewardOpen() const {
+bool ExtraRewards::RateRewardOpen() const {
     return !rateRewardGiven && prefkeys::kOkrate.Get() != 1;
 }
 
-void controll_game::controlRate() {
+void ExtraRewards::controlRate() {
     // Two presses before the first page's answer came would both be answered.
     if (!RateRewardOpen()) return;
     rateRewardGiven = true;
     if (objContrrate[0]) objContrrate[0]->SetActive(true);
-    if (objContrrate[1]) FlyCoins(objContrrate[1]->transform().position(), 3, {-1, 1}, {-1, 1});
-    StartCoroutine(addeffct1111rate(1, 100));
+    controll_game& game = Game();
+    if (objContrrate[1]) game.FlyCoins(objContrrate[1]->transform().position(), 3, {-1, 1}, {-1, 1});
+    game.StartCoroutine(addeffct1111rate(1, 100));
 }
 
-engine::IEnumerator controll_game::addeffct1111rate(float seconds, int coinx) {
+engine::IEnumerator ExtraRewards::addeffct1111rate(float seconds, int coinx) {
     // The credit is owed from now on and "okrate" is written with it, so the reward is neither
     // lost nor paid twice when the app goes away within the second.
-    StartCoroutine(addeffct1111CoinShop(seconds, coinx, {{prefkeys::kOkrate.name, 1}}));
+    controll_game& game = Game();
+    game.StartCoroutine(game.addeffct1111CoinShop(seconds, coinx, {{prefkeys::kOkrate.name, 1}}));
     co_await engine::WaitForSeconds(seconds);
     if (objrate) objrate->SetActive(false);
-    checkPause = PausingPanelOpen();
+    controll_game::checkPause = game.PausingPanelOpen();
 }
 
-void controll_game::CheckHelp() {
-    if (checkViewQChelp || checkEndGame) return;
-    checkViewQChelp = true;
-    checkPause = true;
+void ExtraRewards::CheckHelp() {
+    controll_game& game = Game();
+    if (controll_game::checkViewQChelp || game.checkEndGame) return;
+    controll_game::checkViewQChelp = true;
+    controll_game::checkPause = true;
     engine::Log::Info("ok r nhe");
-    const int64_t price = PushPrice();
+    const int64_t price = game.PushPrice();
     if (txtHelpCoin) txtHelpCoin->text = std::to_string(price);
-    if (CoinBalance() < price && HelpUI.size() > 1 && HelpUI[1])
-        HelpUI[1]->sprite = engine::Resources::LoadSprite("sprite" + std::to_string(UInum) + "/Grey Button");
-    if (showBoxHelp) showBoxHelp->SetActive(true);
+    if (game.CoinBalance() < price && game.HelpUI.size() > 1 && game.HelpUI[1])
+        game.HelpUI[1]->sprite =
+            engine::Resources::LoadSprite("sprite" + std::to_string(game.UInum) + "/Grey Button");
+    if (game.showBoxHelp) game.showBoxHelp->SetActive(true);
 }
 
-void controll_game::controllHelp() {
+void ExtraRewards::controllHelp() {
     controll_sound::Play2D(EffectName::item, 0, 1);
-    for (run_obj* carrier : objpanenUp)
+    controll_game& game = Game();
+    for (run_obj* carrier : game.objpanenUp)
         if (carrier) carrier->pushbooster(256);
-    if (showBoxHelp) showBoxHelp->SetActive(false);
-    checkPause = PausingPanelOpen();
+    if (game.showBoxHelp) game.showBoxHelp->SetActive(false);
+    controll_game::checkPause = game.PausingPanelOpen();
 }
 
-bool controll_game::WriteSharePicture(const std::string& path) {
+bool ExtraRewards::WriteSharePicture(const std::string& path) {
     engine::Renderer& r = engine::Renderer::Get();
     // Faded out for this one drawing (switching them off would play their pop-ins again).
     std::vector<engine::CanvasGroup*> hidden;
-    std::vector<engine::GameObject*> covers{objEndGame};
+    std::vector<engine::GameObject*> covers{Game().objEndGame};
     for (UINativeAds* native : engine::World::FindObjectsOfType<UINativeAds>())
         covers.push_back(native->gameObject());
     for (engine::GameObject* cover : covers) {
