@@ -1,6 +1,7 @@
 // Makes the cross-promotion test media of our own: the promoted app's icon and banner (PNG) and a
-// short looping clip (MPEG-4 part 2 in an MP4 container) in which tiles slide over a shifting
-// background and a bar fills with time, so every frame differs from the one before.
+// short looping clip in which tiles slide over a shifting background and a bar fills with time, so
+// every frame differs from the one before: MPEG-4 part 2 in an MP4 container, and the same clip
+// as VP8 in WebM, which browsers play as well as the desktop's decoder.
 //   make_promo_media [OUTPUT_DIR]     (default: assets/promo)
 //   make_promo_media --clip FILE --codec NAME --pix-fmt FORMAT --size WxH --frames N [--rotate DEG]
 //                                     one clip of that kind, for test fixtures and fuzz seeds;
@@ -173,6 +174,9 @@ bool MakeClip(const std::filesystem::path& path, const ClipSpec& spec) {
     AVFormatContext* out = nullptr;
     if (avformat_alloc_output_context2(&out, nullptr, nullptr, path.string().c_str()) < 0 || !out)
         return Fail("no muxer for that file name");
+    // The same bytes on every run: a Matroska or WebM header otherwise gets a random segment id.
+    if (std::string(out->oformat->name) == "webm" || std::string(out->oformat->name) == "matroska")
+        out->flags |= AVFMT_FLAG_BITEXACT;
     AVStream* st = avformat_new_stream(out, nullptr);
     AVCodecContext* enc = avcodec_alloc_context3(codec);
     enc->width = kClipW;
@@ -261,6 +265,9 @@ int main(int argc, char** argv) {
         ok = MakeIcon(dir / "promo_icon.png");
         ok = MakeBanner(dir / "promo_banner.png") && ok;
         ok = MakeClip(dir / "promo_clip.mp4", ClipSpec{}) && ok;
+        ClipSpec web;
+        web.codec = "libvpx";
+        ok = MakeClip(dir / "promo_clip.webm", web) && ok;
         if (ok) std::printf("make_promo_media: wrote %s\n", dir.string().c_str());
     }
     TTF_Quit();

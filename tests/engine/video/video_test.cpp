@@ -35,6 +35,8 @@ namespace {
 using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
 
 const std::string kClip = std::string(PELLUX_TEST_ASSETS_DIR) + "/promo/promo_clip.mp4";
+// The same clip as VP8 in WebM: what the page plays through the browser's own decoder.
+const std::string kWebClip = std::string(PELLUX_TEST_ASSETS_DIR) + "/promo/promo_clip.webm";
 const std::string kClip444 = std::string(PELLUX_TEST_DATA_DIR) + "/video/tiny_yuv444.mp4";
 // make_promo_media --clip FILE --codec mpeg4 --pix-fmt yuv420p --size 64x32 --frames 4 --rotate 90
 const std::string kRotated = std::string(PELLUX_TEST_DATA_DIR) + "/video/rotated_90.mp4";
@@ -104,6 +106,28 @@ TEST(VideoDecoder, ConvertsOtherPixelFormatsAndEndsWithoutLoop) {
     })) << d.error();
     EXPECT_GE(frames, 1);
     EXPECT_EQ(d.decoded(), 10);
+}
+
+TEST(VideoDecoder, PlaysTheShippedWebClipWhole) {
+    VideoDecoder::Options o;
+    o.loop = false;
+    VideoDecoder d(ReadFile(kWebClip), o);
+    int frames = 0;
+    double last = -1;
+    ASSERT_TRUE(WaitFor([&] {
+        while (auto f = d.TakeDue(1e9)) {
+            EXPECT_EQ(f->width, 320);
+            EXPECT_EQ(f->height, 180);
+            EXPECT_GT(f->time, last);
+            last = f->time;
+            ++frames;
+        }
+        return d.state() == VideoDecoder::State::Ended && d.queued() == 0;
+    })) << d.error();
+    // Frames that fell due together are skipped to the newest, so fewer are taken than decoded.
+    EXPECT_GE(frames, 1);
+    EXPECT_EQ(d.decoded(), 60);
+    EXPECT_NEAR(last, 2.0 - 1.0 / 30, 0.02);
 }
 
 // What comes from outside may be anything; none of it may make FFmpeg open something itself.

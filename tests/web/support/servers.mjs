@@ -51,7 +51,8 @@ export async function startStatic(root) {
 // The services host: "geolocation.json" and "remote-config.json" with the CORS headers an
 // operator's host must send for the page on another origin to read them.
 // Without a record it answers 404 to both, as a host that has none: the game keeps its shipped one.
-export async function startServices({ countryCode, record } = {}) {
+// `files`: more answers by path, { "/clip.webm": { type, body } } (the promotion's media).
+export async function startServices({ countryCode, record, files = {} } = {}) {
   const requests = [];
   const server = http.createServer((req, res) => {
     const cors = {
@@ -69,6 +70,11 @@ export async function startServices({ countryCode, record } = {}) {
     let body = null;
     if (name === "/geolocation.json" && countryCode) body = { countryCode };
     if (name === "/remote-config.json" && record) body = { mobile_ads_android: JSON.stringify(record) };
+    if (files[name]) {
+      res.writeHead(200, { ...cors, "Content-Type": files[name].type });
+      res.end(files[name].body);
+      return;
+    }
     if (!body) {
       res.writeHead(404, cors).end();
       return;
