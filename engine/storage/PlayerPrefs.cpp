@@ -160,6 +160,7 @@ std::optional<Failure> TryOpen(const fs::path& file) {
     if (fs::exists(file, ec) && !fs::is_regular_file(file, ec))
         return Failure{OpenResult::Unavailable, "not a regular file"};
 
+    const bool fresh = !fs::exists(file, ec) || fs::file_size(file, ec) == 0;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code, std::string_view step) {
@@ -202,12 +203,19 @@ std::optional<Failure> TryOpen(const fs::path& file) {
         }
     }
 
-    std::string mode = PragmaText(db, "PRAGMA journal_mode=WAL", rc);
+    // The opening's own writes (a new file's header and table, the probe below) change nothing
+    // that was stored, so they need not wait for the disk: a fresh store used to cost a start
+    // nine syncs. A store still in another journal mode converts with its syncs.
+    std::string mode = PragmaText(db, "PRAGMA journal_mode", rc);
+    if (rc != SQLITE_OK) return fail(rc, "journal mode");
+    const bool unsynced = fresh || mode == "wal";
+    if ((rc = Exec(db, unsynced ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
+        return fail(rc, "synchronous");
+    mode = PragmaText(db, "PRAGMA journal_mode=WAL", rc);
     if (rc != SQLITE_OK) return fail(rc, "journal mode");
     if (mode != "wal")
         Log::Warning("PlayerPrefs: WAL journal not available for " + file.filename().string() + " (mode " +
                      mode + "); writes stay durable but slower");
-    if ((rc = Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, "synchronous");
     if ((rc = Exec(db, kSchema)) != SQLITE_OK) return fail(rc, "table");
     // Opening and reading prove nothing about writing (a journal owned by another user, a full
     // disk): write the header's user version back as it is, in a transaction of its own.
@@ -216,6 +224,7 @@ std::optional<Failure> TryOpen(const fs::path& file) {
     if (rc == SQLITE_OK)
         rc = Exec(db, ("PRAGMA user_version = " + std::to_string(std::atoi(version.c_str()))).c_str());
     if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+    if (rc == SQLITE_OK && unsynced) rc = Exec(db, "PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) {
         Failure f{OpenResult::Unavailable, std::string("cannot write: ") + sqlite3_errmsg(db)};
         Exec(db, "ROLLBACK");
@@ -248,6 +257,9 @@ std::optional<Failure> TryOpen(const fs::path& file) {
     s.delAll = delAll;
     s.cache = std::move(rows);
     s.outOfSync = false;
+    // The first checkpoint waits its second like the others: the start's writes are all there
+    // is to it, and its syncs cost the first frame.
+    s.lastCheckpoint = std::chrono::steady_clock::now();
     return std::nullopt;
 }
 
