@@ -9,6 +9,7 @@ UIAnimation* Animate(engine::GameObject* obj, const Motion& m) {
     a->speedMove = m.speedMove;
     a->timeAlive = m.timeAlive;
     a->isLoop = m.isLoop;
+    a->restAfter = m.restAfter;
     return a;
 }
 

@@ -13,6 +13,7 @@ struct Motion {
     float speedMove = 20;
     float timeAlive = 2;
     bool isLoop = false;
+    int restAfter = 0;  // whole swings of a pulse before it rests until the next press
 };
 
 namespace motion {
@@ -21,8 +22,9 @@ namespace motion {
 constexpr Motion kPopIn{UIAnim::scaleFrom2, 0.6f, 20, 0.9f};
 // Grows from nothing to its size in about 0.4 s.
 constexpr Motion kGrow{UIAnim::scaleFrom, 0.0f, 20, 1.2f};
-// Breathes 5 % larger and smaller, for as long as it shows.
-constexpr Motion kPulse{UIAnim::scale, 0.05f, 3, 2};
+// Breathes 5 % larger and smaller: three breaths (8 s), then it rests at its size until the next
+// key press or tap, so a screen left alone stands still.
+constexpr Motion kPulse{UIAnim::scale, 0.05f, 3, 2, false, 3};
 // Fades in over 0.4 s (its images and texts end fully opaque).
 constexpr Motion kFadeIn{UIAnim::fade_in, 0.2f, 20, 0.4f};
 // Slams down from a little larger and shakes for a moment.

@@ -198,6 +198,9 @@ void Input::OnInput() {
     std::vector<Event> events;
     events.swap(queue_);
     for (Event& e : events) {
+        if (e.kind == Event::Kind::Key || e.kind == Event::Kind::KeyDown || e.kind == Event::Kind::Down ||
+            e.kind == Event::Kind::Action)
+            ++presses_;
         switch (e.kind) {
             case Event::Kind::Key:
                 ApplyKey(e.key, true);

@@ -5,6 +5,7 @@
 // Queued events are applied in the next frame's input phase, in the order they were queued.
 // What the pointer presses, clicks and drags is the UI's business (engine/ui/PointerDispatch.h):
 // Input hands each pointer event to its listener as it applies it.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ class Input : public EngineSystem {
     static bool GetMouseButtonUp(int button);             // released in this frame
     static KeyCode KeyFromName(const std::string& name);  // "Q", "a", "Escape"...
     static KeyCode KeyFromSdl(int sdlKeycode);
+    // Key presses and pointer downs (scripted ones too) applied so far: what moves only to catch
+    // the eye can rest until this changes.
+    static uint64_t presses() { return Get().presses_; }
 
     // The one listener (null: none), told of pointer events from the next input phase on.
     void SetPointerListener(PointerListener* listener) { listener_ = listener; }
@@ -82,6 +86,7 @@ class Input : public EngineSystem {
     void ApplyKey(KeyCode k, bool down);
 
     std::vector<Event> queue_;
+    uint64_t presses_ = 0;
     std::vector<KeyCode> keysDown_;  // went down this frame
     std::vector<KeyCode> keysHeld_;
     std::vector<KeyCode> keysReleaseAtFrameEnd_;

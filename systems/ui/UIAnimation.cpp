@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
@@ -140,6 +141,8 @@ IEnumerator UIAnimation::ScaleObject() {
     SetScale(1);
     float v = 0;
     float dir = 1;
+    int swings = 0;
+    uint64_t presses = Input::presses();
     for (;;) {
         if (!TimeOk()) {
             SetScale(1);
@@ -148,9 +151,24 @@ IEnumerator UIAnimation::ScaleObject() {
         const float step = speedMove * Dt() * (valueScale / timeAlive);
         AddScale(dir * step);
         co_await WaitForEndOfFrame();
+        const float before = v;
         v += dir * step;
         if (dir > 0 && v >= valueScale) dir = -1;
         if (dir < 0 && v <= -valueScale) dir = 1;
+        if (restAfter <= 0) continue;
+        if (Input::presses() != presses) {
+            presses = Input::presses();
+            swings = 0;
+        }
+        // Back up through its own size: one whole swing.
+        if (!(before < 0 && v >= 0) || ++swings < restAfter) continue;
+        SetScale(1);
+        v = 0;
+        dir = 1;
+        swings = 0;
+        auto pressed = [presses] { return Input::presses() != presses; };
+        co_await WaitUntil(pressed);
+        presses = Input::presses();
     }
 }
 

@@ -42,6 +42,9 @@ class UIAnimation : public engine::Component {
     float timeAlive = 2;        // seconds
     engine::Vector3 posTarget;  // world position for kinds 4 and 6, local for the others
     bool isLoop = false;
+    // Kind 0: whole swings after which the pulse rests at its own size until the next key press
+    // or tap (0: it never rests). A screen left alone then stands still and costs nothing.
+    int restAfter = 0;
 
     // Stops every task of this component, then plays `kind` (0 to 17; 18 and 19 only by control).
     void RunningAnim(UIAnim kind);

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
 #include "systems/ui/UIAnimation.h"
@@ -106,6 +107,51 @@ TEST_F(UIAnimationTest, ScaleFromGrowsFromValueScaleToItsOwnScaleInAThirdOfTimeA
     Step(12);
     EXPECT_EQ(ScaleOf(a), 1.f);
     EXPECT_EQ(Running(), 0u);
+}
+
+// A resting pulse breathes its swings, stands still at its own size until a press, and a press
+// while it breathes gives it its swings anew; without restAfter it never rests.
+TEST_F(UIAnimationTest, APulseRestsAfterItsSwingsUntilTheNextPress) {
+    auto pulse = [this](int restAfter) {
+        return Make(UIAnim::scale, [restAfter](UIAnimation& x) {
+            x.valueScale = 0.05f;
+            x.speedMove = 3;
+            x.timeAlive = 2;  // 0.00125 a frame: a whole swing with its turns, 164 frames
+            x.restAfter = restAfter;
+        });
+    };
+    // Frames until the scale stays at 1 for a second (-1: it never did within `limit` frames).
+    auto framesToRest = [](UIAnimation* a, int limit) {
+        int atOne = 0;
+        for (int f = 1; f <= limit; ++f) {
+            Step();
+            const float s = ScaleOf(a);
+            EXPECT_GE(s, 0.948f);  // the turn comes a step past the swing
+            EXPECT_LE(s, 1.052f);
+            atOne = s == 1.f ? atOne + 1 : 0;
+            if (atOne == 60) return f - 59;
+        }
+        return -1;
+    };
+    constexpr int kSwing = 164;
+    World::Get().AddSystem(&Input::Get());
+    UIAnimation* endless = pulse(0);
+    EXPECT_EQ(framesToRest(endless, 1000), -1);
+    World::Reset();
+    parent = nullptr;
+
+    UIAnimation* a = pulse(2);
+    EXPECT_NEAR(framesToRest(a, 1000), 2 * kSwing, 3);
+    Step(600);
+    EXPECT_EQ(ScaleOf(a), 1.f);
+    EXPECT_EQ(Running(), 1u);  // waiting, not ended: a press wakes it
+    Input::Get().QueueKey(KeyCode::Space);
+    Step(2);
+    EXPECT_GT(ScaleOf(a), 1.f);
+    Step(200);  // in its second swing: a tap makes it the first of two again
+    Input::Get().QueuePointerDown(Vector3(1, 1, 0));
+    Input::Get().QueuePointerUp(Vector3(1, 1, 0));
+    EXPECT_NEAR(framesToRest(a, 1000), 3 * kSwing - 202, 3);
 }
 
 TEST_F(UIAnimationTest, RotateNeedsIsLoopAtEveryStep) {
