@@ -225,6 +225,7 @@ void Painter::Quad(SDL_Texture* tex, const SDL_FPoint p[4], UV uv, SDL_Color col
         EndPiece(box);
         return;
     }
+    if (Skipping()) return;
     // A partial redraw: a quad whose pixels lie outside the part is not handed to SDL at all
     // (its box is the one the part was found with).
     const bool outsidePart = limit_ && !SDL_HasIntersection(&box, &*limit_);
@@ -299,6 +300,7 @@ void Painter::Geometry(SDL_Texture* tex, const SDL_Vertex* vs, int n, const int*
         EndPiece(BoxAround(&vs[0].position, n, sizeof(SDL_Vertex)));
         return;
     }
+    if (Skipping()) return;
     if (limit_) {
         const SDL_Rect box = BoxAround(&vs[0].position, n, sizeof(SDL_Vertex));
         if (!SDL_HasIntersection(&box, &*limit_)) return;  // outside the part being drawn again
@@ -344,6 +346,12 @@ void Painter::BlitBaked(const SDL_Surface* pixels, SDL_Point at, bool blend) {
 }
 
 // As the software renderer's own blended fill: the rectangle truncated, at least a pixel.
+// The first play frame scaled every sprite and fill of the board from its source once for
+// nothing (15 ms under load) before it waited for its decodes.
+bool Painter::Skipping() const {
+    return skipOncePending_ && Sprite::DecodesPending() > 0;
+}
+
 void Painter::BlendFill(const SDL_FRect& f, SDL_Color col) {
     SDL_Rect rc{static_cast<int>(f.x), static_cast<int>(f.y), std::max(static_cast<int>(f.w), 1),
                 std::max(static_cast<int>(f.h), 1)};

@@ -90,6 +90,9 @@ class Painter {
     void Limit(const SDL_Rect& r);
     // Drawing: `r` (inside the clip) set to the opaque colour `col`, nothing blended.
     void Fill(const SDL_Rect& r, SDL_Color col);
+    // Drawing a pass that is drawn again whole once the sprites it met are decoded: from the
+    // first sprite still decoding on, it only fetches textures and rasterises texts.
+    void SkipPaintOncePending() { skipOncePending_ = true; }
     // Signing: every piece is also kept here, with its pixels, so a frame can be compared with
     // the last one piece by piece.
     void KeepMarks(std::vector<Mark>* out) { marks_ = out; }
@@ -108,6 +111,7 @@ class Painter {
     uint64_t signature() const { return hash_; }
 
   private:
+    bool Skipping() const;
     void BlendFill(const SDL_FRect& f, SDL_Color col);
     void BlitBaked(const SDL_Surface* pixels, SDL_Point at, bool blend);
     void ApplyClip(bool on, const SDL_Rect& rc);
@@ -126,6 +130,7 @@ class Painter {
     std::optional<SDL_Rect> limit_;
     std::optional<SDL_Rect> area_;  // an inset view's pixels
     bool outsideView_ = false;
+    bool skipOncePending_ = false;
     std::vector<Mark>* marks_ = nullptr;
     static constexpr uint64_t kSeed = 0xcbf29ce484222325ull;
     uint64_t hash_ = kSeed;

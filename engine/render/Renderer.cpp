@@ -278,6 +278,7 @@ void Renderer::DrawParts(const std::vector<draworder::Slot>& slots) {
         for (int pass = 0; pass < 2; ++pass) {
             Sprite::SetDecodeAhead(pass == 0);
             Painter painter(r_, v, Painter::Mode::Draw, surface_);
+            if (pass == 0) painter.SkipPaintOncePending();
             painter.Limit(part);
             painter.Fill(part, bg);
             DrawSlots(painter, slots);
@@ -328,6 +329,7 @@ void Renderer::DrawFrame(const std::vector<draworder::Slot>& slots) {
         SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
         SDL_RenderClear(r_);
         Painter painter(r_, v, Painter::Mode::Draw, target_ ? nullptr : surface_);
+        if (pass == 0) painter.SkipPaintOncePending();
         if (haveView) DrawSlots(painter, slots);
         drawCalls_ = painter.drawCalls;
         Sprite::SetDecodeAhead(false);
