@@ -206,6 +206,7 @@ TEST_F(GameFixture, EndPanelCountdownRevealsAfterSixSecondsAndFillsInTwenty) {
     EXPECT_NEAR(countdown->spriteOverlap->fillAmount, 1.0f, 0.006f);
     Wait(1);
     EXPECT_LE(countdown->timex, 1.006f) << "nothing more once full";
+    EXPECT_FALSE(countdown->IsInvoking("run_continue")) << "a full countdown no longer wakes the game";
 }
 
 TEST_F(GameFixture, LinesOnTheWayDownMarkThePushBoosterAndTheLowBoard) {
