@@ -1,6 +1,7 @@
 // The decoded size of the assets the game can hold at once: every sprite of the theme in use and
-// every ad image as RGBA pixels, every audio clip as the mixer keeps it (44.1 kHz, 16-bit,
-// stereo). The memory goal allows for these on top of the floor program's figure.
+// every ad image as RGBA pixels, every audio clip decoded whole as the mixer keeps it (the .wav
+// effects at 44.1 kHz, 16-bit, stereo; the .ogg music is streamed and holds only its decoder). The
+// memory goal allows for these on top of the floor program's figure.
 //
 //   pellux_asset_bytes ASSETS_DIR   prints images_bytes=... audio_bytes=... total_bytes=...
 #include <SDL.h>

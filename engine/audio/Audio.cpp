@@ -46,6 +46,8 @@ struct Voice {
 struct State {
     bool open = false;
     std::vector<Voice> voices = std::vector<Voice>(kStartChannels);
+    Voice stream;                    // the mixer's one music stream, as Audio::kStreamChannel
+    std::vector<AudioClip*> loaded;  // clips holding mixer samples: freed before the mixer closes
     std::unordered_map<std::string, AudioClipRef> clips;  // misses are kept as null: reported once
     fs::path clipsRoot;                                   // the root the cache was filled from
     fs::path root;
@@ -65,23 +67,57 @@ int ToMixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 
+bool IsStream(int ch) {
+    return ch == Audio::kStreamChannel;
+}
+
+// Our books of a channel (or of the stream); null for a number that is neither.
+Voice* VoiceAt(int ch) {
+    State& s = S();
+    if (IsStream(ch)) return &s.stream;
+    if (ch < 0 || static_cast<size_t>(ch) >= s.voices.size()) return nullptr;
+    return &s.voices[static_cast<size_t>(ch)];
+}
+
+// The mixer's side of a channel or of the stream; nothing without a mixer.
+void MixVolume(int ch, int v) {
+    if (!S().open) return;
+    if (IsStream(ch))
+        Mix_VolumeMusic(v);
+    else
+        Mix_Volume(ch, v);
+}
+
+void MixPause(int ch, bool pause) {
+    if (!S().open) return;
+    if (IsStream(ch))
+        pause ? Mix_PauseMusic() : Mix_ResumeMusic();
+    else
+        pause ? Mix_Pause(ch) : Mix_Resume(ch);
+}
+
 void SetVolume(int ch, int v) {
-    Voice& voice = S().voices[static_cast<size_t>(ch)];
+    Voice& voice = *VoiceAt(ch);
     if (voice.volume == v) return;
     voice.volume = v;
-    if (S().open) Mix_Volume(ch, v);
+    MixVolume(ch, v);
 }
 
 void Release(int ch) {
-    if (ch < 0 || static_cast<size_t>(ch) >= S().voices.size()) return;
-    if (S().open) Mix_HaltChannel(ch);
-    S().voices[static_cast<size_t>(ch)] = Voice{};
+    Voice* voice = VoiceAt(ch);
+    if (!voice) return;
+    if (S().open) {
+        if (!IsStream(ch))
+            Mix_HaltChannel(ch);
+        else if (voice->clip)
+            Mix_HaltMusic();
+    }
+    *voice = Voice{};
 }
 
 bool Owns(int ch, const AudioSource* src, bool oneShot) {
-    if (ch < 0 || static_cast<size_t>(ch) >= S().voices.size()) return false;
-    const Voice& v = S().voices[static_cast<size_t>(ch)];
-    return v.clip && v.owner == src && v.oneShot == oneShot;
+    const Voice* v = VoiceAt(ch);
+    return v && v->clip && v->owner == src && v->oneShot == oneShot;
 }
 
 bool Grow() {
@@ -119,11 +155,19 @@ int Allocate() {
 }
 
 void StartVoice(int ch, const AudioClip& clip, bool loop, int volume) {
-    S().voices[static_cast<size_t>(ch)].volume = volume;
-    if (!S().open || !clip.chunk()) return;
-    Mix_Volume(ch, volume);
-    if (Mix_PlayChannel(ch, clip.chunk(), loop ? -1 : 0) < 0)
-        Log::Warning("Audio: could not play '" + clip.name() + "': " + Mix_GetError());
+    VoiceAt(ch)->volume = volume;
+    if (!S().open) return;
+    int started = 0;
+    if (IsStream(ch)) {
+        if (!clip.music()) return;
+        Mix_VolumeMusic(volume);
+        started = Mix_PlayMusic(clip.music(), loop ? -1 : 1);
+    } else {
+        if (!clip.chunk()) return;
+        Mix_Volume(ch, volume);
+        started = Mix_PlayChannel(ch, clip.chunk(), loop ? -1 : 0);
+    }
+    if (started < 0) Log::Warning("Audio: could not play '" + clip.name() + "': " + Mix_GetError());
 }
 
 uint32_t Le32(const std::string& b, size_t at) {
@@ -189,10 +233,29 @@ double ChunkSeconds(const Mix_Chunk& c) {
 // ---- clips -----------------------------------------------------------------------------------
 
 AudioClip::AudioClip(std::string name, Mix_Chunk* chunk, float seconds)
-    : name_(std::move(name)), chunk_(chunk), seconds_(seconds) {}
+    : name_(std::move(name)), chunk_(chunk), seconds_(seconds) {
+    if (chunk_) S().loaded.push_back(this);
+}
+
+AudioClip::AudioClip(std::string name, Mix_Music* music, float seconds)
+    : name_(std::move(name)), music_(music), streamed_(true), seconds_(seconds) {
+    if (music_) S().loaded.push_back(this);
+}
 
 AudioClip::~AudioClip() {
+    FreeSamples();
+}
+
+// The mixer's decoders go when it closes, so the samples go before: a clip kept past that (by a
+// source, say) stays valid and silent.
+void AudioClip::FreeSamples() {
+    if (!chunk_ && !music_) return;
     if (chunk_) Mix_FreeChunk(chunk_);
+    if (music_) Mix_FreeMusic(music_);
+    chunk_ = nullptr;
+    music_ = nullptr;
+    auto& loaded = S().loaded;
+    loaded.erase(std::remove(loaded.begin(), loaded.end(), this), loaded.end());
 }
 
 // ---- the mixer -------------------------------------------------------------------------------
@@ -214,6 +277,7 @@ bool Audio::Init() {
     s.open = true;
     Mix_AllocateChannels(static_cast<int>(s.voices.size()));
     for (size_t i = 0; i < s.voices.size(); ++i) Mix_Volume(static_cast<int>(i), s.voices[i].volume);
+    Mix_VolumeMusic(s.stream.volume);
     // Clips read while silent carry no samples; read them again now that there is a mixer.
     s.clips.clear();
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -225,7 +289,9 @@ void Audio::Shutdown() {
     State& s = S();
     if (!s.open) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     s.clips.clear();
+    while (!s.loaded.empty()) s.loaded.back()->FreeSamples();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -254,20 +320,32 @@ int Audio::channelCount() {
 }
 
 float Audio::ChannelVolume(int ch) {
-    if (ch < 0 || static_cast<size_t>(ch) >= S().voices.size()) return 0;
-    int v = S().open ? Mix_Volume(ch, -1) : S().voices[static_cast<size_t>(ch)].volume;
+    const Voice* voice = VoiceAt(ch);
+    if (!voice) return 0;
+    int v = voice->volume;
+    if (S().open) v = IsStream(ch) ? Mix_VolumeMusic(-1) : Mix_Volume(ch, -1);
     return static_cast<float>(v) / MIX_MAX_VOLUME;
 }
 
 AudioClipRef Audio::LoadClip(const std::string& path) {
+    return Load(path, false);
+}
+
+AudioClipRef Audio::LoadStream(const std::string& path) {
+    return Load(path, true);
+}
+
+AudioClipRef Audio::Load(const std::string& path, bool stream) {
     State& s = S();
     const fs::path root = Root();
     if (s.clipsRoot != root) {
         s.clips.clear();
         s.clipsRoot = root;
     }
-    if (auto it = s.clips.find(path); it != s.clips.end()) return it->second;
-    AudioClipRef& slot = s.clips[path];
+    // A clip decoded whole and the same file streamed are two clips.
+    const std::string key = (stream ? "stream:" : "clip:") + path;
+    if (auto it = s.clips.find(key); it != s.clips.end()) return it->second;
+    AudioClipRef& slot = s.clips[key];
 
     fs::path base = root / path;
     std::vector<fs::path> candidates;
@@ -287,7 +365,18 @@ AudioClipRef Audio::LoadClip(const std::string& path) {
         return nullptr;
     }
     const std::string name = fs::path(path).stem().string();
-    if (s.open) {
+    if (s.open && stream) {
+        Mix_Music* music = Mix_LoadMUS(file.string().c_str());
+        if (!music) {
+            Log::Error("Audio: clip '" + path + "' could not be read from " + file.string() + ": " +
+                       Mix_GetError());
+            return nullptr;
+        }
+        double seconds = Mix_MusicDuration(music);
+        std::string error;
+        if (seconds <= 0) seconds = FileSeconds(file, error);
+        slot = std::make_shared<AudioClip>(name, music, static_cast<float>(std::max(0.0, seconds)));
+    } else if (s.open) {
         Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
         if (!chunk) {
             Log::Error("Audio: clip '" + path + "' could not be read from " + file.string() + ": " +
@@ -302,7 +391,12 @@ AudioClipRef Audio::LoadClip(const std::string& path) {
             Log::Error("Audio: clip '" + path + "' could not be read from " + file.string() + ": " + error);
             return nullptr;
         }
-        slot = std::make_shared<AudioClip>(name, nullptr, static_cast<float>(seconds));
+        if (stream)
+            slot = std::make_shared<AudioClip>(name, static_cast<Mix_Music*>(nullptr),
+                                               static_cast<float>(seconds));
+        else
+            slot = std::make_shared<AudioClip>(name, static_cast<Mix_Chunk*>(nullptr),
+                                               static_cast<float>(seconds));
     }
     return slot;
 }
@@ -314,15 +408,20 @@ AudioSource::~AudioSource() {
     auto& voices = S().voices;
     for (size_t i = 0; i < voices.size(); ++i)
         if (voices[i].owner == this) Release(static_cast<int>(i));
+    if (S().stream.owner == this) Release(Audio::kStreamChannel);
 }
 
 void AudioSource::Play() {
     if (Owns(channel_, this, false)) Release(channel_);
     channel_ = -1;
     if (!clip) return;
-    int ch = Allocate();
+    int ch = Audio::kStreamChannel;
+    if (clip->streamed())
+        Release(ch);  // the mixer has one stream: the latest Play takes it
+    else
+        ch = Allocate();
     if (ch < 0) return;
-    Voice& v = S().voices[static_cast<size_t>(ch)];
+    Voice& v = *VoiceAt(ch);
     v.owner = this;
     v.clip = clip;
     v.loop = loop;
@@ -341,11 +440,11 @@ void AudioSource::Stop() {
 
 void AudioSource::Pause() {
     auto pause = [](int ch) {
-        Voice& v = S().voices[static_cast<size_t>(ch)];
+        Voice& v = *VoiceAt(ch);
         if (v.paused) return;
         v.paused = true;
         v.pausedAt = Now();
-        if (S().open) Mix_Pause(ch);
+        MixPause(ch, true);
     };
     Prune();
     if (Owns(channel_, this, false)) pause(channel_);
@@ -354,11 +453,11 @@ void AudioSource::Pause() {
 
 void AudioSource::UnPause() {
     auto resume = [](int ch) {
-        Voice& v = S().voices[static_cast<size_t>(ch)];
+        Voice& v = *VoiceAt(ch);
         if (!v.paused) return;
         v.paused = false;
         v.started += Now() - v.pausedAt;
-        if (S().open) Mix_Resume(ch);
+        MixPause(ch, false);
     };
     if (Owns(channel_, this, false)) resume(channel_);
     for (int ch : oneShots_)
@@ -367,13 +466,17 @@ void AudioSource::UnPause() {
 
 bool AudioSource::isPlaying() const {
     if (!Owns(channel_, this, false)) return false;
-    const Voice& v = S().voices[static_cast<size_t>(channel_)];
+    const Voice& v = *VoiceAt(channel_);
     return !v.paused && v.Sounding(Now());
 }
 
 void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
     if (!c) {
         Log::Warning("AudioSource.PlayOneShot was called with a null AudioClip");
+        return;
+    }
+    if (c->streamed()) {
+        Log::Warning("AudioSource.PlayOneShot: '" + c->name() + "' is streamed; only Play plays it");
         return;
     }
     Prune();

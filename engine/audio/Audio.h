@@ -1,10 +1,12 @@
 #pragma once
 // Audio on SDL2_mixer: clips, sources with loop and volume, overlapping one-shots whose loudness
 // is the source's current volume (times the shot's scale): the most recent volume set on a source
-// decides the loudness of everything still sounding on it. With no audio device (headless, tests)
-// the mixer runs on the dummy driver, or silently when even that fails; nothing else changes:
-// whether a sound is playing is kept by our own books (clip length against the real-time clock),
-// so game logic behaves the same with a device, with the dummy driver and with none.
+// decides the loudness of everything still sounding on it. Short clips are decoded whole, so they
+// start at once; a long one (the music) can be streamed from its file instead, decoded as it
+// plays: the mixer has one stream, so one streamed clip sounds at a time. With no audio device (headless,
+// tests) the mixer runs on the dummy driver, or silently when even that fails; nothing else changes: whether
+// a sound is playing is kept by our own books (clip length against the real-time clock), so game logic
+// behaves the same with a device, with the dummy driver and with none.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,22 +15,32 @@
 #include "engine/core/Component.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
 class AudioClip {
   public:
     AudioClip(std::string name, Mix_Chunk* chunk, float seconds);
+    // A streamed clip: `music` reads its file as it plays.
+    AudioClip(std::string name, Mix_Music* music, float seconds);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
     const std::string& name() const { return name_; }
     float length() const { return seconds_; }
-    Mix_Chunk* chunk() const { return chunk_; }  // null when loaded without a mixer
+    bool streamed() const { return streamed_; }
+    // The samples; null when loaded without a mixer, or once the mixer has closed.
+    Mix_Chunk* chunk() const { return chunk_; }
+    Mix_Music* music() const { return music_; }
 
   private:
+    friend class Audio;
+    void FreeSamples();
     std::string name_;
-    Mix_Chunk* chunk_;
+    Mix_Chunk* chunk_ = nullptr;
+    Mix_Music* music_ = nullptr;
+    bool streamed_ = false;
     float seconds_;
 };
 using AudioClipRef = std::shared_ptr<AudioClip>;
@@ -55,7 +67,8 @@ class AudioSource : public Component {
     void OnDisable() override;
     void OnDestroy() override;
 
-    // The mixer channel of the clip started by Play (-1 when none) and of the sounding one-shots.
+    // The mixer channel of the clip started by Play (-1 when none; Audio::kStreamChannel for a
+    // streamed clip) and of the sounding one-shots.
     int channel() const;
     std::vector<int> oneShotChannels() const;
 
@@ -73,17 +86,26 @@ class Audio {
     static bool Init();
     static void Shutdown();
     static bool available();
-    // "audio/music" is <resources root>/audio/music.wav (or .ogg). Cached by path; a missing or
-    // unreadable clip logs one line and gives null.
+    // "audio/click" is <resources root>/audio/click.wav (or .ogg), decoded whole. Cached by path;
+    // a missing or unreadable clip logs one line and gives null.
     static AudioClipRef LoadClip(const std::string& path);
+    // The same lookup, for a clip streamed from its file as it plays (music: a few kilobytes of
+    // decoder instead of every sample in memory, and next to nothing to load). Played by
+    // AudioSource::Play only, one at a time: a second streamed clip started takes the stream over.
+    static AudioClipRef LoadStream(const std::string& path);
+    // The channel number our books give the mixer's one stream.
+    static constexpr int kStreamChannel = 1 << 16;
     // Where clips are read from; empty (the default) follows Resources::Root().
     static void SetRoot(const std::filesystem::path& root);
     static std::filesystem::path Root();
     static void UnloadAll();
-    // Channels in use by the mixer (grows when every one is busy) and the volume (0..1) now applied
-    // to one, read back from the mixer when there is one.
+    // Channels in use by the mixer (grows when every one is busy; the stream not counted) and the
+    // volume (0..1) now applied to one (or to the stream), read back from the mixer when there is one.
     static int channelCount();
     static float ChannelVolume(int channel);
+
+  private:
+    static AudioClipRef Load(const std::string& path, bool stream);
 };
 
 }  // namespace engine

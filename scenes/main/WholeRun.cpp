@@ -28,7 +28,7 @@ void BuildSoundPlayer() {
     sound->musicSource = music;
     sound->effectSourse = effects;
     // A copy built by a reload destroys itself at once; the clips are cached by path.
-    if (auto clip = Audio::LoadClip("audio/music")) sound->musicClips.push_back(clip);
+    if (auto clip = Audio::LoadStream("audio/music")) sound->musicClips.push_back(clip);
     for (int i = 0; i < kEffectCount; ++i) {
         SoundEffectValue entry;
         entry.effectName = static_cast<EffectName>(i);

@@ -1,8 +1,11 @@
-// make_sounds: synthesises the game's music and sound effects into 16-bit mono WAV files and a
-// manifest with their levels. Fixed seeds and no clock, so every run writes the same bytes.
+// make_sounds: synthesises the game's music (Ogg Vorbis, which the game streams) and sound effects
+// (16-bit mono WAV, which start at once) and a manifest with their levels. Fixed seeds and no
+// clock, so every run writes the same bytes.
 //
 //   make_sounds [--out DIR]      (default DIR: assets/audio, relative to the working directory)
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "analysis.h"
 #include "effects.h"
 #include "music.h"
+#include "ogg.h"
 #include "wav.h"
 
 namespace {
@@ -24,6 +28,11 @@ constexpr double kMinEffectSeconds = 0.05;
 constexpr double kMaxEffectSeconds = 1.5;
 constexpr double kMaxPeakDb = -0.9;
 constexpr int kMaxEdgeSample = 8;  // an effect starting or ending further from zero would click
+// Vorbis quality of the music: transparent for this mix at about a tenth of the WAV's size.
+constexpr float kMusicQuality = 0.4f;
+// The coded music may differ from the synthesised samples by at most this much (error RMS
+// against signal RMS); more means the encoder mangled it.
+constexpr double kMinMusicSnrDb = 20.0;
 
 struct Written {
     std::string file;
@@ -45,8 +54,11 @@ std::string Row(const Written& w) {
 
 int Usage(std::ostream& out, int code) {
     out << "usage: make_sounds [--out DIR]\n"
-           "Writes music.wav, one WAV per sound effect and manifest.txt into DIR "
-           "(default: assets/audio).\n";
+           "Writes music.ogg, one WAV per sound effect and manifest.txt into DIR "
+           "(default: assets/audio).\n"
+           "To regenerate the game's sounds, from the checkout: scripts/dev build && "
+           "build/tools/make_sounds --out assets/audio\n"
+           "(the Vorbis encoder comes from Debian's libvorbis-dev, which scripts/setup installs).\n";
     return code;
 }
 
@@ -74,32 +86,63 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> problems;
     std::vector<Written> written;
-    auto write = [&](const std::string& file, const std::string& description, const Buffer& buf) {
-        const std::vector<std::int16_t> pcm = Quantise(buf);
-        std::string error;
-        if (!WriteWav((outDir / file).string(), pcm, kRate, error)) {
-            problems.push_back(error);
-            return pcm;
-        }
+    auto check = [&](const std::string& file, const std::string& description,
+                     const std::vector<std::int16_t>& pcm) {
         written.push_back({file, description, Measure(pcm)});
         const Levels& l = written.back().levels;
         if (l.clipped > 0)
             problems.push_back(Format("%s: %zu samples at full scale", file.c_str(), l.clipped));
         if (l.peakDb > kMaxPeakDb) problems.push_back(Format("%s: peak %.2f dBFS", file.c_str(), l.peakDb));
-        return pcm;
+    };
+    auto write = [&](const std::string& file, const std::string& description, const Buffer& buf) {
+        const std::vector<std::int16_t> pcm = Quantise(buf);
+        std::string error;
+        if (!WriteWav((outDir / file).string(), pcm, kRate, error)) {
+            problems.push_back(error);
+            return false;
+        }
+        check(file, description, pcm);
+        return true;
     };
 
+    // The music is measured as the game will decode it: read back from the file just written.
     const Music music = MakeMusic();
-    const std::vector<std::int16_t> musicPcm =
-        write("music.wav",
-              Format("calm loop: mallet lead, electric piano, pad, bass, harp, soft drums; %d bars at %d BPM",
-                     music.bars, music.bpm),
-              music.samples);
+    const std::vector<std::int16_t> synthesised = Quantise(music.samples);
+    std::vector<std::int16_t> musicPcm;
+    double musicSnrDb = 0;
+    {
+        const std::string path = (outDir / "music.ogg").string();
+        std::string error;
+        int rate = 0;
+        if (!WriteOgg(path, synthesised, kRate, kMusicQuality, error) ||
+            !ReadOgg(path, musicPcm, rate, error)) {
+            problems.push_back(error);
+        } else if (rate != kRate || musicPcm.size() != synthesised.size()) {
+            problems.push_back(Format("music.ogg: decodes to %zu samples at %d Hz, not %zu at %d",
+                                      musicPcm.size(), rate, synthesised.size(), kRate));
+        } else {
+            double signal = 0, noise = 0;
+            for (std::size_t i = 0; i < musicPcm.size(); ++i) {
+                const double d = musicPcm[i] - synthesised[i];
+                signal += static_cast<double>(synthesised[i]) * synthesised[i];
+                noise += d * d;
+            }
+            musicSnrDb = 10 * std::log10(signal / std::max(noise, 1.0));
+            if (musicSnrDb < kMinMusicSnrDb)
+                problems.push_back(Format("music.ogg: only %.1f dB above its coding error", musicSnrDb));
+            check(
+                "music.ogg",
+                Format(
+                    "calm loop: mallet lead, electric piano, pad, bass, harp, soft drums; %d bars at %d BPM",
+                    music.bars, music.bpm),
+                musicPcm);
+        }
+    }
     const LoopJoin join = MeasureLoop(musicPcm);
-    if (!join.Seamless()) problems.push_back("music.wav: the loop point jumps");
+    if (!join.Seamless()) problems.push_back("music.ogg: the loop point jumps");
 
     for (const Effect& e : MakeEffects()) {
-        write(e.name + ".wav", e.description, e.samples);
+        if (!write(e.name + ".wav", e.description, e.samples)) continue;
         const Levels& l = written.back().levels;
         if (l.seconds < kMinEffectSeconds || l.seconds > kMaxEffectSeconds) {
             problems.push_back(Format("%s.wav: %.3f s long", e.name.c_str(), l.seconds));
@@ -112,17 +155,28 @@ int main(int argc, char** argv) {
     std::string manifest;
     manifest += "# Game audio, synthesised by tools/make_sounds; regenerate, do not edit:\n";
     manifest += "#   build/tools/make_sounds --out assets/audio\n";
-    manifest += "# All files: 16-bit PCM WAV, mono, 44100 Hz. Levels in dBFS; short = loudest 50 ms RMS.\n";
-    manifest += "# Effect files are named after the game's effect entries.\n";
+    manifest += Format(
+        "# Music: Ogg Vorbis, mono, 44100 Hz, quality %.1f, streamed by the game; its levels are of the "
+        "decoded\n"
+        "# samples. Effects: 16-bit PCM WAV, mono, 44100 Hz, named after the game's effect entries.\n"
+        "# Levels in dBFS; short = loudest 50 ms RMS.\n",
+        static_cast<double>(kMusicQuality));
     manifest += "#\n";
     manifest += Format("# %-16s %7s %8s %7s %7s %7s %6s %6s  %s\n", "file", "seconds", "samples", "peak",
                        "rms", "short", "first", "last", "sound");
     for (const Written& w : written) manifest += Row(w) + "\n";
     std::uintmax_t total = 0;
-    for (const Written& w : written) total += 44 + 2 * w.levels.samples;
+    for (const Written& w : written) {
+        std::error_code sizeError;
+        const std::uintmax_t size = std::filesystem::file_size(outDir / w.file, sizeError);
+        if (!sizeError) total += size;
+    }
     manifest += "#\n";
     manifest += Format("# music loop: %d bars of 4/4 at %d BPM = %zu samples, so it ends on a bar line.\n",
-                       music.bars, music.bpm, musicPcm.size());
+                       music.bars, music.bpm, synthesised.size());
+    manifest += Format(
+        "# music coding: the decoded samples are %.1f dB above their difference from the synthesised ones.\n",
+        musicSnrDb);
     manifest += Format(
         "# loop join: last->first sample step %d (largest step within 10 ms of the join: %d), "
         "slope change %d (largest nearby: %d): %s\n",

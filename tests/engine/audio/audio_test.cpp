@@ -308,6 +308,130 @@ TEST_P(AudioTest, MoreOneShotsThanChannelsStillAllSound) {
     EXPECT_TRUE(Log::Contains("AudioSource.PlayOneShot was called with a null AudioClip"));
 }
 
+// The music is streamed from its file: the mixer's one stream stands in for a channel, with the
+// same books (loop, end by length, pause, volume, mute) as a clip decoded whole.
+TEST_P(AudioTest, StreamedClipPlaysOnTheMixersStream) {
+    AudioClipRef stream = Audio::LoadStream("audio/long");
+    ASSERT_TRUE(stream);
+    EXPECT_TRUE(stream->streamed());
+    EXPECT_EQ(stream->chunk(), nullptr) << "no samples kept in memory";
+    EXPECT_EQ(stream->music() != nullptr, device());
+    EXPECT_NEAR(stream->length(), 0.5, 1e-3);
+    EXPECT_EQ(Audio::LoadStream("audio/long"), stream);
+    EXPECT_NE(Audio::LoadClip("audio/long"), stream) << "the same file decoded whole is another clip";
+    auto mixerStreams = [&] { return !device() || Mix_PlayingMusic() != 0; };
+
+    auto* src = Source();
+    src->clip = stream;
+    src->volume = 0.25f;
+    src->Play();
+    EXPECT_EQ(src->channel(), Audio::kStreamChannel);
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_TRUE(mixerStreams());
+    EXPECT_NEAR(Audio::ChannelVolume(Audio::kStreamChannel), 0.25f, 0.01f);
+    src->mute = true;
+    Step();
+    EXPECT_EQ(Audio::ChannelVolume(Audio::kStreamChannel), 0.f);
+    src->mute = false;
+    src->volume = 0.5f;
+    Step();
+    EXPECT_NEAR(Audio::ChannelVolume(Audio::kStreamChannel), 0.5f, 0.01f);
+
+    Step(14);  // 0.25 s
+    src->Pause();
+    EXPECT_FALSE(src->isPlaying());
+    if (device()) {
+        EXPECT_EQ(Mix_PausedMusic(), 1);
+    }
+    Step(60);
+    src->UnPause();
+    EXPECT_TRUE(src->isPlaying());
+    if (device()) {
+        EXPECT_EQ(Mix_PausedMusic(), 0);
+    }
+    Step(14);
+    EXPECT_TRUE(src->isPlaying()) << "paused time does not count";
+    Step(2);
+    EXPECT_FALSE(src->isPlaying()) << "not looped: ends with its length";
+
+    src->loop = true;
+    src->Play();
+    Step(120);
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_TRUE(mixerStreams());
+    src->Stop();
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_EQ(src->channel(), -1);
+    if (device()) {
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+    }
+}
+
+TEST_P(AudioTest, OneStreamAtATime) {
+    auto* first = Source();
+    first->clip = Audio::LoadStream("audio/long");
+    first->loop = true;
+    first->Play();
+    auto* second = Source();
+    second->clip = Audio::LoadStream("audio/short");
+    second->loop = true;
+    second->Play();
+    EXPECT_FALSE(first->isPlaying()) << "the later Play took the stream";
+    EXPECT_TRUE(second->isPlaying());
+    first->Stop();
+    Destroy(first->gameObject());
+    Step();
+    EXPECT_TRUE(second->isPlaying()) << "the one that lost the stream leaves it alone";
+    if (device()) {
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+    }
+
+    second->PlayOneShot(second->clip);
+    EXPECT_EQ(second->activeOneShots(), 0);
+    EXPECT_TRUE(Log::Contains("AudioSource.PlayOneShot: 'short' is streamed; only Play plays it"));
+    EXPECT_TRUE(second->isPlaying());
+}
+
+// A source may keep its clips past the mixer's close (the mixer's decoders do not outlive it):
+// the clips fall silent, and a mixer opened again plays what is loaded afresh.
+TEST_P(AudioTest, ClipsKeptPastTheMixersCloseStaySafe) {
+    auto* src = Source();
+    src->clip = Audio::LoadStream("audio/long");
+    src->loop = true;
+    src->Play();
+    src->PlayOneShot(Audio::LoadClip("audio/short"));
+    AudioClipRef kept = src->clip;
+    Audio::Shutdown();
+    EXPECT_EQ(kept->music(), nullptr);
+    src->Play();
+    src->Stop();
+    Destroy(src->gameObject());
+    Step();
+    kept.reset();
+    EXPECT_EQ(Audio::Init(), device());
+    AudioClipRef again = Audio::LoadStream("audio/long");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->music() != nullptr, device());
+}
+
+// The game's own music, a real Vorbis file, streamed with its full length known up front.
+TEST_P(AudioTest, TheGamesMusicStreamsFromItsVorbisFile) {
+    Audio::SetRoot(PELLUX_TEST_ASSETS_DIR);
+    AudioClipRef music = Audio::LoadStream("audio/music");
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->streamed());
+    EXPECT_NEAR(music->length(), 32.0, 1e-3);
+    auto* src = Source();
+    src->clip = music;
+    src->loop = true;
+    src->Play();
+    EXPECT_TRUE(src->isPlaying());
+    if (device()) {
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        EXPECT_EQ(Mix_GetMusicType(music->music()), MUS_OGG);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Audio, AudioTest, ::testing::Values(Mode::Dummy, Mode::NoDevice),
                          [](const ::testing::TestParamInfo<Mode>& i) {
                              return std::string(i.param == Mode::Dummy ? "DummyDriver" : "NoDevice");
