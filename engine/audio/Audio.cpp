@@ -20,6 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFrequency = 44100;
+// Every sound of the game is mono: a mono mixer keeps the clips as they are on disk (no conversion
+// at load, half the memory of stereo) and the system spreads its output over the speakers. A
+// device that insists on stereo gets it, and the clips are converted as before.
+constexpr int kChannels = 1;
 constexpr int kChunkSize = 1024;
 constexpr int kStartChannels = 32;
 constexpr int kMaxChannels = 256;
@@ -268,7 +272,7 @@ bool Audio::Init() {
         return false;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
         Log::Warning(std::string("Audio: no sound device (") + Mix_GetError() + "); the game runs silently");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -281,7 +285,12 @@ bool Audio::Init() {
     // Clips read while silent carry no samples; read them again now that there is a mixer.
     s.clips.clear();
     const char* driver = SDL_GetCurrentAudioDriver();
-    Log::Info(std::string("Audio: mixer open on the '") + (driver ? driver : "?") + "' driver");
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    Log::Info(std::string("Audio: mixer open on the '") + (driver ? driver : "?") + "' driver (" +
+              std::to_string(freq) + " Hz, " +
+              (channels == 1 ? "mono" : std::to_string(channels) + " channels") + ")");
     return true;
 }
 

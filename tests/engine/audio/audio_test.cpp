@@ -114,6 +114,10 @@ TEST_P(AudioTest, InitOpensTheDummyDriverOrRunsSilentlyWithOneLogLine) {
     EXPECT_NEAR(clip->length(), 0.5, 1e-3) << "the length is known with or without a mixer";
     EXPECT_EQ(clip->name(), "long");
     EXPECT_EQ(clip->chunk() != nullptr, device());
+    if (device()) {
+        // The game's sounds are mono and so is the mixer: a clip costs what its file holds.
+        EXPECT_EQ(clip->chunk()->alen, static_cast<Uint32>(0.5 * 44100) * 2);
+    }
     EXPECT_EQ(Audio::LoadClip("audio/long"), clip) << "cached by path";
 }
 

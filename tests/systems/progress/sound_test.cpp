@@ -32,6 +32,7 @@ TEST_F(GameFixture, FirstRunHasSoundAndMusicOnAndTheSwitchesOutliveARelaunch) {
     EXPECT_EQ(PlayerPrefs::GetInt("sound_off", -1), 0);
     ASSERT_TRUE(Music().clip);
     EXPECT_EQ(Music().clip->name(), "music");
+    EXPECT_TRUE(Music().clip->streamed()) << "streamed from its file, not held decoded";
     EXPECT_TRUE(Music().loop);
     EXPECT_TRUE(Music().isPlaying());
     ASSERT_EQ(Sound().lstSound.size(), static_cast<size_t>(kEffectCount));
