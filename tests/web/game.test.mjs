@@ -123,6 +123,65 @@ test("touch plays at a phone's size, drawn sharp at the screen's density", { tim
   });
 });
 
+// Every node that feeds the speakers also feeds an analyser the test reads: what the page plays.
+function tapTheSpeakers() {
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    const result = connect.call(this, target, ...rest);
+    if (target instanceof AudioDestinationNode && !window.pelluxSpeakers) {
+      window.pelluxSpeakers = this.context.createAnalyser();
+      window.pelluxSpeakers.fftSize = 2048;
+      connect.call(this, window.pelluxSpeakers);
+    }
+    return result;
+  };
+}
+
+// The loudest sample of each of `windows` stretches of 50 ms that the speakers got, in turn.
+async function speakerPeaks(page, windows) {
+  return page.evaluate(async (n) => {
+    const a = window.pelluxSpeakers;
+    if (!a) return [];
+    const samples = new Float32Array(a.fftSize);
+    const peaks = [];
+    for (let i = 0; i < n; ++i) {
+      await new Promise((r) => setTimeout(r, 50));
+      a.getFloatTimeDomainData(samples);
+      peaks.push(samples.reduce((m, v) => Math.max(m, Math.abs(v)), 0));
+    }
+    return peaks;
+  }, windows);
+}
+
+test("the music sounds from the first click on and stops while the tab is hidden", { timeout: 180000 }, async (t) => {
+  await S.inContext(t, async (context) => {
+    const page = await B.openGame(context, S.host.url, S.quiet.url, { beforeLoad: tapTheSpeakers });
+    await startPlay(page, mouse(page));
+    // The effects of the start tap are over after a second; what goes on sounding is the music.
+    await new Promise((r) => setTimeout(r, 1000));
+    const state = () => page.evaluate(() => Module.SDL2.audioContext.state);
+    assert.equal(await state(), "running", page.log.slice(-20).join("\n"));
+    const playing = await speakerPeaks(page, 30);
+    const silent = playing.filter((p) => p < 0.002).length;
+    assert.ok(playing.length === 30 && silent <= 2, `peaks of the music, 50 ms apart: ${playing.map((p) => p.toFixed(3))}`);
+    assert.ok(Math.max(...playing) < 0.5, "the music plays at its quiet volume");
+    assert.ok(page.log.some((l) => l.includes("Audio: mixer open")), page.log.join("\n"));
+    assert.ok(!page.log.some((l) => /Audio: (clip|could not)/.test(l)), page.log.join("\n"));
+
+    const hide = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await hide(true);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === "suspended", { timeout: 5000 });
+    await hide(false);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", { timeout: 5000 });
+    const again = await speakerPeaks(page, 10);
+    assert.ok(again.filter((p) => p >= 0.002).length >= 8, `after the tab came back: ${again.map((p) => p.toFixed(3))}`);
+    await page.close();
+  });
+});
+
 test("a tab closed a second after a shot reopens with that shot", { timeout: 180000 }, async (t) => {
   await S.inContext(t, async (context) => {
     let page = await B.openGame(context, S.host.url, S.quiet.url);

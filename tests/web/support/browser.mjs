@@ -44,9 +44,11 @@ export const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile:
 
 // Opens the page with its services at `services` (a loopback host: a windowed run would otherwise
 // ask the shipped addresses) and waits for the play scene's first frame; the page's console is
-// kept for the failure message, and the paths it fetched in page.fetched.
-export async function openGame(browser, base, services, { viewport = kDesktop, query = kQuery } = {}) {
+// kept for the failure message, and the paths it fetched in page.fetched. `beforeLoad` (a function)
+// runs in the page before its own scripts.
+export async function openGame(browser, base, services, { viewport = kDesktop, query = kQuery, beforeLoad } = {}) {
   const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   const log = [];
   page.on("console", (m) => log.push(`${m.type()}: ${m.text()}`));
   page.on("pageerror", (e) => log.push(`pageerror: ${e.message}`));
