@@ -5,11 +5,10 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
+
+#include "write_file.h"
 
 namespace make_sounds {
 
@@ -95,18 +94,7 @@ bool WriteOgg(const std::string& path, const std::vector<std::int16_t>& pcm, int
     drain();
     while (ogg_stream_flush(&e.stream, &page) != 0) Append(bytes, page);
 
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        error = "cannot open " + path + " for writing: " + std::strerror(errno);
-        return false;
-    }
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return WriteFile(path, bytes, error);
 }
 
 bool ReadOgg(const std::string& path, std::vector<std::int16_t>& pcm, int& rate, std::string& error) {

@@ -1,10 +1,9 @@
 #include "wav.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
+
+#include "write_file.h"
 
 namespace make_sounds {
 
@@ -53,18 +52,7 @@ bool WriteWav(const std::string& path, const std::vector<std::int16_t>& pcm, int
     Put32(bytes, dataBytes);
     for (std::int16_t s : pcm) Put16(bytes, static_cast<std::uint16_t>(s));
 
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        error = "cannot open " + path + " for writing: " + std::strerror(errno);
-        return false;
-    }
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return WriteFile(path, bytes, error);
 }
 
 }  // namespace make_sounds
