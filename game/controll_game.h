@@ -2,8 +2,8 @@
 // The game controller of the play scene. The rules of the board are game/board's; the controller
 // plays their steps with the scene's objects, animation, sound and the store: the shot, merges and
 // scoring, the next block, the saved board. The milestone panel is MilestoneRewards', the rate,
-// share, help and end-panel rewards ExtraRewards'; the controller derives from both. One per play
-// scene.
+// share, help and end-panel rewards ExtraRewards', the boosters Boosters'; the controller derives
+// from them. One per play scene.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -19,6 +19,7 @@
 #include "engine/core/Template.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
+#include "game/Boosters.h"
 #include "game/ExtraRewards.h"
 #include "game/MilestoneRewards.h"
 #include "game/ThemeRegistry.h"
@@ -44,7 +45,8 @@ class controll_game : public engine::Component,
                       public engine::Singleton<controll_game>,
                       public pellux::board::BoardRules<controll_game, engine::Ref<button_flow>>,
                       public MilestoneRewards,
-                      public ExtraRewards {
+                      public ExtraRewards,
+                      public Boosters {
     using Rules = pellux::board::BoardRules<controll_game, engine::Ref<button_flow>>;
     friend Rules;
 
@@ -126,13 +128,7 @@ class controll_game : public engine::Component,
     engine::Text* txtcoinSHop = nullptr;
     std::vector<engine::GameObject*> objCoinShop;  // where each shop entry's coins rise from
 
-    // ---- scene settings: boosters and gold blocks ----
-    engine::Text* txtButtonRD = nullptr;  // the switch booster's price
-    engine::Text* txtButtonUp = nullptr;  // the push booster's price
-    engine::Image* buttonSwitch = nullptr;
-    engine::Image* buttonPush = nullptr;
-    std::array<engine::SpriteRef, 2> spriSwitch{};  // [0] available, [1] unavailable
-    std::array<engine::SpriteRef, 2> spriPush{};
+    // ---- scene settings: gold blocks and the help offer ----
     engine::Transform* parenStar = nullptr;     // collected gold blocks drop under it
     engine::GameObject* showBoxHelp = nullptr;  // the help offer; the push booster closes it
 
@@ -188,9 +184,7 @@ class controll_game : public engine::Component,
     float vitriup = 0;
     float floatHelpDown = 0;
 
-    // ---- boosters and gold blocks (counts of this game, stored as they change) ----
-    int slRd = 0;
-    int slUp = 0;
+    // ---- gold blocks (counts of this game, stored as they change) ----
     int goldx = 0;
     bool checkgold = false;  // a gold block is on the board or being placed
 
@@ -262,19 +256,6 @@ class controll_game : public engine::Component,
     // The compliment's a coins.
     void showCoin(int a);
 
-    // ---- boosters ----
-    // a = 1 the switch booster, a = 2 the push booster.
-    void BUTTON_ingame(int a);
-    // The booster buttons' looks: available only when the balance covers the price.
-    void checkCoinButton();
-    // The next booster's price, in 64 bits (the counts come from the store).
-    int64_t SwitchPrice() const;
-    int64_t PushPrice() const;
-    int CoinBalance() const;
-    // The price labels show the current prices.
-    void ShowBoosterPrices();
-    // Restored booster and gold counts outside 0..10^6 are taken as the nearest bound.
-    static int ClampCount(int stored);
     // ---- themes ----
     // Stores theme a as the one in use and shows it so in the theme list.
     void loadShoptheme(int a);

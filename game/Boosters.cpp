@@ -1,4 +1,5 @@
-// The switch and push boosters: prices rising with use, paid from the wallet.
+#include "game/Boosters.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -18,32 +19,37 @@ namespace {
 constexpr int kMaxCount = 1'000'000;
 }
 
-int controll_game::ClampCount(int stored) {
+controll_game& Boosters::Game() {
+    return static_cast<controll_game&>(*this);
+}
+
+int Boosters::ClampCount(int stored) {
     return std::clamp(stored, 0, kMaxCount);
 }
 
-int64_t controll_game::SwitchPrice() const {
+int64_t Boosters::SwitchPrice() const {
     return pellux::board::SwitchPrice(slRd);
 }
 
-int64_t controll_game::PushPrice() const {
+int64_t Boosters::PushPrice() const {
     return pellux::board::PushPrice(slUp);
 }
 
-int controll_game::CoinBalance() const {
+int Boosters::CoinBalance() const {
     Scrpit_Coin* wallet = Scrpit_Coin::instance.get();
     return wallet ? wallet->coin : 0;
 }
 
-void controll_game::ShowBoosterPrices() {
+void Boosters::ShowBoosterPrices() {
     if (txtButtonRD) txtButtonRD->text = std::to_string(SwitchPrice());
     if (txtButtonUp) txtButtonUp->text = std::to_string(PushPrice());
 }
 
-void controll_game::BUTTON_ingame(int a) {
+void Boosters::BUTTON_ingame(int a) {
+    controll_game& game = Game();
     Scrpit_Coin* wallet = Scrpit_Coin::instance.get();
     // Once the game has ended nothing on the board can change, so nothing is sold.
-    if (checkEndGame || !wallet) {
+    if (game.checkEndGame || !wallet) {
         checkCoinButton();
         return;
     }
@@ -51,29 +57,29 @@ void controll_game::BUTTON_ingame(int a) {
         controll_sound::Play2D(EffectName::item, 0, 1);
         // The spend and the new count reach the store together.
         if (wallet->addcoin(static_cast<int>(-SwitchPrice()), {GameInProgress::SwitchesFlag(slRd + 1)})) {
-            rd = AI_good = engine::Random::Range(0, 6);
-            ShowNextBlock();
+            game.rd = game.AI_good = engine::Random::Range(0, 6);
+            game.ShowNextBlock();
             slRd += 1;
             ShowBoosterPrices();
         }
     } else if (a == 2 && !run_obj::checkbutton && wallet->coin >= PushPrice()) {
         controll_sound::Play2D(EffectName::item, 0, 1);
         if (wallet->addcoin(static_cast<int>(-PushPrice()), {GameInProgress::PushesFlag(slUp + 1)})) {
-            for (run_obj* carrier : objpanenUp)
+            for (run_obj* carrier : game.objpanenUp)
                 if (carrier) carrier->pushbooster(148);
             slUp += 1;
             ShowBoosterPrices();
             // The help offer is a pausing panel: closing it lets the board run again.
-            if (showBoxHelp && showBoxHelp->activeSelf()) {
-                showBoxHelp->SetActive(false);
-                checkPause = PausingPanelOpen();
+            if (game.showBoxHelp && game.showBoxHelp->activeSelf()) {
+                game.showBoxHelp->SetActive(false);
+                controll_game::checkPause = game.PausingPanelOpen();
             }
         }
     }
     checkCoinButton();
 }
 
-void controll_game::checkCoinButton() {
+void Boosters::checkCoinButton() {
     const int64_t balance = CoinBalance();
     if (buttonSwitch) buttonSwitch->sprite = spriSwitch[balance < SwitchPrice() ? 1 : 0];
     if (buttonPush) buttonPush->sprite = spriPush[balance < PushPrice() || run_obj::checkbutton ? 1 : 0];
