@@ -1,5 +1,10 @@
 #include "engine/render/TextRaster.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
 
 #include <SDL.h>
@@ -75,6 +80,9 @@ struct State {
     bool triedInit = false, ttfOk = false;
     bool triedFont[2] = {false, false};
     std::string fontPath[2];
+    bool triedMap[2] = {false, false};
+    const void* fontBytes[2] = {nullptr, nullptr};  // the file mapped for reading, for good
+    size_t fontSize[2] = {0, 0};
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
     std::unordered_map<Key, Entry, KeyHash> lines;
     std::unordered_map<MeasureKey, Size, MeasureHash> sizes;
@@ -123,6 +131,29 @@ const std::string& FontPath(bool bold) {
     return s.fontPath[i];
 }
 
+// Every size opens from one mapping of the file: each used to read it again through a stream of
+// small seeks and reads (a twentieth of the first play frame's main thread). Null when it
+// cannot be mapped; the file is then opened by name.
+SDL_RWops* FontBytes(const std::string& path, bool bold) {
+    State& s = St();
+    const int i = bold ? 1 : 0;
+    if (!s.triedMap[i]) {
+        s.triedMap[i] = true;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                s.fontBytes[i] = p;
+                s.fontSize[i] = static_cast<size_t>(st.st_size);
+            }
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    if (!s.fontBytes[i]) return nullptr;
+    return SDL_RWFromConstMem(s.fontBytes[i], static_cast<int>(s.fontSize[i]));
+}
+
 TTF_Font* Font(int size, bool bold) {
     if (!InitTtf()) return nullptr;
     const std::string& path = FontPath(bold);
@@ -136,7 +167,8 @@ TTF_Font* Font(int size, bool bold) {
             if (f) TTF_CloseFont(f);
         s.fonts.clear();
     }
-    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    SDL_RWops* bytes = FontBytes(path, bold);
+    TTF_Font* f = bytes ? TTF_OpenFontRW(bytes, 1, size) : TTF_OpenFont(path.c_str(), size);
     if (!f)
         Log::Error("Text: cannot open " + path + " at " + std::to_string(size) + " px: " + TTF_GetError());
     s.fonts[key] = f;  // a failure is remembered too
