@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/GameProbe.h"
 #include "app/ServicesSetup.h"
+#include "app/StateSignal.h"
 #include "app/WindowPlacement.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
@@ -163,6 +165,7 @@ void Host::Frame(double seconds, bool draw) {
         // Downloads go on under the ad; their completions wait for the game's next frame.
         engine::WebRequests::Advance();
     }
+    if (TakeStateRequest()) engine::Log::Info("pellux: state " + probe::GameState().dump());
     const int64_t presentedBefore = framesPresented_;
     if (drawEveryFrame_ && draw) Present(sceneChanged);
     if (!opts_.frameTimes.empty())

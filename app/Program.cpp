@@ -15,6 +15,7 @@
 #include "app/Options.h"
 #include "app/RecordCheckCommand.h"
 #include "app/ScriptRunner.h"
+#include "app/StateSignal.h"
 #include "app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -98,6 +99,7 @@ int RunProgram(int argc, char** argv) {
     if (auto exit = ParseOptions(argc, argv, opts)) return *exit;
     if (!opts.checkRecord.empty()) return CheckRecordFile(opts.checkRecord, std::cout, std::cerr);
     InstallStopSignals();
+    InstallStateSignal();
     // The plain board needs no window, store or services.
     if (opts.model) return AutoplayModel(opts.games, opts.seed.value_or(1), std::cout) ? 0 : 1;
     if (!opts.exitAfterFirstPlayFrame && opts.script.empty() && !opts.autoplay && !opts.headless)

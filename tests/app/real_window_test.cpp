@@ -1,7 +1,8 @@
 // The game in a real window under a real X server (Xvfb), played by a real input client
 // (xdotool): the window appears, a click on the overlay starts play, clicks on the columns
-// shoot, SIGTERM ends the run with the board saved, and a relaunch continues that board. Skips,
-// saying why, only where no X server can be started (scripts/setup installs xvfb, xauth, xdotool).
+// shoot, SIGTERM ends the run with the board saved, and a relaunch continues that board. Each
+// step waits for the state the game reports, not for a fixed time. Skips, saying why, only where
+// no X server can be started (scripts/setup installs xvfb, xauth, xdotool).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,6 +10,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <chrono>
@@ -20,9 +23,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/AskedState.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::WaitForState;
 
 bool OnPath(const std::string& tool) {
     const char* path = std::getenv("PATH");
@@ -53,13 +59,6 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);
-}
-
-// A wait for the game to get somewhere in real time. The sanitizer build runs the game several
-// times slower, so its frames reach the same point later.
-void Pause(int ms) {
-    const int pace = std::getenv("ASAN_OPTIONS") ? 3 : 1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms * pace));
 }
 
 // The exit status of a child, or -1 when it has not ended within the time.
@@ -134,21 +133,25 @@ class RealWindow : public ::testing::Test {
 
 TEST_F(RealWindow, ClicksStartAndShootSigtermSavesTheBoardARelaunchContinuesIt) {
     const std::string data = (dir / "data").string();
+    const fs::path log = dir / "window.log";
     // No banner: it would move the game below its strip, and the clicks aim at the whole window.
-    // No interstitial: one loaded by the start tap (a slow machine waits long enough for it) would
-    // take the column clicks.
+    // No interstitial: one loaded by the start tap would take the column clicks.
     fs::create_directories(data);
     std::ofstream(fs::path(data) / "ads.json")
         << R"({"networks": {"ADMOB": {"banner": "nofill", "inter": "nofill"},)"
         << R"( "APPLOVIN": {"banner": "nofill", "inter": "nofill"}, "FAN": {"banner": "nofill", "inter": "nofill"},)"
         << R"( "VIREO": {"banner": "nofill", "inter": "nofill"}}})";
-    pid_t game = Spawn({PELLUX_BIN, "--data-dir", data, "--log", (dir / "window.log").string()}, GameEnv());
+    pid_t game = Spawn({PELLUX_BIN, "--data-dir", data, "--log", log.string()}, GameEnv());
     ASSERT_GT(game, 0);
     const std::string found =
         Shell("DISPLAY=" + display + " timeout 30 xdotool search --sync --name Pellux 2>/dev/null");
     const std::string window = found.substr(0, found.find('\n'));
     ASSERT_FALSE(window.empty()) << "the game's window did not appear";
-    Pause(2000);  // the play scene after the loading one, the day's reward popped in whole
+    nlohmann::json state;
+    // A first launch opens the day's reward over the play scene.
+    ASSERT_TRUE(WaitForState(
+        game, log, [](const nlohmann::json& s) { return s["daily"].is_object(); }, &state))
+        << state.dump();
     // Xvfb's OpenGL is a software rasteriser: the game draws in software, and the GL driver (with
     // its LLVM, tens of MB resident) was asked about in a child process, never loaded here.
     {
@@ -160,70 +163,113 @@ TEST_F(RealWindow, ClicksStartAndShootSigtermSavesTheBoardARelaunchContinuesIt) 
         EXPECT_EQ(loaded, "") << "a GL driver is mapped into the game";
     }
 
-    // A first launch opens the day's reward first: Escape closes the panel on top, whether or not
-    // it has finished popping in (its close button grows with it).
+    // Escape closes the panel on top, whether or not it has finished popping in; the start card
+    // shows under it.
     X("windowfocus --sync " + window + " key Escape");
-    Pause(500);
+    ASSERT_TRUE(WaitForState(
+        game, log,
+        [](const nlohmann::json& s) { return s["daily"].is_null() && s["panels"]["objTaptap"] == true; },
+        &state))
+        << state.dump();
     X("mousemove --window " + window + " 270 450 click 1");  // the overlay: play starts
-    Pause(1500);
-    for (int c : {0, 1, 2, 3, 4, 2}) {  // column centres of the 540-wide window
-        X("mousemove --window " + window + " " + std::to_string(54 + c * 108) + " 600 click 1");
-        Pause(600);
+    ASSERT_TRUE(WaitForState(
+        game, log, [](const nlohmann::json& s) { return s["okplay"] == true; }, &state))
+        << state.dump();
+    // A merge keeps the board's sum, so each shot that lands and settles adds its value to it.
+    auto sum = [](const nlohmann::json& s) {
+        int total = 0;
+        for (const auto& b : s["blocks"]) total += b["id"].get<int>();
+        return total;
+    };
+    // The board's frame spans x 55 to 485 of the 540-wide window: five columns 86 pixels wide.
+    for (int c : {0, 1, 2, 3, 4, 2}) {
+        const int before = sum(state);
+        X("mousemove --window " + window + " " + std::to_string(98 + c * 86) + " 600 click 1");
+        ASSERT_TRUE(WaitForState(
+            game, log,
+            [&](const nlohmann::json& s) {
+                bool settled = s["checkClick"] == false;
+                for (const auto& b : s["blocks"]) settled = settled && b["checkok"] == true;
+                return settled && sum(s) > before;
+            },
+            &state))
+            << "the click on column " << c << " shot nothing: " << state.dump();
     }
     ASSERT_EQ(kill(game, SIGTERM), 0);
-    EXPECT_EQ(WaitFor(game, std::chrono::seconds(20)), 0) << "SIGTERM ends the run as a closed window does";
+    EXPECT_EQ(WaitFor(game, std::chrono::seconds(60)), 0) << "SIGTERM ends the run as a closed window does";
 
     // The relaunch rebuilds the saved board: the blocks the clicks shot are on it.
     fs::path script = dir / "dump.txt";
-    FILE* f = std::fopen(script.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("frames 60\ndump\n", f);
-    std::fclose(f);
+    std::ofstream(script) << "frames 60\ndump\n";
     const std::string dump =
         Shell("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(PELLUX_BIN) +
               " --headless --data-dir " + data + " --script " + script.string());
-    const size_t blocks = dump.find("\"blocks\":[");
-    ASSERT_NE(blocks, std::string::npos) << dump;
-    EXPECT_NE(dump.compare(blocks, 11, "\"blocks\":[]"), 0)
-        << "no block of the played board came back: " << dump;
-    EXPECT_NE(dump.find("\"cot\":"), std::string::npos);
+    const nlohmann::json relaunched = nlohmann::json::parse(dump, nullptr, false);
+    ASSERT_TRUE(relaunched.is_object()) << dump;
+    EXPECT_EQ(sum(relaunched), sum(state)) << "the played board did not come back whole: " << dump;
 }
 
 // A mouse drag on the day's reward scrolls its week and snaps another day into the middle, where
 // a tap then claims nothing; without the drag the same tap claims today's coins.
 TEST_F(RealWindow, AMouseDragSnapsTheDailyListAwayFromToday) {
     const std::string data = (dir / "data").string();
+    const fs::path log = dir / "window.log";
+    nlohmann::json state;
+    // The stored coins once the tap on the list's middle is answered ("no ..." when a step failed).
     auto coinsAfter = [&](bool drag) -> std::string {
-        pid_t game =
-            Spawn({PELLUX_BIN, "--data-dir", data, "--log", (dir / "window.log").string()}, GameEnv());
+        pid_t game = Spawn({PELLUX_BIN, "--data-dir", data, "--log", log.string()}, GameEnv());
         if (game <= 0) return "no game";
         const std::string found =
             Shell("DISPLAY=" + display + " timeout 30 xdotool search --sync --name Pellux 2>/dev/null");
         const std::string window = found.substr(0, found.find('\n'));
         if (window.empty()) return "no window";
-        Pause(3500);  // the panel in (it pops in whole, its cards with it), the list snapped
+        // The panel in (it pops in whole in a quarter of a second of game time), today centred.
+        double shownAt = -1;
+        if (!WaitForState(
+                game, log,
+                [&](const nlohmann::json& s) {
+                    if (!s["daily"].is_object() || s["list"]["centred"] != 0) return false;
+                    if (shownAt < 0) shownAt = s["time"].get<double>();
+                    return s["time"].get<double>() > shownAt + 1;
+                },
+                &state))
+            return "no day's panel: " + state.dump();
         const std::string at = "mousemove --window " + window + " ";
         if (drag) {
             // The list's middle is at (270, 375); a card is 130 pixels wide in this window.
             std::string path = at + "270 375 mousedown 1";
             for (int x = 250; x >= 110; x -= 20) path += " sleep 0.03 " + at + std::to_string(x) + " 375";
             X(path + " sleep 0.03 mouseup 1");
-            Pause(1500);
+            // Another day snapped into the middle and stays there.
+            nlohmann::json previous;
+            if (!WaitForState(
+                    game, log,
+                    [&](const nlohmann::json& s) {
+                        const bool still = s["list"] == previous["list"];
+                        previous = s;
+                        return s["list"]["centred"] != 0 && still;
+                    },
+                    &state))
+                return "the drag snapped no other day: " + state.dump();
         }
         X(at + "270 375 click 1");
-        Pause(2800);  // a claim pays two seconds on
+        // A claim pays two seconds on: without the drag the coins come; after it, three seconds of
+        // game time pass without them.
+        double tappedAt = -1;
+        WaitForState(
+            game, log,
+            [&](const nlohmann::json& s) {
+                if (tappedAt < 0) tappedAt = s["time"].get<double>();
+                return s["coins"] != 0 || s["time"].get<double>() > tappedAt + 3;
+            },
+            &state);
         kill(game, SIGTERM);
-        if (WaitFor(game, std::chrono::seconds(20)) != 0) return "no clean end";
-        fs::path script = dir / "coins.txt";
-        std::ofstream(script) << "frames 2\ndump\n";
-        const std::string dump =
-            Shell("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(PELLUX_BIN) +
-                  " --headless --data-dir " + data + " --script " + script.string());
-        const size_t c = dump.find("\"coins\":");
-        return c == std::string::npos ? dump : dump.substr(c, dump.find(',', c) - c);
+        if (WaitFor(game, std::chrono::seconds(60)) != 0) return "no clean end";
+        return state.is_object() ? "\"coins\":" + state["coins"].dump() : "no state";
     };
-    EXPECT_EQ(coinsAfter(true), "\"coins\":0") << "the tap landed on another day's card";
-    EXPECT_EQ(coinsAfter(false), "\"coins\":25") << "the same tap on today's card claims it";
+    EXPECT_EQ(coinsAfter(true), "\"coins\":0") << "the tap landed on another day's card: " << state.dump();
+    EXPECT_EQ(coinsAfter(false), "\"coins\":25")
+        << "the same tap on today's card claims it: " << state.dump();
 }
 
 }  // namespace

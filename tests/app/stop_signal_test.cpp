@@ -2,6 +2,8 @@
 // through the program's own quit, over a store that opens cleanly afterwards.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/storage/PlayerPrefs.h"
+#include "tests/support/AskedState.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -17,6 +20,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::ChildProcess;
 using testsupport::Slurp;
+using testsupport::WaitForState;
 }  // namespace
 
 TEST(StopSignal, EveryModeEndsAsAClosedWindowAndSavesTheBoard) {
@@ -43,10 +47,15 @@ TEST(StopSignal, EveryModeEndsAsAClosedWindowAndSavesTheBoard) {
         ChildProcess child(args, "/dev/null", dir / "err.txt");
         ASSERT_TRUE(child.started());
 
-        // Let it reach its loop with a game on the board.
-        for (int i = 0; i < 500 && !fs::exists(dir / "data" / "prefs.sqlite"); ++i)
+        // Let it reach its loop with a game on the board: its store first (the program's handlers
+        // are in place by then), then a state with the board's five carriers.
+        for (int i = 0; i < 3000 && !fs::exists(dir / "data" / "prefs.sqlite"); ++i)
             std::this_thread::sleep_for(20ms);
-        std::this_thread::sleep_for(1s);
+        nlohmann::json state;
+        ASSERT_TRUE(WaitForState(
+            child.pid(), dir / "log.txt", [](const nlohmann::json& s) { return s["carriers"].size() == 5; },
+            &state))
+            << state.dump();
         child.Signal(c.sig);
         EXPECT_EQ(child.Wait(15s), 0) << "still running 15 s after the signal, or failed";
 

@@ -40,6 +40,7 @@ class ChildProcess {
         if (pid_ > 0) Wait(std::chrono::milliseconds(0));
     }
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     void Signal(int sig) const {
         if (pid_ > 0) kill(pid_, sig);
     }
