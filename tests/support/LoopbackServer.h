@@ -20,9 +20,14 @@ namespace testsupport {
 class LoopbackServer {
   public:
     LoopbackServer() : server_(std::make_unique<httplib::Server>()) {}
-    // An https server with this certificate and key (PEM files).
+    // An https server with this certificate and key (PEM files). Its handshake waits as long as
+    // the client's limits: under the sanitizers on a busy machine the client took more than the
+    // library's 5 s to answer, and the server hung up on it mid-handshake.
     LoopbackServer(const std::string& certPem, const std::string& keyPem)
-        : server_(std::make_unique<httplib::SSLServer>(certPem.c_str(), keyPem.c_str())), tls_(true) {}
+        : server_(std::make_unique<httplib::SSLServer>(certPem.c_str(), keyPem.c_str())), tls_(true) {
+        server_->set_read_timeout(60, 0);
+        server_->set_write_timeout(60, 0);
+    }
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
     ~LoopbackServer() { Stop(); }

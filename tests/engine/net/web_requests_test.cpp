@@ -28,6 +28,10 @@ using engine::WebResponse;
 
 class WebRequestsTest : public WorldTest {
   protected:
+    // A TLS handshake reads the system's roots first, and under the sanitizers on a machine busy
+    // with builds it took more than 5 s to connect: these tests wait for the handshake's verdict,
+    // so the limits only stop a hung one.
+    static constexpr engine::RequestLimits kTlsLimits{60000, 120000, 60, 64 * 1024};
     void SetUp() override {
         WorldTest::SetUp();
         // A hanging server ends in well under a second.
@@ -93,7 +97,8 @@ class WebRequestsTest : public WorldTest {
         std::optional<WebResponse> got;
         WebRequests::Get(url, RequestKind::Json, [&](const WebResponse& r) { got = r; });
         EXPECT_FALSE(got) << "completed inside Get";
-        EXPECT_TRUE(WebRequests::WaitIdle(10));
+        // The request's own limits end it first; this only bounds a test that went wrong.
+        EXPECT_TRUE(WebRequests::WaitIdle(150));
         EXPECT_FALSE(got) << "completions wait for the frame";
         Step();
         EXPECT_TRUE(got) << "no completion in the frame after the request finished";
@@ -234,9 +239,7 @@ TEST_F(WebRequestsTest, CancelledAndRefusedRequestsOnThePerFrameForm) {
 }
 
 TEST_F(WebRequestsTest, TlsIsVerifiedAndNeverDowngraded) {
-    // A TLS handshake reads the system's roots first: more than the fixture's half second to
-    // connect on a machine busy with builds.
-    WebRequests::SetLimitsForTests(RequestKind::Json, {5000, 10000, 5, 64 * 1024});
+    WebRequests::SetLimitsForTests(RequestKind::Json, kTlsLimits);
     auto dir = std::filesystem::temp_directory_path() / ("pellux-tls-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     TestCertificate cert;
@@ -266,9 +269,7 @@ TEST_F(WebRequestsTest, TlsIsVerifiedAndNeverDowngraded) {
 // A staging server signed by a private CA: each variable adds that CA to the trusted roots, and
 // a CA that did not sign the server, or none, still fails verification.
 TEST_F(WebRequestsTest, PrivateRootsNamedByTheEnvironmentAreTrusted) {
-    // A TLS handshake reads the system's roots first: more than the fixture's half second to
-    // connect on a machine busy with builds.
-    WebRequests::SetLimitsForTests(RequestKind::Json, {5000, 10000, 5, 64 * 1024});
+    WebRequests::SetLimitsForTests(RequestKind::Json, kTlsLimits);
     auto dir = std::filesystem::temp_directory_path() / ("pellux-ca-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "other");
     TestCertificate cert, other;

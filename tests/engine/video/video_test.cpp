@@ -53,7 +53,9 @@ Bytes FromText(const std::string& s) {
     return std::make_shared<std::vector<uint8_t>>(s.begin(), s.end());
 }
 
-bool WaitFor(const std::function<bool()>& done, double seconds = 10) {
+// The limit only ends a test that went wrong: under the sanitizers on a busy machine the worker
+// may take seconds to open a clip.
+bool WaitFor(const std::function<bool()>& done, double seconds = 60) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
@@ -168,11 +170,16 @@ TEST(VideoDecoder, NamesARefusedCodecAndTurnsATaggedClip) {
         << refused.error();
 
     // 64 x 32 as stored, tagged to be shown a quarter turned clockwise: the picture's top (the
-    // clip's light upper background) ends on the right.
-    VideoDecoder turned(ReadFile(kRotated));
-    ASSERT_TRUE(WaitFor([&] { return turned.queued() > 0 || turned.state() == VideoDecoder::State::Failed; }))
-        << turned.error();
-    auto frame = turned.TakeDue(100);
+    // clip's light upper background) ends on the right. Its first frame is nearly flat, its
+    // fourth (at 0.1 s) shows the run clearly: with room for four, the frame taken is the fourth
+    // however fast or slow the worker got there.
+    VideoDecoder::Options four;
+    four.queueCapacity = 4;
+    VideoDecoder turned(ReadFile(kRotated), four);
+    ASSERT_TRUE(WaitFor([&] {
+        return turned.queued() == 4 || turned.state() == VideoDecoder::State::Failed;
+    })) << turned.error();
+    auto frame = turned.TakeDue(0.11);
     ASSERT_TRUE(frame) << turned.error();
     EXPECT_EQ(frame->width, 32);
     EXPECT_EQ(frame->height, 64);
@@ -230,13 +237,11 @@ class VideoPlayerTest : public testsupport::WorldTest {
     void Play(int frames) {
         for (int i = 0; i < frames; ++i) {
             if (const VideoDecoder* d = player->decoder())
-                WaitFor(
-                    [d] {
-                        auto s = d->state();
-                        return s == VideoDecoder::State::Failed || s == VideoDecoder::State::Ended ||
-                               d->queued() == d->capacity();
-                    },
-                    2);
+                WaitFor([d] {
+                    auto s = d->state();
+                    return s == VideoDecoder::State::Failed || s == VideoDecoder::State::Ended ||
+                           d->queued() == d->capacity();
+                });
             Step();
         }
     }
