@@ -81,6 +81,10 @@ EM_JS(void, SuspendSound, (int suspend), {
     if (!ctx) return;
     if (suspend) ctx.suspend(); else if (ctx.state === "suspended") ctx.resume();
 });
+
+// A named moment of the start in the page's performance timeline (the web benchmark reads them:
+// where the time to the first play frame goes).
+EM_JS(void, MarkStart, (const char* name), { performance.mark("pellux:" + UTF8ToString(name)); });
 // clang-format on
 
 // A still picture (FramePacer) has the browser call the loop on a timer at the pacer's next wake
@@ -133,6 +137,7 @@ void Tick() {
     Page& p = P();
     if (!p.host) {
         if (!engine::StoreFiles::Ready()) return;
+        MarkStart("store");
         p.host = new Host();
         if (!StartHost(*p.host, p.opts)) {
             engine::Log::Error("pellux: the game cannot start in this page (see the lines above)");
@@ -143,7 +148,9 @@ void Tick() {
         // background (SDL would take the window's blur for a minimised desktop window).
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, nullptr);
         emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, nullptr);
+        MarkStart("host");
         p.host->LoadFirstScene();
+        MarkStart("loading-scene");
         p.pacer.emplace(NowNs());
         p.eventsSeen = p.host->eventsHandled();
     }
@@ -162,13 +169,17 @@ void Tick() {
     const int due = p.pacer->FramesDue(NowNs(), input, NextTimerNs(NowNs()));
     for (int i = 0; i < due; ++i) {
         // Frames caught up back to back are not drawn, so the play scene's first one may come later.
-        if (!p.renderedBeforePlay && engine::SceneManager::GetActiveScene().buildIndex == 1)
+        if (!p.renderedBeforePlay && engine::SceneManager::GetActiveScene().buildIndex == 1) {
             p.renderedBeforePlay = renderer.framesRendered();
+            MarkStart("play-scene");
+        }
         const int64_t presented = host.framesPresented();
         host.Frame(kFrameSeconds, i + 1 == due);
         p.pacer->FrameRan(host.framesPresented() > presented);
-        if (p.renderedBeforePlay && renderer.framesRendered() > *p.renderedBeforePlay)
+        if (!p.playFrameDrawn && p.renderedBeforePlay && renderer.framesRendered() > *p.renderedBeforePlay) {
             p.playFrameDrawn = true;
+            MarkStart("first-play-frame");
+        }
     }
     RestOrRun(p);
 }
@@ -176,6 +187,7 @@ void Tick() {
 }  // namespace
 
 int RunWindowedGame(const Options& opts) {
+    MarkStart("main");
     Page& p = P();
     p.opts = opts;
     const CanvasPixels px = MeasureCanvas();

@@ -49,8 +49,15 @@ async function visit(url, ready, onPage) {
   const at = await page.waitForFunction(ready, { polling: "raf", timeout: 120000 });
   const ms = await at.jsonValue();
   const extra = onPage ? await onPage(page) : null;
+  // Where the time went: the game's marks of its start (page.js, app/FrameLoopWeb.cpp) and when
+  // each file had arrived.
+  const timeline = await page.evaluate(() => ({
+    marks: performance.getEntriesByType("mark").filter((m) => m.name.startsWith("pellux:"))
+      .map((m) => [m.name.slice("pellux:".length), m.startTime]),
+    files: performance.getEntriesByType("resource").map((e) => [new URL(e.name).pathname, e.responseEnd]),
+  }));
   await context.close();
-  return { ms, fetched, extra };
+  return { ms, fetched, extra, timeline };
 }
 
 const gameReady = () => window.pellux && window.pellux.ready && performance.now();
@@ -91,25 +98,42 @@ function cpuTicks(pids) {
 const kTicksPerSecond = 100;
 
 try {
-  const floor = [], game = [];
+  const floor = [], game = [], timelines = [];
   let firstVisit = null;
   for (let i = 0; i < runs; ++i) {
     // Alternated, so a busy moment of the machine falls on both alike.
     floor.push((await visit(`${host.url}/bench/floor.html`, floorReady)).ms);
     const g = await visit(`${host.url}/?${query}`, gameReady);
     game.push(g.ms);
+    timelines.push(g.timeline);
     if (!firstVisit) firstVisit = g.fetched;
   }
+  // The start's steps in order, each the median over the visits of when it was reached.
+  const steps = new Map();
+  const reached = (name, ms) => {
+    if (!steps.has(name)) steps.set(name, []);
+    steps.get(name).push(ms);
+  };
+  for (const t of timelines) {
+    for (const [file, end] of t.files) reached(`${file} arrived`, end);
+    for (const [name, at] of t.marks) reached(name, at);
+  }
+  const order = [...steps].map(([name, v]) => [name, median(v)]).sort((a, b) => a[1] - b[1]);
+  console.log(`start_steps=${order.map(([name, ms]) => `${name}:${ms.toFixed(0)}`).join(";")}`);
   // What the first visit fetched, each file as a host would send it gzipped.
   let gzipBytes = 0, rawBytes = 0;
   const files = [...new Set(firstVisit)].map((p) => (p.endsWith("/") ? p + "index.html" : p));
+  const each = [];
   for (const p of files) {
     const file = path.join(site, p);
     if (!fs.existsSync(file)) continue;
     const body = fs.readFileSync(file);
+    const gz = zlib.gzipSync(body, { level: 6 }).length;
     rawBytes += body.length;
-    gzipBytes += zlib.gzipSync(body, { level: 6 }).length;
+    gzipBytes += gz;
+    each.push(`${p}:${body.length}:${gz}`);
   }
+  console.log(`first_visit_each=${each.join(",")}`);
   console.log(`first_visit_files=${files.join(",")}`);
   console.log(`first_visit_bytes=${rawBytes}`);
   console.log(`first_visit_gzip_bytes=${gzipBytes}`);

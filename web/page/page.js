@@ -46,7 +46,9 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (text) => { if (!started) status.textContent = text ? "Loading…" : status.textContent; },
+    // The program and its first package are in (the web benchmark reads these marks).
     onRuntimeInitialized: () => {
+      performance.mark("pellux:runtime");
       started = true;
       status.textContent = "";
     },
