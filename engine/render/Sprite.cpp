@@ -36,7 +36,9 @@ std::vector<Sprite*>& Pending() {
 }  // namespace
 
 void Sprite::SetDecodeAhead(bool on) {
-    decodeAhead = on;
+    // Where jobs share the main thread (the browser) a decode started ahead runs on it all the
+    // same, and the frame waiting for it is drawn twice: there a sprite decodes where it is drawn.
+    decodeAhead = on && BackgroundJob::RunsBeside();
     if (on) Pending().clear();
 }
 
