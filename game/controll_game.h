@@ -2,8 +2,8 @@
 // The game controller of the play scene. The rules of the board are game/board's; the controller
 // plays their steps with the scene's objects, animation, sound and the store: the shot, merges and
 // scoring, the next block, the saved board. The milestone panel is MilestoneRewards', the rate,
-// share, help and end-panel rewards ExtraRewards', the boosters Boosters'; the controller derives
-// from them. One per play scene.
+// share, help and end-panel rewards ExtraRewards', the boosters Boosters', the coin bursts and
+// credits CoinEffects'; the controller derives from them. One per play scene.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -20,6 +20,7 @@
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
 #include "game/Boosters.h"
+#include "game/CoinEffects.h"
 #include "game/ExtraRewards.h"
 #include "game/MilestoneRewards.h"
 #include "game/ThemeRegistry.h"
@@ -46,7 +47,8 @@ class controll_game : public engine::Component,
                       public pellux::board::BoardRules<controll_game, engine::Ref<button_flow>>,
                       public MilestoneRewards,
                       public ExtraRewards,
-                      public Boosters {
+                      public Boosters,
+                      public CoinEffects {
     using Rules = pellux::board::BoardRules<controll_game, engine::Ref<button_flow>>;
     friend Rules;
 
@@ -120,13 +122,6 @@ class controll_game : public engine::Component,
     engine::Image* buttonVibratio = nullptr;
     std::array<engine::SpriteRef, 2> imageVibratio{};  // vibration button faces: on, off
     std::array<std::string, 3> stringcompliment{"cool", "great", "perfect"};
-
-    // ---- scene settings: coins ----
-    std::array<engine::GameObject*, 1> objall{};  // [0] the coin icon by the counter: every coin lands there
-    const engine::Template* coinTemplate = nullptr;  // the pooled jumping coin
-    engine::GameObject* objcoinSHop = nullptr;       // the shop's gain label object
-    engine::Text* txtcoinSHop = nullptr;
-    std::vector<engine::GameObject*> objCoinShop;  // where each shop entry's coins rise from
 
     // ---- scene settings: gold blocks and the help offer ----
     engine::Transform* parenStar = nullptr;     // collected gold blocks drop under it
@@ -238,23 +233,6 @@ class controll_game : public engine::Component,
     // not reroll it.
     void RestoreNextBlock();
     void loadx();
-
-    // ---- coins ----
-    // The shop's payout: its gain label, a burst from objCoinShop[stt], coinff coins 1 s later.
-    void addeffectCoin(int coinff, int stt);
-    // The wallet credit: `coinx` coins (and the flags they pay for) after `seconds`. The credit is
-    // owed by the wallet from now on, so leaving the scene or the app pays it at once.
-    engine::IEnumerator addeffct1111CoinShop(float seconds, int coinx, Scrpit_Coin::Flags flags = {});
-    // A re-hung gold block takes its place under its new slot 0.1 s later.
-    engine::IEnumerator addeffct1111CoinShop(engine::Ref<engine::GameObject> cc);
-    // `count` pooled coins jump from `from` (offset by a random x and y in the ranges) to the
-    // counter; `quick` uses the short flat jump.
-    void FlyCoins(engine::Vector3 from, int count, engine::Vector2 xRange, engine::Vector2 yRange,
-                  bool quick = false);
-    // A coin burst: three coins jump from `source` and `amount` coins are credited after `delay`.
-    void CoinBurst(engine::GameObject* source, int amount, float delay, Scrpit_Coin::Flags flags = {});
-    // The compliment's a coins.
-    void showCoin(int a);
 
     // ---- themes ----
     // Stores theme a as the one in use and shows it so in the theme list.

@@ -1,4 +1,5 @@
-// Coin bursts and the delayed wallet credits of the play scene.
+#include "game/CoinEffects.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/render/Text.h"
@@ -11,7 +12,11 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-void controll_game::FlyCoins(Vector3 from, int count, Vector2 xRange, Vector2 yRange, bool quick) {
+controll_game& CoinEffects::Game() {
+    return static_cast<controll_game&>(*this);
+}
+
+void CoinEffects::FlyCoins(Vector3 from, int count, Vector2 xRange, Vector2 yRange, bool quick) {
     if (!coinTemplate || !objall[0]) return;
     for (int i = 0; i < count; ++i) {
         GameObject* obj = PoolsControll::GetObjectPool(coinTemplate);
@@ -32,19 +37,19 @@ void controll_game::FlyCoins(Vector3 from, int count, Vector2 xRange, Vector2 yR
     }
 }
 
-void controll_game::CoinBurst(GameObject* source, int amount, float delay, Scrpit_Coin::Flags flags) {
+void CoinEffects::CoinBurst(GameObject* source, int amount, float delay, Scrpit_Coin::Flags flags) {
     if (source) FlyCoins(source->transform().position(), 3, {-1, 1}, {-1, 1});
-    StartCoroutine(addeffct1111CoinShop(delay, amount, std::move(flags)));
+    Game().StartCoroutine(addeffct1111CoinShop(delay, amount, std::move(flags)));
 }
 
-void controll_game::addeffectCoin(int coinff, int stt) {
+void CoinEffects::addeffectCoin(int coinff, int stt) {
     if (txtcoinSHop) txtcoinSHop->text = "+" + std::to_string(coinff);
     if (objcoinSHop) objcoinSHop->SetActive(true);
     GameObject* source = stt >= 0 && stt < static_cast<int>(objCoinShop.size()) ? objCoinShop[stt] : nullptr;
     CoinBurst(source, coinff, 1);
 }
 
-engine::IEnumerator controll_game::addeffct1111CoinShop(float seconds, int coinx, Scrpit_Coin::Flags flags) {
+engine::IEnumerator CoinEffects::addeffct1111CoinShop(float seconds, int coinx, Scrpit_Coin::Flags flags) {
     engine::Ref<Scrpit_Coin> wallet = Scrpit_Coin::instance.get();
     const bool owed = wallet;
     const int ticket = owed ? wallet->Owe(coinx, flags) : 0;
@@ -57,12 +62,13 @@ engine::IEnumerator controll_game::addeffct1111CoinShop(float seconds, int coinx
     if (objcoinSHop) objcoinSHop->SetActive(false);
 }
 
-engine::IEnumerator controll_game::addeffct1111CoinShop(engine::Ref<GameObject> cc) {
+engine::IEnumerator CoinEffects::addeffct1111CoinShop(engine::Ref<GameObject> cc) {
     co_await engine::WaitForSeconds(0.1);
     if (GameObject* gold = cc.get()) gold->transform().localPosition = Vector3(0, -172, 0);
 }
 
-void controll_game::showCoin(int a) {
-    if (txtcompliment) FlyCoins(txtcompliment->transform().position(), a, {-0.5f, 0.5f}, {1, 1.5f});
-    StartCoroutine(addeffct1111CoinShop(1, a));
+void CoinEffects::showCoin(int a) {
+    if (GameObject* compliment = Game().txtcompliment)
+        FlyCoins(compliment->transform().position(), a, {-0.5f, 0.5f}, {1, 1.5f});
+    Game().StartCoroutine(addeffct1111CoinShop(1, a));
 }
