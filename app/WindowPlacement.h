@@ -15,7 +15,8 @@ struct WindowPlacement {
     static std::optional<WindowPlacement> Stored();
     // The window as it is now; a full-screen window keeps the windowed size stored before.
     static void Store(SDL_Window* window);
-    // Full screen on the desktop's own mode, or back to the window.
+    // Full screen on the desktop's own mode, or back to the window (in the browser: the page's
+    // full screen).
     static void ToggleFullscreen(SDL_Window* window);
 };
 

@@ -1,29 +1,18 @@
 // The promotion's start video plays in the page: the clip the project ships (VP8 in WebM, which
 // the desktop's decoder takes too) through the browser's own decoder, its frames drawn.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { startStatic, startServices } from "./support/servers.mjs";
+import { startServices } from "./support/servers.mjs";
+import { browserSession, kRoot } from "./support/session.mjs";
 import * as B from "./support/browser.mjs";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const site = process.env.PELLUX_WEB_DIR || path.join(root, "build-web");
-const assets = path.join(root, "assets");
-
-let host, chromium;
-before(async () => {
-  host = await startStatic(site);
-  chromium = await B.launch();
-});
-after(async () => {
-  if (chromium && chromium.close) await chromium.close();
-  if (host) await host.close();
-});
+const S = browserSession();
+const assets = path.join(kRoot, "assets");
 
 test("the shipped promotion clip plays in the page", { timeout: 180000 }, async (t) => {
-  if (chromium.skip) return t.skip(chromium.skip);
+  if (S.chromium.skip) return t.skip(S.chromium.skip);
   const record = JSON.parse(fs.readFileSync(path.join(assets, "jsonData.json"), "utf8"));
   const files = {
     "/icon.png": { type: "image/png", body: fs.readFileSync(path.join(assets, "promo/promo_icon.png")) },
@@ -39,25 +28,25 @@ test("the shipped promotion clip plays in the page", { timeout: 180000 }, async 
     videoUrl: `${services.url}/clip.webm`,
     videoUrlEndGame: `${services.url}/clip.webm`,
   });
-  const context = await chromium.browser.createBrowserContext();
   try {
-    const page = await B.openGame(context, host.url, services.url);
-    await page.evaluate(() => window.pellux.click("ClosePanel"));
-    const first = await B.until(page, (d) => d.services.promo.startVideo.playing && d.services.promo.startVideo.frames > 0,
-      "the start video playing", 30000);
-    // "frames": the video's pictures shown on the screen.
-    await B.until(page, (d) => d.services.promo.startVideo.frames > first.services.promo.startVideo.frames + 10,
-      "the start video's frames advancing", 20000);
-    // PELLUX_LOOK_DIR=DIR keeps the picture for a look.
-    if (process.env.PELLUX_LOOK_DIR) {
-      const shot = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png").split(",")[1]);
-      fs.writeFileSync(path.join(process.env.PELLUX_LOOK_DIR, "web-promo.png"), shot, "base64");
-    }
-    assert.ok(services.requests.some((r) => r.includes("/clip.webm")), services.requests.join(", "));
-    assert.ok(!page.log.some((l) => l.includes("cannot play the video")), page.log.join("\n"));
-    await page.close();
+    await S.inContext(t, async (context) => {
+      const page = await B.openGame(context, S.host.url, services.url);
+      await page.evaluate(() => window.pellux.click("ClosePanel"));
+      const first = await B.until(page, (d) => d.services.promo.startVideo.playing && d.services.promo.startVideo.frames > 0,
+        "the start video playing", 30000);
+      // "frames": the video's pictures shown on the screen.
+      await B.until(page, (d) => d.services.promo.startVideo.frames > first.services.promo.startVideo.frames + 10,
+        "the start video's frames advancing", 20000);
+      // PELLUX_LOOK_DIR=DIR keeps the picture for a look.
+      if (process.env.PELLUX_LOOK_DIR) {
+        const shot = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png").split(",")[1]);
+        fs.writeFileSync(path.join(process.env.PELLUX_LOOK_DIR, "web-promo.png"), shot, "base64");
+      }
+      assert.ok(services.requests.some((r) => r.includes("/clip.webm")), services.requests.join(", "));
+      assert.ok(!page.log.some((l) => l.includes("cannot play the video")), page.log.join("\n"));
+      await page.close();
+    });
   } finally {
-    await context.close();
     await services.close();
   }
 });
