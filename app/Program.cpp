@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/os/HeapArenas.h"
 #include "engine/render/Renderer.h"
 
 namespace pellux::app {
@@ -95,6 +96,7 @@ int EndRun(Host& host, int status) {
 }
 
 int RunProgram(int argc, char** argv) {
+    engine::LimitHeapArenas();
     Options opts;
     if (auto exit = ParseOptions(argc, argv, opts)) return *exit;
     if (!opts.checkRecord.empty()) return CheckRecordFile(opts.checkRecord, std::cout, std::cerr);
