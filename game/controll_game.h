@@ -152,6 +152,32 @@ class controll_game : public engine::Component,
         SettingUI;                                        // the settings' and pause panel's buttons and bases
     std::array<engine::Ref<engine::Image>, 4> HelpUI;     // the help offer: pop-up, coins, video, close
     std::vector<engine::Ref<engine::Image>> lineBlackUI;  // the board's lines
+    // The rest of the skinned objects by their place, filled where they are registered with the
+    // registry (which alone skins them). An entry this scene has no object for stays null.
+    std::array<engine::Ref<engine::Image>, 2> buttonUI;  // pause button, rank icon (none here)
+    // The day's claims: video, plain; [2] and [3] next buttons (none here).
+    std::array<engine::Ref<engine::Image>, 4> DailyUI;
+    // The free-coins bar: [0] its button, [6] to [8] back button and bars. This scene has none.
+    std::array<engine::Ref<engine::Image>, 9> buttonCoinUI;
+    // The theme list's top bar, bottom bar, back button, footer, paper; [5] the settings' themes row.
+    std::array<engine::Ref<engine::Image>, 6> bottopThemeUI;
+    std::array<engine::Ref<engine::Image>, 2> bottopShopUI;    // the shop's slots: free coins, themes
+    std::array<engine::Ref<engine::Image>, 2> bottonShopUI;    // the shop's buttons: themes, free coins
+    std::array<engine::Ref<engine::Image>, 4> bottonShopBGUI;  // the shop's backdrop, bars and badge
+    std::array<engine::Ref<engine::Image>, 3> EndgameUI;       // the end panel's share, video, replay
+    // The milestone panel: ribbon, pop-up, close, [5] video claim, [6] plain claim; [3], [4] and
+    // [7] (none here) a second video button, a green claim and a tinted image.
+    std::array<engine::Ref<engine::Image>, 8> PuupUI;
+    engine::Ref<engine::Image> bgbestUI;                // a best-score backdrop (none here)
+    std::array<engine::Ref<engine::Image>, 4> tabRate;  // the rate panel: pop-up, rate, later, thanks
+    // Labels the palettes colour, by their place.
+    std::array<engine::Ref<engine::Text>, 3> numTxtPuup;  // the milestone's reward line ([1], [2] none)
+    // The rate panel: question, offer, thanks, the rate button's label and reward, later.
+    std::array<engine::Ref<engine::Text>, 6> txtRate;
+    std::array<engine::Ref<engine::Text>, 2> TxtShopUI;       // the shop buttons' labels: themes, free
+    std::array<engine::Ref<engine::Text>, 2> numTxtDaily;     // the day's claims' labels: video, plain
+    std::array<engine::Ref<engine::Text>, 2> numTxtButtPuup;  // the milestone claims' labels
+    std::array<engine::Ref<engine::Text>, 2> numTxtEndgame;   // the end panel's video and replay labels
 
     // ---- board (hang, listIntrd, intMAX, rd, AI_good and score are the rules') ----
     CheckList list_all;

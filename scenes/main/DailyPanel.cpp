@@ -231,16 +231,20 @@ void BuildDailyPanel(const MainSceneParts& scene) {
         Themed(scene, MakeButton("Claim x2", root, kDaily.video, "01Green Video ButtonBIG", palette::kAmber),
                "01Green Video ButtonBIG");
     Animate(video->gameObject(), motion::kPulse);
-    Themed(scene,
-           MakeText("Label", video->transform(), kDaily.videoLabel, "CLAIM X2", kDaily.videoLabelStyle),
-           ThemeColour::kGreenButtonLabel);
+    Text* videoLabel = Themed(
+        scene, MakeText("Label", video->transform(), kDaily.videoLabel, "CLAIM X2", kDaily.videoLabelStyle),
+        ThemeColour::kGreenButtonLabel);
     video->Bind("clickDailyClaim", [daily] { daily->clickDailyClaim(); });
     Button* plain = Themed(scene, MakeButton("Claim", root, kDaily.plain, "Yellow Button", palette::kGold),
                            "Yellow Button");
-    Themed(scene, MakeText("Label", plain->transform(), kDaily.plainLabel, "CLAIM", kDaily.plainLabelStyle),
-           ThemeColour::kYellowButtonLabel);
+    Text* plainLabel = Themed(
+        scene, MakeText("Label", plain->transform(), kDaily.plainLabel, "CLAIM", kDaily.plainLabelStyle),
+        ThemeColour::kYellowButtonLabel);
     plain->Bind("clickDaily", 0, [daily] { daily->clickDaily(0); });
     daily->claimButtons = {video, plain};
+    scene.game->DailyUI[0] = FaceOf(video);
+    scene.game->DailyUI[1] = FaceOf(plain);
+    scene.game->numTxtDaily = {videoLabel, plainLabel};
     // No balance label of its own: the coin counter, over the panel while it is open, counts up.
     daily->objrun = BuildCoinFly(scene);
     close->Bind("ClosePanel", [daily] { daily->ClosePanel(); });

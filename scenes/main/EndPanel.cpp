@@ -121,13 +121,15 @@ void BuildEndPanel(const MainSceneParts& scene) {
         Themed(scene, MakeSprite("Replay", root, kEnd.replay, "01Big Yellow ButtonBIG", kEnd.replayColor),
                "01Big Yellow ButtonBIG");
     replayFace->raycastTarget = true;
-    Themed(scene,
-           MakeText("Label", replayFace->transform(), kEnd.replayLabel, "REPLAY", kEnd.replayLabelStyle),
-           ThemeColour::kYellowButtonLabel);
+    Text* replayLabel = Themed(
+        scene, MakeText("Label", replayFace->transform(), kEnd.replayLabel, "REPLAY", kEnd.replayLabelStyle),
+        ThemeColour::kYellowButtonLabel);
     Animate(replayFace->gameObject(), motion::kGrow);
     auto* replay = replayFace->gameObject()->AddComponent<Button>();
     replay->targetGraphic = replayFace;
     replay->Bind("click_settingMain", 2, [menu] { menu->click_settingMain(2); });
+    game->EndgameUI = {FaceOf(share), FaceOf(video), replayFace};
+    game->numTxtEndgame = {game->txt_Claim, replayLabel};
     endPanel->SetActive(false);
     game->objEndGame = endPanel;
 }

@@ -51,8 +51,10 @@ void BuildMilestonePanel(const MainSceneParts& scene) {
     Transform* root = &content->transform();
     Animate(content, motion::kPopIn);
 
-    Themed(scene, MakeSprite("Pop up", root, kPuup.panel, "Pop up", palette::kPopUp), "Pop up");
-    Themed(scene, MakeSprite("Ribbon", root, kPuup.ribbon, "Ribbon", palette::kAmber), "Ribbon");
+    game->PuupUI[1] =
+        Themed(scene, MakeSprite("Pop up", root, kPuup.panel, "Pop up", palette::kPopUp), "Pop up");
+    game->PuupUI[0] =
+        Themed(scene, MakeSprite("Ribbon", root, kPuup.ribbon, "Ribbon", palette::kAmber), "Ribbon");
     MakeText("Title", root, kPuup.title, "MILESTONE!", kPuup.titleStyle);
 
     // Celebrations behind the value: a warm glow up to 4096, a wider burst of rays from 8192.
@@ -72,7 +74,8 @@ void BuildMilestonePanel(const MainSceneParts& scene) {
     game->effpuup = {glow->gameObject(), rays->gameObject()};
     game->numPuup = MakeText("numPuup", root, kPuup.value, "2048", kPuup.valueStyle);
     Animate(game->numPuup->gameObject(), motion::kStamp);
-    ThemedAccent(scene, MakeText("Reward", root, kPuup.rewardLabel, "YOUR REWARD", kPuup.rewardLabelStyle));
+    game->numTxtPuup[0] = ThemedAccent(
+        scene, MakeText("Reward", root, kPuup.rewardLabel, "YOUR REWARD", kPuup.rewardLabelStyle));
 
     // [0] the coin reward; [1] to [3] the parts of other kinds of reward, hidden for coins.
     GameObject* reward = MakeRect("objchidPup 0", root, kPuup.reward);
@@ -110,10 +113,14 @@ void BuildMilestonePanel(const MainSceneParts& scene) {
     MakeSprite("Coin", plain->transform(), kPuup.plainCoin, "Coin", palette::kGold);
     game->objchidPup[7] = single->gameObject();
     game->objchidPup[4] = buttons;
+    game->PuupUI[5] = FaceOf(video);
+    game->PuupUI[6] = FaceOf(plain);
+    game->numTxtButtPuup = {doubled, single};
     Animate(video->gameObject(), motion::kPulse);
 
     Button* close =
         Themed(scene, MakeButton("Close", root, kPuup.close, "X Button", palette::kRed), "X Button");
+    game->PuupUI[2] = FaceOf(close);
 
     // Shown while a reward is paid; the coins rise from the reward's coin.
     Image* burst = MakeSprite("objcoineff 0", root, kPuup.burst, "Glow", kPuup.glowColor);

@@ -42,41 +42,50 @@ void BuildRatePanel(const MainSceneParts& scene) {
     GameObject* panel = MakeRect("objrate", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
     Transform* root = &panel->transform();
     MakeImage("Dim", root, 0, 0, kCanvasWidth, kCanvasHeight, palette::kDim);
-    Themed(scene, MakeSprite("Pop Up", root, kRate.popup, "Pop Up", palette::kPopUp), "Pop Up");
+    game->tabRate[0] =
+        Themed(scene, MakeSprite("Pop Up", root, kRate.popup, "Pop Up", palette::kPopUp), "Pop Up");
     Themed(scene, MakeSprite("Ribbon", root, kRate.ribbon, "Ribbon", palette::kAmber), "Ribbon");
     MakeText("Title", root, kRate.title, "RATE US", kRate.titleStyle);
     Button* close =
         Themed(scene, MakeButton("Close", root, kRate.close, "X Button", palette::kRed), "X Button");
-    ThemedAccent(scene,
-                 MakeText("Question", root, kRate.question, "Enjoying the game?", kRate.questionStyle));
+    game->txtRate[0] = ThemedAccent(
+        scene, MakeText("Question", root, kRate.question, "Enjoying the game?", kRate.questionStyle));
     MakeText("Stars", root, kRate.stars, "\u2605\u2605\u2605\u2605\u2605", kRate.starsStyle);
-    ThemedAccent(scene, MakeText("Offer", root, kRate.offer, "Rate it and get 100 coins!", kRate.offerStyle));
+    game->txtRate[1] = ThemedAccent(
+        scene, MakeText("Offer", root, kRate.offer, "Rate it and get 100 coins!", kRate.offerStyle));
 
     Image* thanks = Themed(
         scene, MakeSprite("objContrrate 0", root, kRate.thanks, "01Big Yellow ButtonBIG", palette::kGold),
         "01Big Yellow ButtonBIG");
-    Themed(scene, MakeText("Label", thanks->transform(), kRate.thanksLabel, "THANK YOU!", kRate.thanksStyle),
-           ThemeColour::kYellowButtonLabel);
+    game->txtRate[2] = Themed(
+        scene, MakeText("Label", thanks->transform(), kRate.thanksLabel, "THANK YOU!", kRate.thanksStyle),
+        ThemeColour::kYellowButtonLabel);
     thanks->gameObject()->SetActive(false);
 
     Button* rate =
         Themed(scene, MakeButton("Rate", root, kRate.rate, "01Big Green ButtonBIG", palette::kAmber),
                "01Big Green ButtonBIG");
-    Themed(scene, MakeText("Label", rate->transform(), kRate.rateLabel, "RATE", kRate.rateStyle),
-           ThemeColour::kGreenButtonLabel);
-    Themed(scene, MakeText("Reward", rate->transform(), kRate.rateReward, "+100", kRate.rateRewardStyle),
-           ThemeColour::kGreenButtonLabel);
+    game->txtRate[3] =
+        Themed(scene, MakeText("Label", rate->transform(), kRate.rateLabel, "RATE", kRate.rateStyle),
+               ThemeColour::kGreenButtonLabel);
+    game->txtRate[4] =
+        Themed(scene, MakeText("Reward", rate->transform(), kRate.rateReward, "+100", kRate.rateRewardStyle),
+               ThemeColour::kGreenButtonLabel);
     Image* coin =
         Themed(scene, MakeSprite("Coin", rate->transform(), kRate.rateCoin, "Coin", palette::kGold), "Coin");
     Button* later =
         Themed(scene, MakeButton("Later", root, kRate.later, "01Big Yellow ButtonBIG", palette::kAmber),
                "01Big Yellow ButtonBIG");
-    Themed(scene, MakeText("Label", later->transform(), kRate.laterLabel, "LATER", kRate.laterStyle),
-           ThemeColour::kYellowButtonLabel);
+    game->txtRate[5] =
+        Themed(scene, MakeText("Label", later->transform(), kRate.laterLabel, "LATER", kRate.laterStyle),
+               ThemeColour::kYellowButtonLabel);
 
     rate->Bind("Clickrate", 0, [menu] { menu->Clickrate(0); });
     for (Button* b : {close, later}) b->Bind("ClosePanel", [menu, panel] { menu->ClosePanel(panel); });
 
+    game->tabRate[1] = FaceOf(rate);
+    game->tabRate[2] = FaceOf(later);
+    game->tabRate[3] = thanks;
     game->objContrrate = {thanks->gameObject(), coin->gameObject()};
     SlideInChildren(root, {0, -900, 0}, 4000);  // the pop-up and its pieces rise together
     panel->SetActive(false);

@@ -131,6 +131,7 @@ void BuildSettingsPanel(const MainSceneParts& scene) {
     game->SettingUI[2] = FaceOf(shopButton);
     game->SettingUI[3] = FaceOf(replayButton);
     game->SettingUI[9] = popupImage;
+    game->bottopThemeUI[5] = FaceOf(themesButton);
     scene.panels->Add(settings);
 
     for (Button* b : {close, resume}) {

@@ -45,14 +45,18 @@ void BuildShopPanel(const MainSceneParts& scene) {
     Transform* root = &panel->transform();
     Image* back =
         Themed(scene, MakeSprite("Shop BG", root, kShop.back, "Shop BG", palette::kBackdrop), "Shop BG");
+    game->bottonShopBGUI[0] = back;
     back->raycastTarget = true;  // the board below takes no taps
-    Themed(scene, MakeSprite("Top BG", root, kShop.titleBar, "Top BG", palette::kWood), "Top BG");
+    game->bottonShopBGUI[1] =
+        Themed(scene, MakeSprite("Top BG", root, kShop.titleBar, "Top BG", palette::kWood), "Top BG");
     ThemedTitle(scene, MakeText("Title", root, kShop.title, "SHOP", kShop.titleStyle));
     Button* close = Themed(scene, MakeButton("Back", root, kShop.backButton, "Back Button", palette::kAmber),
                            "Back Button");
-    Themed(scene, MakeSprite("Coin Shop Button", root, kShop.badge, "Coin Shop Button", palette::kGold),
-           "Coin Shop Button");
-    Themed(scene, MakeSprite("Bottom BG", root, kShop.bottomBar, "Bottom BG", palette::kWood), "Bottom BG");
+    game->bottonShopBGUI[3] =
+        Themed(scene, MakeSprite("Coin Shop Button", root, kShop.badge, "Coin Shop Button", palette::kGold),
+               "Coin Shop Button");
+    game->bottonShopBGUI[2] = Themed(
+        scene, MakeSprite("Bottom BG", root, kShop.bottomBar, "Bottom BG", palette::kWood), "Bottom BG");
     MakeText("Hint", root, kShop.hint, "Watch a short video for free coins", kShop.hintStyle);
 
     auto slot = [&](int k, const std::string& name, const std::string& picture, const std::string& line) {
@@ -62,6 +66,7 @@ void BuildShopPanel(const MainSceneParts& scene) {
         Image* s = Themed(
             scene, MakeSprite("bottopShopUI " + std::to_string(k), root, at, "Shop Slot", palette::kPopUp),
             "Shop Slot");
+        game->bottopShopUI.at(k) = s;
         ThemedInk(scene, MakeText("Name", s->transform(), kShop.name, name, kShop.nameStyle));
         Image* pic = Themed(
             scene, MakeSprite("Picture", s->transform(), kShop.picture, picture, palette::kGold), picture);
@@ -73,12 +78,17 @@ void BuildShopPanel(const MainSceneParts& scene) {
     (void)palettePicture;
 
     Button* themes = MakeButton("Themes", themesSlot, kShop.button, "Yellow Button", palette::kAmber);
-    MakeText("Label", themes->transform(), kShop.plainLabel, "LOOK", kShop.buttonLabelStyle);
+    Text* themesLabel =
+        MakeText("Label", themes->transform(), kShop.plainLabel, "LOOK", kShop.buttonLabelStyle);
     Button* free =
         Themed(scene, MakeButton("Free", coinsSlot, kShop.button, "Blue Free Button", palette::kAmber),
                "Blue Free Button");
-    Themed(scene, MakeText("Label", free->transform(), kShop.buttonLabel, "FREE", kShop.buttonLabelStyle),
-           ThemeColour::kShopFree);
+    Text* freeLabel =
+        Themed(scene, MakeText("Label", free->transform(), kShop.buttonLabel, "FREE", kShop.buttonLabelStyle),
+               ThemeColour::kShopFree);
+    // The free-coins entry comes last in both.
+    game->bottonShopUI = {FaceOf(themes), FaceOf(free)};
+    game->TxtShopUI = {themesLabel, freeLabel};
     game->objCoinShop = {coinPicture->gameObject()};
 
     Text* gain = MakeText("txtcoinSHop", root, kShop.gain, "+0", kShop.gainStyle);

@@ -76,9 +76,13 @@ void BuildThemePanel(const MainSceneParts& scene) {
                                      "BG Paper Theme", palette::kBackdrop),
                           "BG Paper Theme");
     paper->raycastTarget = true;  // the board below takes no taps
-    Themed(scene, MakeSprite("Top BG", root, kThemes.topBar, "Top BG", palette::kWood), "Top BG");
-    Themed(scene, MakeSprite("Bottom BG", root, kThemes.bottomBar, "Bottom BG", palette::kWood), "Bottom BG");
-    Themed(scene, MakeSprite("Footer", root, kThemes.footer, "Bottom BG", palette::kWood), "Bottom BG");
+    game->bottopThemeUI[4] = paper;
+    game->bottopThemeUI[0] =
+        Themed(scene, MakeSprite("Top BG", root, kThemes.topBar, "Top BG", palette::kWood), "Top BG");
+    game->bottopThemeUI[1] = Themed(
+        scene, MakeSprite("Bottom BG", root, kThemes.bottomBar, "Bottom BG", palette::kWood), "Bottom BG");
+    game->bottopThemeUI[3] =
+        Themed(scene, MakeSprite("Footer", root, kThemes.footer, "Bottom BG", palette::kWood), "Bottom BG");
     // Says so while a picked theme's sprites are on their way, or when they could not come.
     auto* hint = MakeText("Hint", root, kThemes.hint, "Every theme is free: pick one!", kThemes.hintStyle)
                      ->gameObject()
@@ -90,6 +94,7 @@ void BuildThemePanel(const MainSceneParts& scene) {
     ThemedTitle(scene, MakeText("Title", root, kThemes.title, "THEMES", kThemes.titleStyle));
     Button* back =
         Themed(scene, MakeButton("Back", root, kThemes.back, "Back Button", palette::kAmber), "Back Button");
+    game->bottopThemeUI[2] = FaceOf(back);
     back->Bind("ClosePanel", [menu, panel] { menu->ClosePanel(panel); });
     // Back where the list was opened from (the settings, the shop), the board still held.
     back->onClick.push_back([panels = scene.panels] {

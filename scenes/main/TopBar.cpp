@@ -33,6 +33,7 @@ void BuildTopBar(const MainSceneParts& scene) {
     Button* pause =
         Themed(scene, MakeButton("Pause Button", canvas, kTopBar.pause, "Pause Button", palette::kAmber),
                "Pause Button");
+    game->buttonUI[0] = FaceOf(pause);
     pause->Bind("Pausegame", [menu] { menu->Pausegame(); });
     pause->onClick.push_back([panels = scene.panels] { panels->Show("objPause"); });
 }
