@@ -1,4 +1,5 @@
-// The themes in the browser: the first visit brings only the theme in use; another theme's
+// The themes in the browser: the first visit brings only the theme in use (and each of its files
+// once); another theme's
 // sprites come as a package when it is picked, and a reload in that theme fetches it before the
 // board is shown. A package that cannot come leaves the theme as it was.
 import { test } from "node:test";
@@ -46,6 +47,9 @@ test("a picked theme's sprites come when it is picked, and a reload comes back i
   await S.inContext(t, async (context) => {
     const page = await B.openGame(context, S.host.url, S.quiet.url);
     assert.deepEqual(page.fetched.filter((p) => p.startsWith("/packs/")), [], "the first visit fetched a package");
+    // The page's preloads are what the program takes: each large file comes once.
+    for (const file of ["/pellux.wasm", "/pellux.data"])
+      assert.equal(page.fetched.filter((p) => p === file).length, 1, `${file}: ${page.fetched.join(", ")}`);
     assert.deepEqual(await besideThePlayArea(page), kWoodBackdrop);
     // The theme list's previews of the other themes come with the first visit.
     await openThemes(page);
