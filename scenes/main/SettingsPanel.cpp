@@ -2,6 +2,7 @@
 // the pause panel.
 #include <string>
 
+#include "engine/os/TouchFirst.h"
 #include "game/controll_game.h"
 #include "scenes/PanelMotion.h"
 #include "scenes/main/MainSceneParts.h"
@@ -112,11 +113,13 @@ void BuildSettingsPanel(const MainSceneParts& scene) {
         game->Buttonrate[k] = holder;
     }
     Button* replayButton = row("Replay", popup, kSettings.replayY, "Replay Button", "NEW GAME");
-    ThemedInk(scene, MakeText("Keys", popup, kSettings.keys,
-                              "1-5: shoot    Space, Enter: OK\n"
-                              "Esc: back    P: pause\n"
-                              "F11, Alt+Enter: full screen",
-                              kSettings.keysStyle));
+    engine::Text* keys = ThemedInk(scene, MakeText("Keys", popup, kSettings.keys,
+                                                   "1-5: shoot    Space, Enter: OK\n"
+                                                   "Esc: back    P: pause\n"
+                                                   "F11, Alt+Enter: full screen",
+                                                   kSettings.keysStyle));
+    // A phone's player has no keys to read about.
+    keys->gameObject()->SetActive(!engine::TouchFirst());
     Button* resume = Themed(
         scene,
         MakeButton("Continue", popup, kSettings.resume, "01Big Green ButtonBIG", kSettings.resumeColor),
