@@ -248,6 +248,19 @@ bool Renderer::FindChanges(const std::vector<Mark>& now) {
     for (const Mark& m : now)
         if (count[MarkKey(m)] < 0) add(m);
     if (rects.empty()) return false;
+    // The pieces in both frames must also keep their order: drawn only in the changed parts, a
+    // reordered overlap elsewhere would keep its old look.
+    std::vector<uint64_t> kept;
+    kept.reserve(now.size());
+    for (const Mark& m : drawnMarks_)
+        if (count[MarkKey(m)] == 0) kept.push_back(MarkKey(m));
+    size_t next = 0;
+    for (const Mark& m : now) {
+        const uint64_t k = MarkKey(m);
+        if (count[k] != 0) continue;
+        if (next >= kept.size() || kept[next] != k) return false;
+        ++next;
+    }
     // Rectangles that touch become one, until none do.
     for (bool merged = true; merged;) {
         merged = false;

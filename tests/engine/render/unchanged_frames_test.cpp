@@ -232,4 +232,31 @@ TEST_F(UnchangedFrames, APartialRedrawLeavesThePixelsOfAWholeOne) {
     EXPECT_GT(partial, 20) << "most of these frames change only parts of the screen";
 }
 
+// Two overlapping pieces that swap places over each other cover each other the other way round,
+// alone or beside a change elsewhere that is drawn by its part.
+TEST_F(UnchangedFrames, AnOverlapThatChangesItsOrderShowsAsAWholeRedrawWould) {
+    Transform* canvas = s.image->transform()->parent();
+    for (bool alsoElsewhere : {false, true}) {
+        auto* under = Add<Image>(canvas, -100, 650);
+        under->color = Color(0.9f, 0.1f, 0.1f, 1);
+        auto* over = Add<Image>(canvas, 100, 700);
+        over->color = Color(0.1f, 0.1f, 0.9f, 1);
+        Step(2);
+        under->transform()->SetAsLastSibling();
+        if (alsoElsewhere) s.text->text = s.text->text + "1";
+        Step(1);
+        SDL_Surface* drawn = Capture();
+        Renderer::Get().Invalidate();
+        Renderer::Get().OnRender();
+        SDL_Surface* whole = Capture();
+        ASSERT_TRUE(drawn && whole);
+        EXPECT_EQ(DifferentPixels(drawn, whole), 0) << (alsoElsewhere ? "beside a change" : "alone");
+        SDL_FreeSurface(drawn);
+        SDL_FreeSurface(whole);
+        Destroy(under->gameObject());
+        Destroy(over->gameObject());
+        Step(1);
+    }
+}
+
 }  // namespace
