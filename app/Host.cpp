@@ -315,12 +315,14 @@ void Host::HandleEvent(const SDL_Event& e) {
 
 void Host::EnterBackground() {
     asleep_ = true;
+    engine::Audio::SetAsleep(true);
     auto& world = engine::World::Get();
     if (!world.applicationPaused()) world.SetApplicationPause(true);
 }
 
 void Host::LeaveBackground() {
     asleep_ = false;
+    engine::Audio::SetAsleep(false);
     exposed_ = true;
     auto& world = engine::World::Get();
     // A full-screen ad still covering the game sends the resume when it closes.

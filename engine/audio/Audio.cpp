@@ -49,6 +49,7 @@ struct Voice {
 
 struct State {
     bool open = false;
+    bool asleep = false;  // the app is in the background: the mixer is held, the books are not
     std::vector<Voice> voices = std::vector<Voice>(kStartChannels);
     Voice stream;                    // the mixer's one music stream, as Audio::kStreamChannel
     std::vector<AudioClip*> loaded;  // clips holding mixer samples: freed before the mixer closes
@@ -93,7 +94,7 @@ void MixVolume(int ch, int v) {
 }
 
 void MixPause(int ch, bool pause) {
-    if (!S().open) return;
+    if (!S().open || (!pause && S().asleep)) return;
     if (IsStream(ch))
         pause ? Mix_PauseMusic() : Mix_ResumeMusic();
     else
@@ -171,7 +172,11 @@ void StartVoice(int ch, const AudioClip& clip, bool loop, int volume) {
         Mix_Volume(ch, volume);
         started = Mix_PlayChannel(ch, clip.chunk(), loop ? -1 : 0);
     }
-    if (started < 0) Log::Warning("Audio: could not play '" + clip.name() + "': " + Mix_GetError());
+    if (started < 0) {
+        Log::Warning("Audio: could not play '" + clip.name() + "': " + Mix_GetError());
+        return;
+    }
+    if (S().asleep) MixPause(ch, true);
 }
 
 uint32_t Le32(const std::string& b, size_t at) {
@@ -309,6 +314,22 @@ void Audio::Shutdown() {
 
 bool Audio::available() {
     return S().open;
+}
+
+void Audio::SetAsleep(bool asleep) {
+    State& s = S();
+    if (s.asleep == asleep) return;
+    s.asleep = asleep;
+    if (!s.open) return;
+    if (asleep) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+        return;
+    }
+    // What a source paused itself stays paused.
+    for (size_t i = 0; i < s.voices.size(); ++i)
+        if (s.voices[i].clip && !s.voices[i].paused) Mix_Resume(static_cast<int>(i));
+    if (s.stream.clip && !s.stream.paused) Mix_ResumeMusic();
 }
 
 void Audio::SetRoot(const fs::path& root) {

@@ -86,6 +86,9 @@ class Audio {
     static bool Init();
     static void Shutdown();
     static bool available();
+    // The app going to the background (true) and back: nothing sounds, and the music decodes
+    // nothing, until it is back; the sources' books are left as they are (no frames run meanwhile).
+    static void SetAsleep(bool asleep);
     // "audio/click" is <resources root>/audio/click.wav (or .ogg), decoded whole. Cached by path;
     // a missing or unreadable clip logs one line and gives null.
     static AudioClipRef LoadClip(const std::string& path);

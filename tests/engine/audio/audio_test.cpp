@@ -396,6 +396,46 @@ TEST_P(AudioTest, OneStreamAtATime) {
     EXPECT_TRUE(second->isPlaying());
 }
 
+// The app in the background holds the whole mixer, music included, and gives back only what the
+// sources had not paused themselves.
+TEST_P(AudioTest, AsleepHoldsEverySoundAndWakesOnlyWhatWasPlaying) {
+    auto* music = Source();
+    music->clip = Audio::LoadStream("audio/long");
+    music->loop = true;
+    music->Play();
+    auto* effect = Source();
+    effect->clip = Audio::LoadClip("audio/long");
+    effect->loop = true;
+    effect->Play();
+    auto* held = Source();
+    held->clip = Audio::LoadClip("audio/long");
+    held->loop = true;
+    held->Play();
+    held->Pause();
+
+    Audio::SetAsleep(true);
+    auto* late = Source();
+    late->clip = Audio::LoadClip("audio/short");
+    late->Play();  // started while asleep: held as well
+    held->UnPause();
+    held->Pause();
+    if (device()) {
+        EXPECT_EQ(Mix_PausedMusic(), 1);
+        for (auto* s : {effect, held, late}) EXPECT_EQ(Mix_Paused(s->channel()), 1);
+    }
+    EXPECT_TRUE(music->isPlaying()) << "the books stand, as no frame runs";
+
+    Audio::SetAsleep(false);
+    if (device()) {
+        EXPECT_EQ(Mix_PausedMusic(), 0);
+        EXPECT_EQ(Mix_Paused(effect->channel()), 0);
+        EXPECT_EQ(Mix_Paused(late->channel()), 0);
+        EXPECT_EQ(Mix_Paused(held->channel()), 1) << "paused by its source before";
+    }
+    EXPECT_TRUE(music->isPlaying() && effect->isPlaying() && late->isPlaying());
+    EXPECT_FALSE(held->isPlaying());
+}
+
 // A source may keep its clips past the mixer's close (the mixer's decoders do not outlive it):
 // the clips fall silent, and a mixer opened again plays what is loaded afresh.
 TEST_P(AudioTest, ClipsKeptPastTheMixersCloseStaySafe) {
