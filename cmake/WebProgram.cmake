@@ -59,6 +59,12 @@ function(pellux_web_program target)
     endif()
     list(APPEND packaged --preload-file=${fonts}/${font}@${fonts}/${font})
   endforeach()
+  # The desktop streams the music from its WAV, with nothing to decode as it plays; the page carries
+  # the Ogg Vorbis copy alone, a ninth of the download.
+  if(NOT EXISTS ${PELLUX_ASSETS_SOURCE_DIR}/audio/music.ogg)
+    message(FATAL_ERROR "audio/music.ogg is missing (tools/make_sounds writes it)")
+  endif()
+  list(APPEND packaged "--exclude-file=*/audio/music.wav")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1

@@ -1,6 +1,6 @@
 // The decoded size of the assets the game can hold at once: every sprite of the theme in use and
 // every ad image as RGBA pixels, every audio clip decoded whole as the mixer keeps it (the .wav
-// effects at 44.1 kHz, 16-bit, stereo; the .ogg music is streamed and holds only its decoder). The
+// effects at 44.1 kHz, 16-bit, mono; the music is streamed from its file and not counted). The
 // memory goal allows for these on top of the floor program's figure.
 //
 //   pellux_asset_bytes ASSETS_DIR   prints images_bytes=... audio_bytes=... total_bytes=...
@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
             SDL_FreeSurface(s);
         }
     for (auto& f : Files(root / "audio", ".wav")) {
+        if (f.stem() == "music") continue;
         SDL_AudioSpec spec{};
         Uint8* buf = nullptr;
         Uint32 len = 0;
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
         }
         const long long frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
         const long long frames = frameBytes > 0 ? len / frameBytes : 0;
-        audio += frames * 44100 / std::max(1, spec.freq) * 4;
+        audio += frames * 44100 / std::max(1, spec.freq) * 2;
         SDL_FreeWAV(buf);
     }
     IMG_Quit();

@@ -16,8 +16,9 @@ using namespace engine;
 
 namespace {
 
-// The sound player with its music and effect sources. Scene data: the music and one clip per
-// effect, <effect name>.wav, in the enumeration's order.
+// The sound player with its music and effect sources. Scene data: the music, streamed (music.wav on
+// the desktop; the web package carries music.ogg alone), and one clip per effect, <effect
+// name>.wav, in the enumeration's order.
 void BuildSoundPlayer() {
     GameObject* root = GameObject::Create("controll_sound");
     auto* music = GameObject::Create("musicSource", &root->transform())->AddComponent<AudioSource>();

@@ -1,5 +1,6 @@
-// make_sounds: synthesises the game's music (Ogg Vorbis, which the game streams) and sound effects
-// (16-bit mono WAV, which start at once) and a manifest with their levels. Fixed seeds and no
+// make_sounds: synthesises the game's music and sound effects (16-bit mono WAV) and a manifest with
+// their levels. The music is written twice: as WAV, which the desktop game streams with nothing to
+// decode as it plays, and as Ogg Vorbis, the web build's copy (a ninth of the download). Fixed seeds and no
 // clock, so every run writes the same bytes.
 //
 //   make_sounds [--out DIR]      (default DIR: assets/audio, relative to the working directory)
@@ -28,7 +29,7 @@ constexpr double kMinEffectSeconds = 0.05;
 constexpr double kMaxEffectSeconds = 1.5;
 constexpr double kMaxPeakDb = -0.9;
 constexpr int kMaxEdgeSample = 8;  // an effect starting or ending further from zero would click
-// Vorbis quality of the music: transparent for this mix at about a tenth of the WAV's size.
+// Vorbis quality of the web's music: transparent for this mix at about a ninth of the WAV's size.
 constexpr float kMusicQuality = 0.4f;
 // The coded music may differ from the synthesised samples by at most this much (error RMS
 // against signal RMS); more means the encoder mangled it.
@@ -54,7 +55,7 @@ std::string Row(const Written& w) {
 
 int Usage(std::ostream& out, int code) {
     out << "usage: make_sounds [--out DIR]\n"
-           "Writes music.ogg, one WAV per sound effect and manifest.txt into DIR "
+           "Writes music.wav, music.ogg, one WAV per sound effect and manifest.txt into DIR "
            "(default: assets/audio).\n"
            "To regenerate the game's sounds, from the checkout: scripts/dev build && "
            "build/tools/make_sounds --out assets/audio\n"
@@ -105,9 +106,16 @@ int main(int argc, char** argv) {
         return true;
     };
 
-    // The music is measured as the game will decode it: read back from the file just written.
     const Music music = MakeMusic();
+    const std::string musicDescription =
+        Format("calm loop: mallet lead, electric piano, pad, bass, harp, soft drums; %d bars at %d BPM",
+               music.bars, music.bpm);
+    write("music.wav", musicDescription, music.samples);
     const std::vector<std::int16_t> synthesised = Quantise(music.samples);
+    const LoopJoin wavJoin = MeasureLoop(synthesised);
+    if (!wavJoin.Seamless()) problems.push_back("music.wav: the loop point jumps");
+
+    // The Ogg copy is measured as the web build will decode it: read back from the file just written.
     std::vector<std::int16_t> musicPcm;
     double musicSnrDb = 0;
     {
@@ -130,16 +138,11 @@ int main(int argc, char** argv) {
             musicSnrDb = 10 * std::log10(signal / std::max(noise, 1.0));
             if (musicSnrDb < kMinMusicSnrDb)
                 problems.push_back(Format("music.ogg: only %.1f dB above its coding error", musicSnrDb));
-            check(
-                "music.ogg",
-                Format(
-                    "calm loop: mallet lead, electric piano, pad, bass, harp, soft drums; %d bars at %d BPM",
-                    music.bars, music.bpm),
-                musicPcm);
+            check("music.ogg", "the same music, coded for the web build", musicPcm);
         }
     }
-    const LoopJoin join = MeasureLoop(musicPcm);
-    if (!join.Seamless()) problems.push_back("music.ogg: the loop point jumps");
+    const LoopJoin oggJoin = MeasureLoop(musicPcm);
+    if (!oggJoin.Seamless()) problems.push_back("music.ogg: the loop point jumps");
 
     for (const Effect& e : MakeEffects()) {
         if (!write(e.name + ".wav", e.description, e.samples)) continue;
@@ -156,9 +159,10 @@ int main(int argc, char** argv) {
     manifest += "# Game audio, synthesised by tools/make_sounds; regenerate, do not edit:\n";
     manifest += "#   build/tools/make_sounds --out assets/audio\n";
     manifest += Format(
-        "# Music: Ogg Vorbis, mono, 44100 Hz, quality %.1f, streamed by the game; its levels are of the "
-        "decoded\n"
-        "# samples. Effects: 16-bit PCM WAV, mono, 44100 Hz, named after the game's effect entries.\n"
+        "# WAV files: 16-bit PCM, mono, 44100 Hz; effects are named after the game's effect entries.\n"
+        "# The music is streamed: music.wav on the desktop, music.ogg (Ogg Vorbis, mono, quality %.1f) in "
+        "the\n"
+        "# web build, whose package leaves music.wav out; music.ogg's levels are of its decoded samples.\n"
         "# Levels in dBFS; short = loudest 50 ms RMS.\n",
         static_cast<double>(kMusicQuality));
     manifest += "#\n";
@@ -177,10 +181,12 @@ int main(int argc, char** argv) {
     manifest += Format(
         "# music coding: the decoded samples are %.1f dB above their difference from the synthesised ones.\n",
         musicSnrDb);
-    manifest += Format(
-        "# loop join: last->first sample step %d (largest step within 10 ms of the join: %d), "
-        "slope change %d (largest nearby: %d): %s\n",
-        join.joinStep, join.nearStep, join.joinCurve, join.nearCurve, join.Seamless() ? "seamless" : "JUMPS");
+    for (const auto& [file, join] : {std::pair{"music.wav", wavJoin}, std::pair{"music.ogg", oggJoin}})
+        manifest += Format(
+            "# loop join of %s: last->first sample step %d (largest step within 10 ms of the join: %d), "
+            "slope change %d (largest nearby: %d): %s\n",
+            file, join.joinStep, join.nearStep, join.joinCurve, join.nearCurve,
+            join.Seamless() ? "seamless" : "JUMPS");
     manifest += Format("# total size: %ju bytes\n", total);
     {
         std::ofstream file(outDir / "manifest.txt", std::ios::binary | std::ios::trunc);

@@ -458,21 +458,24 @@ TEST_P(AudioTest, ClipsKeptPastTheMixersCloseStaySafe) {
     EXPECT_EQ(again->music() != nullptr, device());
 }
 
-// The game's own music, a real Vorbis file, streamed with its full length known up front.
-TEST_P(AudioTest, TheGamesMusicStreamsFromItsVorbisFile) {
+// The game's own music streams from either of its files with its full length known up front: the
+// WAV the desktop plays and the Vorbis copy the web build carries alone.
+TEST_P(AudioTest, TheGamesMusicStreamsFromBothItsFiles) {
     Audio::SetRoot(PELLUX_TEST_ASSETS_DIR);
-    AudioClipRef music = Audio::LoadStream("audio/music");
-    ASSERT_TRUE(music);
-    EXPECT_TRUE(music->streamed());
-    EXPECT_NEAR(music->length(), 32.0, 1e-3);
-    auto* src = Source();
-    src->clip = music;
-    src->loop = true;
-    src->Play();
-    EXPECT_TRUE(src->isPlaying());
-    if (device()) {
-        EXPECT_EQ(Mix_PlayingMusic(), 1);
-        EXPECT_EQ(Mix_GetMusicType(music->music()), MUS_OGG);
+    for (auto [path, type] : {std::pair{"audio/music", MUS_WAV}, std::pair{"audio/music.ogg", MUS_OGG}}) {
+        AudioClipRef music = Audio::LoadStream(path);
+        ASSERT_TRUE(music) << path;
+        EXPECT_TRUE(music->streamed());
+        EXPECT_NEAR(music->length(), 32.0, 1e-3) << path;
+        auto* src = Source();
+        src->clip = music;
+        src->loop = true;
+        src->Play();
+        EXPECT_TRUE(src->isPlaying());
+        if (device()) {
+            EXPECT_EQ(Mix_PlayingMusic(), 1);
+            EXPECT_EQ(Mix_GetMusicType(music->music()), type) << path;
+        }
     }
 }
 
