@@ -121,7 +121,6 @@ bool Host::Start(const Options& opts) {
         if (at.fullscreen) WindowPlacement::ToggleFullscreen(window_);
         if (!CreateWindowRenderer()) return false;
     }
-    engine::Audio::Init();
     platform::ads::AdInventory::Get().LoadSettings();
     engine::InstallSystems(&R());
     scenes::RegisterScenes();
@@ -170,6 +169,13 @@ void Host::Frame(double seconds, bool draw) {
     if (drawEveryFrame_ && draw) Present(sceneChanged);
     if (!opts_.frameTimes.empty())
         frameTimes_.push_back({SDL_GetPerformanceCounter(), framesPresented_ > presentedBefore});
+    // The sound device opens once the play scene has had its first frame: opening it held that
+    // frame back (60-80 ms in a browser, which keeps the sound off until the first touch anyway).
+    // The clips loaded and the music started meanwhile sound from then on.
+    if (!audioOpened_ && engine::SceneManager::GetActiveScene().buildIndex == 1) {
+        audioOpened_ = true;
+        engine::Audio::Init();
+    }
 }
 
 // What the ad overlay shows, as far as its pixels go; a covering ad counts down every frame.

@@ -76,6 +76,7 @@ class Host {
     bool drawEveryFrame_ = true;
     bool quit_ = false;
     bool asleep_ = false;
+    bool audioOpened_ = false;
     bool exposed_ = false;  // the window lost its pixels: present again
     std::string adsShown_;  // what the ad overlay showed at the last present
     int64_t framesPresented_ = 0;

@@ -53,6 +53,7 @@ struct State {
     std::vector<Voice> voices = std::vector<Voice>(kStartChannels);
     Voice stream;                    // the mixer's one music stream, as Audio::kStreamChannel
     std::vector<AudioClip*> loaded;  // clips holding mixer samples: freed before the mixer closes
+    std::vector<AudioClip*> silent;  // clips read without a mixer: given samples when it opens
     std::unordered_map<std::string, AudioClipRef> clips;  // misses are kept as null: reported once
     fs::path clipsRoot;                                   // the root the cache was filled from
     fs::path root;
@@ -253,6 +254,22 @@ AudioClip::AudioClip(std::string name, Mix_Music* music, float seconds)
 
 AudioClip::~AudioClip() {
     FreeSamples();
+    auto& silent = S().silent;
+    silent.erase(std::remove(silent.begin(), silent.end(), this), silent.end());
+}
+
+bool AudioClip::ReadSamples(std::string& error) {
+    if (chunk_ || music_) return true;
+    if (streamed_)
+        music_ = Mix_LoadMUS(file_.c_str());
+    else
+        chunk_ = Mix_LoadWAV(file_.c_str());
+    if (!chunk_ && !music_) {
+        error = Mix_GetError();
+        return false;
+    }
+    S().loaded.push_back(this);
+    return true;
 }
 
 // The mixer's decoders go when it closes, so the samples go before: a clip kept past that (by a
@@ -287,8 +304,24 @@ bool Audio::Init() {
     Mix_AllocateChannels(static_cast<int>(s.voices.size()));
     for (size_t i = 0; i < s.voices.size(); ++i) Mix_Volume(static_cast<int>(i), s.voices[i].volume);
     Mix_VolumeMusic(s.stream.volume);
-    // Clips read while silent carry no samples; read them again now that there is a mixer.
-    s.clips.clear();
+    // Clips read before the mixer opened get their samples in place, so whoever holds them plays
+    // them, and what our books say is looping starts to sound (a one-shot already under way is
+    // let go: it would start late).
+    for (AudioClip* clip : std::vector<AudioClip*>(s.silent)) {
+        std::string error;
+        if (!clip->ReadSamples(error))
+            Log::Error("Audio: clip '" + clip->name() + "' could not be read from " + clip->file_ + ": " +
+                       error);
+    }
+    s.silent.clear();
+    auto resume = [](int ch) {
+        const Voice& v = *VoiceAt(ch);
+        if (!v.loop || !v.clip) return;
+        StartVoice(ch, *v.clip, true, v.volume);
+        if (v.paused) MixPause(ch, true);
+    };
+    for (size_t i = 0; i < s.voices.size(); ++i) resume(static_cast<int>(i));
+    resume(kStreamChannel);
     const char* driver = SDL_GetCurrentAudioDriver();
     int freq = 0, channels = 0;
     Uint16 format = 0;
@@ -305,7 +338,12 @@ void Audio::Shutdown() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     s.clips.clear();
-    while (!s.loaded.empty()) s.loaded.back()->FreeSamples();
+    // Kept clips fall silent, and get their samples again if a mixer opens later.
+    while (!s.loaded.empty()) {
+        AudioClip* clip = s.loaded.back();
+        clip->FreeSamples();
+        if (!clip->file_.empty()) s.silent.push_back(clip);
+    }
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -395,39 +433,25 @@ AudioClipRef Audio::Load(const std::string& path, bool stream) {
         return nullptr;
     }
     const std::string name = fs::path(path).stem().string();
-    if (s.open && stream) {
-        Mix_Music* music = Mix_LoadMUS(file.string().c_str());
-        if (!music) {
-            Log::Error("Audio: clip '" + path + "' could not be read from " + file.string() + ": " +
-                       Mix_GetError());
-            return nullptr;
-        }
-        double seconds = Mix_MusicDuration(music);
-        std::string error;
-        if (seconds <= 0) seconds = FileSeconds(file, error);
-        slot = std::make_shared<AudioClip>(name, music, static_cast<float>(std::max(0.0, seconds)));
-    } else if (s.open) {
-        Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
-        if (!chunk) {
-            Log::Error("Audio: clip '" + path + "' could not be read from " + file.string() + ": " +
-                       Mix_GetError());
-            return nullptr;
-        }
-        slot = std::make_shared<AudioClip>(name, chunk, static_cast<float>(ChunkSeconds(*chunk)));
-    } else {
-        std::string error;
-        double seconds = FileSeconds(file, error);
-        if (seconds < 0) {
-            Log::Error("Audio: clip '" + path + "' could not be read from " + file.string() + ": " + error);
-            return nullptr;
-        }
-        if (stream)
-            slot = std::make_shared<AudioClip>(name, static_cast<Mix_Music*>(nullptr),
-                                               static_cast<float>(seconds));
-        else
-            slot = std::make_shared<AudioClip>(name, static_cast<Mix_Chunk*>(nullptr),
-                                               static_cast<float>(seconds));
+    AudioClipRef clip = stream ? std::make_shared<AudioClip>(name, static_cast<Mix_Music*>(nullptr), 0.f)
+                               : std::make_shared<AudioClip>(name, static_cast<Mix_Chunk*>(nullptr), 0.f);
+    clip->file_ = file.string();
+    std::string error;
+    double seconds = -1;
+    if (!s.open) {
+        // Only the length is needed until a mixer opens.
+        seconds = FileSeconds(file, error);
+    } else if (clip->ReadSamples(error)) {
+        seconds = stream ? Mix_MusicDuration(clip->music()) : ChunkSeconds(*clip->chunk());
+        if (seconds <= 0 && stream) seconds = FileSeconds(file, error);
     }
+    if (seconds < 0) {
+        Log::Error("Audio: clip '" + path + "' could not be read from " + file.string() + ": " + error);
+        return nullptr;
+    }
+    clip->seconds_ = static_cast<float>(seconds);
+    if (!s.open) s.silent.push_back(clip.get());
+    slot = clip;
     return slot;
 }
 

@@ -36,8 +36,10 @@ class AudioClip {
 
   private:
     friend class Audio;
+    bool ReadSamples(std::string& error);  // from file_, unless it has them
     void FreeSamples();
     std::string name_;
+    std::string file_;
     Mix_Chunk* chunk_ = nullptr;
     Mix_Music* music_ = nullptr;
     bool streamed_ = false;
@@ -82,7 +84,8 @@ class AudioSource : public Component {
 
 class Audio {
   public:
-    // Opens the device; false when there is none (the game then runs silently).
+    // Opens the device; false when there is none (the game then runs silently). May come after
+    // clips were loaded and played: they get their samples then, and what loops starts to sound.
     static bool Init();
     static void Shutdown();
     static bool available();

@@ -436,6 +436,41 @@ TEST_P(AudioTest, AsleepHoldsEverySoundAndWakesOnlyWhatWasPlaying) {
     EXPECT_FALSE(held->isPlaying());
 }
 
+// The host opens the mixer once the first play frame is up, after the game has loaded its clips and
+// started its music: the clips get their samples in place, and what loops starts to sound.
+TEST_P(AudioTest, AMixerOpenedLateSoundsTheClipsLoadedBefore) {
+    Audio::Shutdown();
+    auto* music = Source();
+    music->clip = Audio::LoadStream("audio/long");
+    music->loop = true;
+    music->volume = 0.25f;
+    music->Play();
+    auto* held = Source();
+    held->clip = Audio::LoadClip("audio/long");
+    held->loop = true;
+    held->Play();
+    held->Pause();
+    AudioClipRef shot = Audio::LoadClip("audio/short");
+    Step(3);
+    EXPECT_EQ(music->clip->music(), nullptr);
+
+    EXPECT_EQ(Audio::Init(), device());
+    EXPECT_EQ(music->clip->music() != nullptr, device());
+    EXPECT_EQ(shot->chunk() != nullptr, device());
+    EXPECT_EQ(Audio::LoadClip("audio/short"), shot) << "the same clip, now with its samples";
+    EXPECT_TRUE(music->isPlaying());
+    if (device()) {
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        EXPECT_NEAR(Audio::ChannelVolume(Audio::kStreamChannel), 0.25f, 0.01f);
+        EXPECT_EQ(Mix_Paused(held->channel()), 1) << "paused by its source before";
+    }
+    held->UnPause();
+    if (device()) {
+        EXPECT_EQ(Mix_Playing(held->channel()), 1);
+        EXPECT_EQ(Mix_Paused(held->channel()), 0);
+    }
+}
+
 // A source may keep its clips past the mixer's close (the mixer's decoders do not outlive it):
 // the clips fall silent, and a mixer opened again plays what is loaded afresh.
 TEST_P(AudioTest, ClipsKeptPastTheMixersCloseStaySafe) {
