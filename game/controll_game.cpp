@@ -138,15 +138,27 @@ void controll_game::Start() {
     boolFirt = GameInProgress::HintShown();
     // Before a saved board is rebuilt, so its blocks get this theme's faces. With no theme stored
     // as in use (or several), the first one found, else theme 0, becomes the only one.
-    int theme = ThemeInUse();
-    // Its sprites could not be fetched (the loading scene asked for them): theme 0 is whole.
-    if (!engine::AssetPacks::Ready(ThemePick::Folder(theme))) {
+    const int theme = ThemeInUse();
+    if (engine::AssetPacks::Ready(ThemePick::Folder(theme))) {
+        loadShoptheme(theme);
+        UIGame(theme);
+    } else {
+        // Its sprites did not come in time (offline, a host down or hung): this run shows theme 0,
+        // whole, and the stored pick stays, so the next start brings it back. The theme list marks
+        // theme 0, the one on screen, and its hint line tells what became of the stored one; if its
+        // sprites come later in this run, the board takes them then.
         engine::Log::Warning("theme " + std::to_string(theme) +
-                             "'s sprites are not here; theme 0 is applied");
-        theme = 0;
+                             "'s sprites are not here; this run shows theme 0 and theme " +
+                             std::to_string(theme) + " stays the one in use");
+        ShowThemeInList(0);
+        UIGame(0);
+        ThemePick::Request(theme, [theme] {
+            if (controll_game* game = instance.get()) {
+                game->ShowThemeInList(theme);
+                game->testcolor(theme);
+            }
+        });
     }
-    loadShoptheme(theme);
-    UIGame(theme);
     if (gameould) {
         goldx = ClampCount(GameInProgress::Gold());
         slRd = ClampCount(GameInProgress::Switches());

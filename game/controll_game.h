@@ -263,6 +263,8 @@ class controll_game : public engine::Component,
     // ---- themes ----
     // Stores theme a as the one in use and shows it so in the theme list.
     void loadShoptheme(int a);
+    // Marks theme a in the theme list as the one on screen, storing nothing.
+    void ShowThemeInList(int a);
     void testcolor(int a);
     // Re-skins the scene with theme a: faces, images, palettes, the board and the next block.
     void UIGame(int a);

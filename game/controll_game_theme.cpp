@@ -39,9 +39,13 @@ int controll_game::ThemeInUse() {
 void controll_game::loadShoptheme(int a) {
     // The in-use keys change together, so a killed app never finds two themes or none in use.
     PlayerPrefs::Batch batch;
+    for (int i = 0; i < kThemeCount; ++i) prefkeys::kSaveThemetrue.Set(i, i == a ? 1 : 0);
+    ShowThemeInList(a);
+}
+
+void controll_game::ShowThemeInList(int a) {
     for (int i = 0; i < kThemeCount; ++i) {
         if (GameObject* mark = At(themetrue, i)) mark->SetActive(i == a);
-        prefkeys::kSaveThemetrue.Set(i, i == a ? 1 : 0);
         if (prefkeys::kSaveThemeOK.IsOne(i))
             if (GameObject* select = At(themeok, i)) select->SetActive(i != a);
     }

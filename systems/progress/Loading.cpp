@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Time.h"
 #include "engine/net/AssetPacks.h"
 #include "systems/progress/ThemePick.h"
 
@@ -18,13 +19,17 @@ engine::IEnumerator Loading::LoadAsyncGame(int scene) {
     operation->allowSceneActivation = false;
     // The play scene skins itself with the stored theme as it starts, so that theme's sprites
     // come first (the web build fetches all but the first theme's when needed). If they cannot,
-    // the scene falls back to theme 0.
+    // the scene shows theme 0 for this run. A fetch that hangs (a host that never answers) holds the
+    // loading screen only kThemeWaitSeconds; the fetch goes on, and the scene takes it if it comes.
     auto themeHere = std::make_shared<bool>(false);
     engine::AssetPacks::Fetch(ThemePick::Folder(ThemePick::InUse()),
                               [themeHere](bool) { *themeHere = true; });
+    const double since = engine::Time::unscaledTime;
     while (true) {
         if (operation->isDone) co_return;
-        if (operation->progress == 0.9f && *themeHere) operation->allowSceneActivation = true;
+        const bool waitedEnough = engine::Time::unscaledTime - since >= kThemeWaitSeconds;
+        if (operation->progress == 0.9f && (*themeHere || waitedEnough))
+            operation->allowSceneActivation = true;
         co_await engine::NextFrame();
     }
 }

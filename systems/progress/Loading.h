@@ -11,6 +11,9 @@ class Loading : public engine::Component {
     void Start() override;
     void LoadLevel(int scene);
     engine::IEnumerator LoadAsyncGame(int scene);
+    // How long the loading screen waits for the stored theme's sprites before the play scene
+    // starts without them.
+    static constexpr double kThemeWaitSeconds = 10;
     // The running load, for the loading screen's progress bar.
     std::shared_ptr<engine::AsyncOperation> operation;
 };

@@ -22,6 +22,7 @@ async function besideThePlayArea(page) {
 }
 const kWaterBackdrop = [0x0e, 0x41, 0x3e];
 const kWoodBackdrop = [0x32, 0x23, 0x18];
+const kPaperBackdrop = [0xdc, 0xd7, 0xcf];
 
 function missingSprites(page) {
   return page.log.filter((l) => /Resources: sprite '.*' not found/.test(l) || /sprites are not here/.test(l));
@@ -102,6 +103,69 @@ test("a theme whose package cannot come leaves the theme as it was; a later pick
     await pick(page, 1);
     d = await B.until(page, (x) => x.theme.inUse === 1, "theme 1 in use once its package came");
     assert.deepEqual(missingSprites(page), []);
+    await page.close();
+  });
+});
+
+// A start whose stored theme's package cannot come (refused, or never answered: the loading screen
+// gives up after its wait) shows theme 0 for that run only: the stored pick stays, a package that
+// comes late brings the theme back in the same run, and the next start brings it back too.
+test("a start whose theme's package does not come keeps the player's pick", { timeout: 180000 }, async (t) => {
+  await S.inContext(t, async (context) => {
+    const page = await B.openGame(context, S.host.url, S.quiet.url);
+    await openThemes(page);
+    await pick(page, 1);
+    await B.until(page, (d) => d.theme.inUse === 1, "theme 1 in use");
+    await new Promise((r) => setTimeout(r, 1000));  // the pick reaches the browser's storage
+
+    let mode = "refuse";
+    const held = [];
+    await page.setRequestInterception(true);
+    page.on("request", (r) => {
+      if (!r.url().endsWith("/packs/sprite1.pack") || mode === "serve") return r.continue();
+      if (mode === "refuse") return r.respond({ status: 503, body: "down" });
+      held.push(r);  // never answered while held
+    });
+    const storedPick = async () => {
+      const p = await B.dumpPrefs(page);
+      return [0, 1, 2].map((i) => p[`SaveThemetrue${i}`] === 1 ? 1 : 0);
+    };
+    const fellBack = () => page.log.some((l) => l.includes("this run shows theme 0 and theme 1 stays the one in use"));
+
+    // Refused: theme 0 on screen, theme 1 still the stored one, and the list says it could not come.
+    await page.reload({ waitUntil: "load" });
+    await B.waitReady(page);
+    assert.equal((await B.dump(page)).theme.inUse, 0);
+    assert.ok(fellBack(), page.log.slice(-20).join("\n"));
+    assert.deepEqual(await storedPick(), [0, 1, 0]);
+    await new Promise((r) => setTimeout(r, 300));
+    assert.deepEqual(await besideThePlayArea(page), kWoodBackdrop);
+    assert.deepEqual(await storedPick(), [0, 1, 0], "the fallback reached the store");
+
+    // Never answered: the loading screen waits about ten seconds, not the fetch's two minutes.
+    mode = "hang";
+    page.log.length = 0;
+    const start = Date.now();
+    await page.reload({ waitUntil: "load" });
+    await B.waitReady(page, 40000);
+    assert.ok(Date.now() - start >= 9000, `the play scene came after ${Date.now() - start} ms without its theme`);
+    assert.equal(held.length, 1, "the stored theme's package was not asked for");
+    assert.equal((await B.dump(page)).theme.inUse, 0);
+    assert.ok(fellBack(), page.log.slice(-20).join("\n"));
+    assert.deepEqual(await storedPick(), [0, 1, 0]);
+    // The package comes late: the board takes the stored theme in this run.
+    mode = "serve";
+    await held[0].continue();
+    await B.until(page, (d) => d.theme.inUse === 1, "theme 1 once its package came late");
+    await new Promise((r) => setTimeout(r, 300));
+    assert.deepEqual(await besideThePlayArea(page), kPaperBackdrop);
+
+    // The next start is in the stored theme.
+    await page.reload({ waitUntil: "load" });
+    await B.waitReady(page);
+    assert.equal((await B.dump(page)).theme.inUse, 1);
+    assert.deepEqual(await storedPick(), [0, 1, 0]);
+    assert.deepEqual(missingSprites(page).filter((l) => !/sprites are not here/.test(l)), []);
     await page.close();
   });
 });

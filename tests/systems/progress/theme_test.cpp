@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/math/Color.h"
+#include "systems/progress/Loading.h"
 #include "systems/progress/ThemePick.h"
 #include "systems/progress/click_main.h"
 #include "tests/support/FakePackSource.h"
@@ -248,11 +249,13 @@ TEST_F(GameFixture, APickWaitsForItsThemesSpritesAndOnlyTheLatestPickApplies) {
     EXPECT_EQ(ThemeHint(game().objTheme), idle);
 }
 
-// A start in a stored theme: the loading screen waits for its sprites; if they cannot come, the
-// board shows theme 0, whole.
-TEST_F(GameFixture, TheLoadingScreenBringsTheStoredThemeOrTheBoardStartsInThemeZero) {
+// A start in a stored theme: the loading screen waits for its sprites. If they cannot come, or
+// not within its wait, the board shows theme 0, whole, for this run only: the stored pick stays,
+// the theme list says what became of it, and sprites that come late bring it back.
+TEST_F(GameFixture, TheLoadingScreenBringsTheStoredThemeElseThisRunAloneShowsThemeZero) {
     for (const char* key : {"SaveThemeOK0", "SaveThemeOK1", "SaveThemetrue1"})
         engine::PlayerPrefs::SetInt(key, 1);
+    const std::vector<int> stored{0, 1, 0};
     {
         testsupport::FakePackSource packs{{"sprite1"}};
         engine::SceneManager::LoadScene(0);
@@ -266,13 +269,47 @@ TEST_F(GameFixture, TheLoadingScreenBringsTheStoredThemeOrTheBoardStartsInThemeZ
     }
 
     Relaunch();
+    {
+        testsupport::FakePackSource packs{{"sprite1"}};
+        engine::SceneManager::LoadScene(0);
+        Step(2);
+        packs.Fail("sprite1", "HTTP 404 from packs/sprite1.pack");
+        ASSERT_TRUE(StepUntil([] { return controll_game::instance.get() != nullptr; }, 5));
+        Step(2);
+        EXPECT_EQ(game().UInum, 0);
+        EXPECT_EQ(FaceName(game().bgUI[1]), "sprite0/BG Ingame");
+        EXPECT_TRUE(engine::Log::Contains(
+            "theme 1's sprites are not here; this run shows theme 0 and theme 1 stays the one in use"));
+        EXPECT_EQ(Keys("SaveThemetrue"), stored) << "a failed fetch reset the player's pick";
+        // The scene asks once more; refused again, the list marks the theme on screen and says why
+        // the stored one is not.
+        ASSERT_EQ(packs.started, (std::vector<std::string>{"sprite1", "sprite1"}));
+        packs.Fail("sprite1", "HTTP 404 from packs/sprite1.pack");
+        ASSERT_TRUE(Click("Pausegame"));
+        ASSERT_TRUE(Click("soundclickCode"));
+        ASSERT_TRUE(Click("OpenThemes"));
+        Step(2);
+        EXPECT_EQ(ThemeHint(game().objTheme), "PAPER could not be loaded: try again");
+        EXPECT_EQ(Active(game().themetrue), (std::vector<bool>{true, false, false}));
+        EXPECT_EQ(Keys("SaveThemetrue"), stored);
+    }
+
+    // A fetch that hangs holds the loading screen for its wait only; the same fetch, come late,
+    // re-skins the board in the stored theme.
+    Relaunch();
     testsupport::FakePackSource packs{{"sprite1"}};
     engine::SceneManager::LoadScene(0);
-    Step(2);
-    packs.Fail("sprite1", "HTTP 404 from packs/sprite1.pack");
-    ASSERT_TRUE(StepUntil([] { return controll_game::instance.get() != nullptr; }, 5));
+    Wait(Loading::kThemeWaitSeconds - 1);
+    EXPECT_EQ(controll_game::instance.get(), nullptr) << "the loading screen gave up early";
+    ASSERT_TRUE(StepUntil([] { return controll_game::instance.get() != nullptr; }, 2));
     Step(2);
     EXPECT_EQ(game().UInum, 0);
-    EXPECT_EQ(FaceName(game().bgUI[1]), "sprite0/BG Ingame");
-    EXPECT_TRUE(engine::Log::Contains("theme 1's sprites are not here; theme 0 is applied"));
+    EXPECT_EQ(Keys("SaveThemetrue"), stored);
+    packs.Deliver("sprite1", testsupport::FakePackSource::Pack({}));
+    Step(2);
+    EXPECT_EQ(packs.started, std::vector<std::string>{"sprite1"}) << "the scene waits for the same fetch";
+    EXPECT_EQ(game().UInum, 1);
+    EXPECT_EQ(FaceName(game().bgUI[1]), "sprite1/BG Ingame");
+    EXPECT_EQ(Active(game().themetrue), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(Keys("SaveThemetrue"), stored);
 }
