@@ -23,8 +23,11 @@ struct EndPanelLayout {
     Box bestLabel{-160, 182, 260, 60};  // right-aligned against the number beside it
     Box best{110, 182, 260, 60};
     TextStyle bestStyle{50, palette::kAmber};
-    Box newBest{0, 182, 760, 84};
-    TextStyle newBestStyle{66, palette::kGold, 5};
+    // On a ribbon of its own: gold on the light themes' paper was the panel's weakest text.
+    Box newBest{0, 180, 600, 90};
+    Box newBestRibbon{0, 0, 600, 90};
+    Box newBestLabel{0, 5, 540, 76};
+    TextStyle newBestStyle{56, palette::kGold, 5};
     Box goldLabel{0, 112, 600, 56};
     TextStyle goldLabelStyle{42, palette::kAmber};
     Box coin{-70, 50, 76, 76};
@@ -75,10 +78,13 @@ void BuildEndPanel(const MainSceneParts& scene) {
         ThemedInk(scene, MakeText("txt_bestend", &bestRow->transform(), kEnd.best, "0", kEnd.bestStyle));
     game->txt_bestend->alignment = TextAnchor::MiddleLeft;
     game->objBestRow = bestRow;
-    Text* newBest = MakeText("New Best", root, kEnd.newBest, "NEW BEST!", kEnd.newBestStyle);
-    Animate(newBest->gameObject(), motion::kStamp);
-    newBest->gameObject()->SetActive(false);
-    game->objNewBest = newBest->gameObject();
+    GameObject* newBest = MakeRect("New Best", root, kEnd.newBest);
+    Themed(scene, MakeSprite("Ribbon", &newBest->transform(), kEnd.newBestRibbon, "Ribbon", palette::kRed),
+           "Ribbon");
+    MakeText("Label", &newBest->transform(), kEnd.newBestLabel, "NEW BEST!", kEnd.newBestStyle);
+    Animate(newBest, motion::kStamp);
+    newBest->SetActive(false);
+    game->objNewBest = newBest;
     ThemedAccent(scene, MakeText("Gold", root, kEnd.goldLabel, "GOLD BLOCKS", kEnd.goldLabelStyle));
     Themed(scene, MakeSprite("Coin", root, kEnd.coin, "Coin", palette::kGold), "Coin");
     game->txt_goldend = ThemedInk(scene, MakeText("txt_goldend", root, kEnd.gold, "0", kEnd.goldStyle));
