@@ -253,14 +253,15 @@ TEST_F(RealWindow, AMouseDragSnapsTheDailyListAwayFromToday) {
                 return "the drag snapped no other day: " + state.dump();
         }
         X(at + "270 375 click 1");
-        // A claim pays two seconds on: without the drag the coins come; after it, three seconds of
-        // game time pass without them.
+        // A claim greys the day at once and pays about two seconds on: without the drag the
+        // coins come; after it, five seconds of game time pass with the day still to claim.
         double tappedAt = -1;
         WaitForState(
             game, log,
             [&](const nlohmann::json& s) {
+                if (s["coins"] != 0) return true;
                 if (tappedAt < 0) tappedAt = s["time"].get<double>();
-                return s["coins"] != 0 || s["time"].get<double>() > tappedAt + 3;
+                return drag && s["time"].get<double>() > tappedAt + 5;
             },
             &state);
         kill(game, SIGTERM);
