@@ -49,6 +49,7 @@ void AddRewardState(nlohmann::ordered_json& j, const controll_game* g) {
     }
     j["endPanel"] = {{"score", g->txt_scoreend ? g->txt_scoreend->text : std::string()},
                      {"newBest", g->endNewBest},
+                     {"column", g->endColumn},
                      {"gold", g->goldx},
                      {"claim", g->txt_Claim ? g->txt_Claim->text : std::string()},
                      {"video", Interactable(g->coinEndgameObj, 3)},

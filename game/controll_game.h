@@ -107,6 +107,10 @@ class controll_game : public engine::Component,
     engine::GameObject* objNewBest = nullptr;  // shown when this game beat the best
     engine::GameObject* objBestRow = nullptr;  // the best score, shown when it was not beaten
     bool endNewBest = false;                   // the game that just ended beat the best
+    int endColumn = -1;                        // the column that crossed the end line, or -1
+    // Per column, its light on the end panel (above the dim), shown for the column that crossed.
+    std::array<engine::GameObject*, kColumns> objColumnCrossed{};
+    static constexpr double kCrossedColumnOnTop = 1.5;  // seconds it shows over the end panel
     engine::Text* txt_goldend = nullptr;
     engine::Text* txt_Claim = nullptr;
     std::vector<engine::GameObject*> coinEndgameObj;

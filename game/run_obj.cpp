@@ -149,6 +149,29 @@ engine::IEnumerator run_obj::timeIE() {
 void run_obj::endGame() {
     controll_game* game = controll_game::instance.get();
     if (!game) return;
+    int own = -1;
+    for (int c = 0; c < static_cast<int>(game->objpanenUp.size()); ++c)
+        if (game->objpanenUp[c] == this) own = c;
+    endGameFrom(own);
+}
+
+void run_obj::endGameFrom(int crossed) {
+    controll_game* game = controll_game::instance.get();
+    if (!game) return;
+    // A second run (the other path, same game) keeps the column the first one named.
+    if (game->endColumn < 0 && crossed >= 0 && crossed < kColumns) {
+        game->endColumn = crossed;
+        if (engine::GameObject* lit = game->objColumnCrossed[crossed]) {
+            // Over the pop-up while it pops in, so the player sees which column it was; then
+            // back under it, where its ends stay lit beside the pop-up.
+            engine::Transform* at = &lit->transform();
+            const int under = at->GetSiblingIndex();
+            lit->SetActive(true);
+            at->SetAsLastSibling();
+            game->InvokeAfter(controll_game::kCrossedColumnOnTop,
+                              [at, under] { at->SetSiblingIndex(under); });
+        }
+    }
     Pellux::Bridge::BridgeController::ShowNative();
     if (game->objEndGame) game->objEndGame->SetActive(true);
     // The game's end, the cleared score, the best and the final board reach the file together.

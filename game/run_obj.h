@@ -48,6 +48,9 @@ class run_obj : public engine::Component {
     void stopTimeIE();
     engine::IEnumerator timeIE();
     void endGame();
+    // endGame for the column that crossed the line (0 to 4): the end panel lights it. The 680
+    // line names this carrier's column; the end line names the column of the block touching it.
+    void endGameFrom(int crossed);
 
     // The stored height of a continued board; the start height, logged, when the stored value
     // could not be one (not finite, at or below the end line, above the start).

@@ -16,5 +16,9 @@ void scrpit_vacham::OnTriggerStay2D(engine::Collider2D& other) {
     game->checkEndGame = true;
     controll_game::gameould = false;
     GameInProgress::MarkInProgress();
-    if (runobj) runobj->endGame();
+    // The slot on the line hangs in its column's slot container.
+    int column = -1;
+    for (int c = 0; c < kColumns; ++c)
+        if (game->slotContainers[c] && other.transform()->parent() == game->slotContainers[c]) column = c;
+    if (runobj) runobj->endGameFrom(column);
 }

@@ -12,6 +12,13 @@ namespace {
 struct EndPanelLayout {
     Box dim{0, -130, kCanvasWidth, kCanvasHeight - 260};  // leaves the top bar's scores in view
     Box panel{0, 95, 900, 930};  // high enough for the native card and the promotion below
+    // The column that crossed the line, lit above the dim from the board's top down past its
+    // launcher: beside and below the pop-up it shows which column ended the game.
+    float crossedTop = kBoard.top;
+    float crossedBottom = kBoard.launcherY - 90;
+    float crossedEdge = 10;
+    Color crossedFill{palette::kRed.r, palette::kRed.g, palette::kRed.b, 0.3f};
+    Color crossedLine{palette::kRed.r, palette::kRed.g, palette::kRed.b, 0.95f};
     // Everything else sits on the panel, relative to its centre, so it pops in with it.
     Box ribbon{0, 505, 860, 210};
     Box title{0, 519, 700, 100};
@@ -59,6 +66,20 @@ void BuildEndPanel(const MainSceneParts& scene) {
     GameObject* endPanel = MakeRect("objEndGame", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
     Transform* root = &endPanel->transform();
     MakeImage("Dim", root, kEnd.dim, palette::kDim);
+    const float height = kEnd.crossedTop - kEnd.crossedBottom, width = kBoard.columnPitch;
+    const float edge = kEnd.crossedEdge;
+    for (int c = 0; c < kColumns; ++c) {
+        GameObject* lit =
+            MakeRect("Crossed Column", root,
+                     {kBoard.ColumnX(c), (kEnd.crossedTop + kEnd.crossedBottom) / 2, width, height});
+        Transform* at = &lit->transform();
+        MakeImage("Fill", at, {0, 0, width, height}, kEnd.crossedFill)->raycastTarget = false;
+        for (Box line : {Box{-(width - edge) / 2, 0, edge, height}, Box{(width - edge) / 2, 0, edge, height},
+                         Box{0, (height - edge) / 2, width, edge}, Box{0, -(height - edge) / 2, width, edge}})
+            MakeImage("Edge", at, line, kEnd.crossedLine)->raycastTarget = false;
+        lit->SetActive(false);
+        game->objColumnCrossed[c] = lit;
+    }
     // The panel closes only with its scene (replay reloads it), so it may pop in by scale.
     Image* card = Themed(scene, MakeSprite("Panel", root, kEnd.panel, "Pop up", palette::kPopUp), "Pop up");
     Animate(card->gameObject(), motion::kPopIn);

@@ -171,6 +171,42 @@ TEST_F(GameFixture, EndLineWaitsForTheShotsResolutionThenEndsTheGame) {
     EXPECT_EQ(game().list_all.size(), blocks) << "taps after the end are ignored";
 }
 
+// Both ends of a game name the column that crossed: the carrier that reached its end height, or
+// the column of the block on the end line. The end panel lights that column over its pop-up
+// while it pops in, then under it; no other column is lit.
+TEST_F(GameFixture, TheColumnThatCrossedIsLitOnTheEndPanel) {
+    for (const bool endLine : {false, true}) {
+        SCOPED_TRACE(endLine ? "end line" : "end height");
+        ResetStatics();
+        int crossed = 0;
+        if (endLine) {
+            crossed = 1;
+            PlayBoard({{}, {2, 4, 2, 4, 2, 4, 2}});
+            game().rd = 3;  // 16: merges with nothing, into the eighth row on the line
+            Tap(crossed);
+            ASSERT_TRUE(StepUntil([&] { return !game().checkClick; }));
+            for (run_obj* carrier : game().objpanenUp) carrier->transform()->localPosition.y -= 1;
+            Step(2);
+        } else {
+            crossed = 3;
+            LoadGame();
+            StartPlay();
+            game().objpanenUp[crossed]->transform()->localPosition.y = 680;
+            Step();
+        }
+        ASSERT_TRUE(game().checkEndGame);
+        EXPECT_EQ(game().endColumn, crossed);
+        for (int c = 0; c < 5; ++c) EXPECT_EQ(game().objColumnCrossed[c]->activeSelf(), c == crossed) << c;
+        engine::Transform* lit = &game().objColumnCrossed[crossed]->transform();
+        const engine::Transform* panel = lit->parent();
+        EXPECT_EQ(lit->GetSiblingIndex(), static_cast<int>(panel->children().size()) - 1)
+            << "over the pop-up";
+        Wait(controll_game::kCrossedColumnOnTop + 0.1);
+        EXPECT_LT(lit->GetSiblingIndex(), static_cast<int>(panel->children().size()) - 1)
+            << "under the pop-up";
+    }
+}
+
 TEST_F(GameFixture, ALowerScoreLeavesTheBestAlone) {
     engine::PlayerPrefs::SetInt("Save_highScore", 512);
     LoadGame();
