@@ -109,7 +109,8 @@ class controll_game : public engine::Component,
     bool endNewBest = false;                   // the game that just ended beat the best
     int endColumn = -1;                        // the column that crossed the end line, or -1
     // Per column, its light on the end panel (above the dim), shown for the column that crossed.
-    std::array<engine::GameObject*, kColumns> objColumnCrossed{};
+    // The same light over the pop-up, for its first moments.
+    std::array<engine::GameObject*, kColumns> objColumnCrossed{}, objColumnCrossedOver{};
     static constexpr double kCrossedColumnOnTop = 1.5;  // seconds it shows over the end panel
     engine::Text* txt_goldend = nullptr;
     engine::Text* txt_Claim = nullptr;

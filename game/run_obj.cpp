@@ -161,15 +161,12 @@ void run_obj::endGameFrom(int crossed) {
     // A second run (the other path, same game) keeps the column the first one named.
     if (game->endColumn < 0 && crossed >= 0 && crossed < kColumns) {
         game->endColumn = crossed;
-        if (engine::GameObject* lit = game->objColumnCrossed[crossed]) {
-            // Over the pop-up while it pops in, so the player sees which column it was; then
-            // back under it, where its ends stay lit beside the pop-up.
-            engine::Transform* at = &lit->transform();
-            const int under = at->GetSiblingIndex();
-            lit->SetActive(true);
-            at->SetAsLastSibling();
-            game->InvokeAfter(controll_game::kCrossedColumnOnTop,
-                              [at, under] { at->SetSiblingIndex(under); });
+        // Over the pop-up while it pops in, so the player sees which column it was; under it
+        // from then on, where its ends stay lit beside the pop-up.
+        if (engine::GameObject* lit = game->objColumnCrossed[crossed]) lit->SetActive(true);
+        if (engine::GameObject* over = game->objColumnCrossedOver[crossed]) {
+            over->SetActive(true);
+            game->InvokeAfter(controll_game::kCrossedColumnOnTop, [over] { over->SetActive(false); });
         }
     }
     Pellux::Bridge::BridgeController::ShowNative();

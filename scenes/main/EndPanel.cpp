@@ -55,17 +55,18 @@ struct EndPanelLayout {
     Box replayLabel{0, 8, 400, 110};
     TextStyle replayLabelStyle{64, Color::white(), 5};
     Vector3 ribbonFrom{0, 600, 0};  // the ribbon and title drop in from above
+    // Where a share was saved, over the bottom bar (nothing of the end panel needs it).
+    Box shareSaved{0, -868, 1040, 150};
+    Color shareSavedBack{0.08f, 0.06f, 0.05f, 0.9f};
+    Box shareSavedText{0, 0, 1000, 136};
+    TextStyle shareSavedStyle{32, Color::white()};
     float ribbonSpeed = 2700;
 };
 constexpr EndPanelLayout kEnd{};
 }  // namespace
 
-void BuildEndPanel(const MainSceneParts& scene) {
-    controll_game* game = scene.game;
-    click_main* menu = scene.menu;
-    GameObject* endPanel = MakeRect("objEndGame", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
-    Transform* root = &endPanel->transform();
-    MakeImage("Dim", root, kEnd.dim, palette::kDim);
+// The five columns' lights (one shows at a game over), hidden, on the end panel's root.
+void BuildCrossedColumns(Transform* root, std::array<GameObject*, kColumns>& lights) {
     const float height = kEnd.crossedTop - kEnd.crossedBottom, width = kBoard.columnPitch;
     const float edge = kEnd.crossedEdge;
     for (int c = 0; c < kColumns; ++c) {
@@ -78,8 +79,17 @@ void BuildEndPanel(const MainSceneParts& scene) {
                          Box{0, (height - edge) / 2, width, edge}, Box{0, -(height - edge) / 2, width, edge}})
             MakeImage("Edge", at, line, kEnd.crossedLine)->raycastTarget = false;
         lit->SetActive(false);
-        game->objColumnCrossed[c] = lit;
+        lights[c] = lit;
     }
+}
+
+void BuildEndPanel(const MainSceneParts& scene) {
+    controll_game* game = scene.game;
+    click_main* menu = scene.menu;
+    GameObject* endPanel = MakeRect("objEndGame", scene.canvas, 0, 0, kCanvasWidth, kCanvasHeight);
+    Transform* root = &endPanel->transform();
+    MakeImage("Dim", root, kEnd.dim, palette::kDim);
+    BuildCrossedColumns(&endPanel->transform(), game->objColumnCrossed);
     // The panel closes only with its scene (replay reloads it), so it may pop in by scale.
     Image* card = Themed(scene, MakeSprite("Panel", root, kEnd.panel, "Pop up", palette::kPopUp), "Pop up");
     Animate(card->gameObject(), motion::kPopIn);
@@ -157,6 +167,7 @@ void BuildEndPanel(const MainSceneParts& scene) {
     replay->Bind("click_settingMain", 2, [menu] { menu->click_settingMain(2); });
     game->EndgameUI = {FaceOf(share), FaceOf(video), replayFace};
     game->numTxtEndgame = {game->txt_Claim, replayLabel};
+    BuildCrossedColumns(&endPanel->transform(), game->objColumnCrossedOver);
     endPanel->SetActive(false);
     game->objEndGame = endPanel;
 }

@@ -197,13 +197,10 @@ TEST_F(GameFixture, TheColumnThatCrossedIsLitOnTheEndPanel) {
         ASSERT_TRUE(game().checkEndGame);
         EXPECT_EQ(game().endColumn, crossed);
         for (int c = 0; c < 5; ++c) EXPECT_EQ(game().objColumnCrossed[c]->activeSelf(), c == crossed) << c;
-        engine::Transform* lit = &game().objColumnCrossed[crossed]->transform();
-        const engine::Transform* panel = lit->parent();
-        EXPECT_EQ(lit->GetSiblingIndex(), static_cast<int>(panel->children().size()) - 1)
-            << "over the pop-up";
+        EXPECT_TRUE(game().objColumnCrossedOver[crossed]->activeSelf()) << "over the pop-up";
         Wait(controll_game::kCrossedColumnOnTop + 0.1);
-        EXPECT_LT(lit->GetSiblingIndex(), static_cast<int>(panel->children().size()) - 1)
-            << "under the pop-up";
+        EXPECT_FALSE(game().objColumnCrossedOver[crossed]->activeSelf());
+        EXPECT_TRUE(game().objColumnCrossed[crossed]->activeSelf()) << "under the pop-up";
     }
 }
 
