@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "game/controll_game.h"
 #include "game/run_obj.h"
+#include "platform/services/ShareSheet.h"
 #include "systems/prefs/PrefKeys.h"
 #include "systems/progress/controll_sound.h"
 #include "systems/promotion/UINativeAds.h"
@@ -56,6 +57,13 @@ void ExtraRewards::coinShareEndgame() {
     controll_game& game = Game();
     ShowUsed(At(game.coinEndgameObj, 2), game.spriteEndgame[0]);
     game.CoinBurst(At(game.coinEndgameObj, 0), 50, 1.2f);
+    const auto shares = platform::share::SharesThisRun();
+    if (objShareSaved && txtShareSaved && !shares.empty()) {
+        txtShareSaved->text = platform::share::SavedNotice(shares.back());
+        objShareSaved->SetActive(true);
+        engine::GameObject* notice = objShareSaved;
+        game.InvokeAfter(kShareSavedSeconds, [notice] { notice->SetActive(false); });
+    }
 }
 
 engine::IEnumerator ExtraRewards::showrate(float seconds) {

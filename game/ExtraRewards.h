@@ -23,6 +23,10 @@ class ExtraRewards {
         objContrrate{};                               // [0] its reward confirmation, [1] where its coins rise
     std::array<engine::GameObject*, 2> Buttonrate{};  // the settings' rate button with and without the reward
     engine::Text* txtHelpCoin = nullptr;              // the help offer's price
+    // Over the bottom bar once a share is made: where this desktop saved it (it has no share sheet).
+    engine::GameObject* objShareSaved = nullptr;
+    engine::Text* txtShareSaved = nullptr;
+    static constexpr double kShareSavedSeconds = 6;
 
     // ---- rewards given this scene ----
     bool rateRewardGiven = false;

@@ -34,6 +34,12 @@ bool Show(const std::string& file, const std::string& subject, const std::string
     return true;
 }
 
+std::string SavedNotice(const Share& share) {
+    const std::filesystem::path picture(share.file), text(share.textFile);
+    return "Picture and text saved in\n" + picture.parent_path().string() + "\n\"" +
+           picture.filename().string() + "\", \"" + text.filename().string() + "\"";
+}
+
 std::vector<Share> SharesThisRun() {
     return Shares();
 }

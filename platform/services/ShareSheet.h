@@ -14,6 +14,8 @@ struct Share {
 // Hands a picture file, a subject and a text to the sheet. True when the share was made (here:
 // the text file is written); false, with a log line, when it was not.
 bool Show(const std::string& file, const std::string& subject, const std::string& text);
+// What the player is told of a share made here: where its picture and text were saved.
+std::string SavedNotice(const Share& share);
 // Every share made in this process, oldest first.
 std::vector<Share> SharesThisRun();
 void ResetForTests();

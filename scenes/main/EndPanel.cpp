@@ -168,6 +168,12 @@ void BuildEndPanel(const MainSceneParts& scene) {
     game->EndgameUI = {FaceOf(share), FaceOf(video), replayFace};
     game->numTxtEndgame = {game->txt_Claim, replayLabel};
     BuildCrossedColumns(&endPanel->transform(), game->objColumnCrossedOver);
+    Image* saved = MakeImage("Share Saved", &endPanel->transform(), kEnd.shareSaved, kEnd.shareSavedBack);
+    saved->raycastTarget = false;
+    game->txtShareSaved =
+        MakeText("Label", saved->transform(), kEnd.shareSavedText, "", kEnd.shareSavedStyle);
+    game->objShareSaved = saved->gameObject();
+    game->objShareSaved->SetActive(false);
     endPanel->SetActive(false);
     game->objEndGame = endPanel;
 }

@@ -173,6 +173,7 @@ TEST_F(RewardsTest, TheEndPanelsVideoAndShareEachPayOncePerGame) {
     EXPECT_EQ(Coins(), 6);
     EXPECT_TRUE(platform::share::SharesThisRun().empty());
     EXPECT_TRUE(Clickable(game().coinEndgameObj[2])) << "the share can be tried again";
+    EXPECT_FALSE(game().objShareSaved->activeSelf()) << "nothing saved, nothing said";
 
     ASSERT_TRUE(engine::Renderer::CreateOffscreen(54, 96));
     engine::World::Get().AddSystem(&engine::Renderer::Get());
@@ -180,10 +181,20 @@ TEST_F(RewardsTest, TheEndPanelsVideoAndShareEachPayOncePerGame) {
     ASSERT_EQ(platform::share::SharesThisRun().size(), 1u);
     EXPECT_FALSE(Clickable(game().coinEndgameObj[2]));
     EXPECT_EQ(Face(game().coinEndgameObj[2]), "sprite0/01Grey ButtonBIG");
+    // This desktop has no share sheet: the screen says where the picture and its text are.
+    const platform::share::Share share = platform::share::SharesThisRun()[0];
+    ASSERT_TRUE(game().objShareSaved->activeSelf());
+    const std::string& notice = game().txtShareSaved->text;
+    EXPECT_NE(notice.find(std::filesystem::path(share.file).parent_path().string()), std::string::npos)
+        << notice;
+    EXPECT_NE(notice.find("\"shared img.png\""), std::string::npos) << notice;
+    EXPECT_NE(notice.find("\"shared img.txt\""), std::string::npos) << notice;
     Seconds(1.1);
     EXPECT_EQ(Coins(), 6);
     Seconds(0.2);
     EXPECT_EQ(Coins(), 56) << "fifty coins 1.2 s after the share was made";
+    Seconds(controll_game::kShareSavedSeconds - 1.3 + 0.1);
+    EXPECT_FALSE(game().objShareSaved->activeSelf()) << "the notice goes after a few seconds";
     engine::World::Get().RemoveSystem(&engine::Renderer::Get());
 
     // A late second reward of either kind pays nothing.
