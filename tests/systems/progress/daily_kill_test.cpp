@@ -74,9 +74,13 @@ TEST(DailyKill, KillsAtAnyMomentNeverPayADateTwiceOrLoseAClaimedDay) {
         // offered the script ends at its click, so then it goes at the first mark.
         const size_t marks = 1 + rng() % 4;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // Whole lines only: the kill may cut the line being written.
         auto lines = [&] {
+            std::string text = testsupport::Slurp(root / "out.txt");
+            const size_t end = text.rfind('\n');
+            text.erase(end == std::string::npos ? 0 : end + 1);
             std::vector<std::string> out;
-            std::istringstream in(testsupport::Slurp(root / "out.txt"));
+            std::istringstream in(text);
             for (std::string line; std::getline(in, line);) out.push_back(line);
             return out;
         };
@@ -94,8 +98,7 @@ TEST(DailyKill, KillsAtAnyMomentNeverPayADateTwiceOrLoseAClaimedDay) {
         child.Wait(std::chrono::seconds(10));
 
         std::vector<json> dumps;
-        std::istringstream out(testsupport::Slurp(root / "out.txt"));
-        for (std::string line; std::getline(out, line);)
+        for (const std::string& line : lines())
             if (!line.empty()) dumps.push_back(json::parse(line));
         const Stored after = ReadStore(data, root / "scratch");
         const int paid = after.coins - before.coins;
