@@ -206,9 +206,49 @@ double OggSeconds(const std::string& b) {
     return granule > preSkip ? static_cast<double>(granule - preSkip) / rate : 0;
 }
 
+// A PCM WAV file's length from its chunk headers, without reading its samples; -1 for anything
+// else (other encodings, a damaged file), which the full read below then judges.
+double PcmWavSeconds(std::ifstream& in, uintmax_t fileSize) {
+    char head[12];
+    if (!in.seekg(0) || !in.read(head, 12) || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0)
+        return -1;
+    int format = 0, channels = 0, bits = 0;
+    uint32_t rate = 0;
+    uintmax_t at = 12;
+    for (int chunks = 0; chunks < 64 && at + 8 <= fileSize; ++chunks) {
+        std::string chunk(8, '\0');
+        if (!in.seekg(static_cast<std::streamoff>(at)) || !in.read(chunk.data(), 8)) return -1;
+        const uint32_t size = Le32(chunk, 4);
+        if (chunk.compare(0, 4, "fmt ") == 0 && size >= 16) {
+            std::string fmt(16, '\0');
+            if (!in.read(fmt.data(), 16)) return -1;
+            format = static_cast<unsigned char>(fmt[0]) | (static_cast<unsigned char>(fmt[1]) << 8);
+            channels = static_cast<unsigned char>(fmt[2]) | (static_cast<unsigned char>(fmt[3]) << 8);
+            rate = Le32(fmt, 4);
+            bits = static_cast<unsigned char>(fmt[14]) | (static_cast<unsigned char>(fmt[15]) << 8);
+        } else if (chunk.compare(0, 4, "data") == 0) {
+            if ((format != 1 && format != 3) || channels <= 0 || rate == 0 || bits % 8 != 0 || bits == 0)
+                return -1;
+            const uintmax_t bytes = std::min<uintmax_t>(size, fileSize - (at + 8));
+            return static_cast<double>(bytes) / (static_cast<double>(rate) * channels * (bits / 8));
+        }
+        at += 8 + size + (size & 1);
+    }
+    return -1;
+}
+
 // Without a mixer the samples are not needed, only how long they last.
 double FileSeconds(const fs::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    const uintmax_t fileSize = fs::file_size(file, ec);
+    if (!ec) {
+        double seconds = PcmWavSeconds(in, fileSize);
+        if (seconds >= 0) return seconds;
+    }
+    in.clear();
+    in.seekg(0);
     std::ostringstream ss;
     ss << in.rdbuf();
     std::string bytes = ss.str();

@@ -519,6 +519,41 @@ INSTANTIATE_TEST_SUITE_P(Audio, AudioTest, ::testing::Values(Mode::Dummy, Mode::
                              return std::string(i.param == Mode::Dummy ? "DummyDriver" : "NoDevice");
                          });
 
+// Without a mixer a PCM WAV's length comes from its chunk headers: chunks before the samples are
+// stepped over (an odd one with its pad byte), and a data size past the file's end is cut to it.
+TEST(AudioWav, LengthFromTheChunkHeadersWithoutAMixer) {
+    DriverScope driver("no-such-driver");
+    ASSERT_FALSE(Audio::Init());
+    fs::path dir = fs::temp_directory_path() / ("pellux-wav-test-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    auto le = [](uint32_t v, int n) {
+        std::string b;
+        for (int i = 0; i < n; ++i) b += static_cast<char>((v >> (8 * i)) & 0xff);
+        return b;
+    };
+    const std::string fmt =
+        "fmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(22050, 4) + le(22050 * 4, 4) + le(4, 2) + le(16, 2);
+    const std::string list = "LIST" + le(3, 4) + "abc" + '\0';
+    const std::string frames(22050 * 4, '\0');  // 1 s of 16-bit stereo at 22050 Hz
+    struct Case {
+        const char* name;
+        std::string body;
+        double seconds;
+    };
+    for (const Case& c : {Case{"plain", fmt + "data" + le(22050 * 4, 4) + frames, 1.0},
+                          Case{"list", fmt + list + "data" + le(22050 * 4, 4) + frames, 1.0},
+                          Case{"cut", fmt + "data" + le(22050 * 8, 4) + frames, 1.0}}) {
+        std::ofstream(dir / (std::string(c.name) + ".wav"), std::ios::binary)
+            << "RIFF" << le(static_cast<uint32_t>(4 + c.body.size()), 4) << "WAVE" << c.body;
+        Audio::SetRoot(dir);
+        AudioClipRef clip = Audio::LoadClip(c.name);
+        ASSERT_TRUE(clip) << c.name;
+        EXPECT_NEAR(clip->length(), c.seconds, 1e-6) << c.name;
+    }
+    Audio::SetRoot({});
+    fs::remove_all(dir);
+}
+
 // Without a mixer an Ogg clip's length comes from its headers: a Vorbis stream at 22050 Hz whose
 // last page ends at granule 33075 lasts 1.5 s.
 TEST(AudioOgg, LengthFromTheHeadersWithoutAMixer) {
