@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <system_error>
@@ -10,7 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/os/DownloadCache.h"
+#include "engine/os/OwnFiles.h"
 #include "engine/render/Resources.h"
+#include "engine/storage/StoreFiles.h"
 
 namespace engine {
 namespace {
@@ -103,7 +107,13 @@ class Packs : public EngineSystem {
         std::vector<AssetPacks::Done> waiters = std::move(it->second);
         waiting_.erase(it);
         size_t count = 0;
-        const std::string error = f.ok ? Unpack(f.folder, f.bytes, count) : f.error;
+        std::string error = f.ok ? Unpack(f.folder, f.bytes, count) : f.error;
+        if (f.ok && error.empty()) Keep(f.folder, f.bytes);
+        if (!f.ok && UnpackKept(f.folder, count)) {
+            Log::Warning("AssetPacks: the package of '" + f.folder + "' did not come (" + error +
+                         "); the copy kept from an earlier visit is used");
+            error.clear();
+        }
         if (error.empty()) {
             arrived_.insert(f.folder);
             // A sprite of the folder asked for before it came would stay missing.
@@ -117,6 +127,33 @@ class Packs : public EngineSystem {
             if (done) done(error.empty());
     }
 
+    // A package that came is kept with the player's data (in the browser: its storage), so a later
+    // start without the network still has that theme. A run that may not save keeps nothing.
+    static fs::path KeptCopy(const std::string& folder) {
+        return DownloadCache::Folder() / ("pack-" + folder + ".pack");
+    }
+    static void Keep(const std::string& folder, const std::string& bytes) {
+        if (OwnFiles::WritesHeld()) return;
+        std::string error;
+        if (DownloadCache::Write(KeptCopy(folder), bytes, error))
+            StoreFiles::Written();
+        else
+            Log::Warning("AssetPacks: the package of '" + folder + "' is not kept for later: " + error);
+    }
+    static bool UnpackKept(const std::string& folder, size_t& count) {
+        const fs::path kept = KeptCopy(folder);
+        std::ifstream in(kept, std::ios::binary);
+        if (!in) return false;
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (std::string why = Unpack(folder, bytes, count); !why.empty()) {
+            Log::Warning("AssetPacks: the kept copy of '" + folder + "' is not used: " + why);
+            std::error_code ec;
+            if (!OwnFiles::WritesHeld()) fs::remove(kept, ec);
+            return false;
+        }
+        return true;
+    }
+
     static std::string Unpack(const std::string& folder, const std::string& bytes, size_t& count) {
         std::vector<AssetPacks::File> files;
         if (std::string why = AssetPacks::Parse(bytes, files); !why.empty()) return why;
@@ -126,7 +163,7 @@ class Packs : public EngineSystem {
         if (ec) return "cannot make " + dir.string() + ": " + ec.message();
         for (const auto& file : files) {
             std::string error;
-            if (!DownloadCache::Write(dir / file.name, std::string(file.bytes), error)) return error;
+            if (!OwnFiles::ReplaceProgramFile(dir / file.name, file.bytes, error)) return error;
         }
         count = files.size();
         return "";

@@ -2,7 +2,8 @@
 // Asset folders that may arrive after the program starts. A desktop has every folder on disk. The
 // web build's first package holds the shared files and the first theme; each other theme's
 // sprites are a package of their own beside the page ("packs/sprite1.pack"), fetched when the
-// game asks for that folder and unpacked into it under the resources' root.
+// game asks for that folder and unpacked into it under the resources' root. A package that came is
+// also kept with the player's data, and used when a later fetch of it fails (a start offline).
 //
 // A package: "PLXPACK1", a little-endian u32 count, then per file a u32 name length, the name (a
 // plain file name) and a u32 size, then the files' bytes in that order.

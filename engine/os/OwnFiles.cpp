@@ -59,6 +59,11 @@ bool OwnFiles::Replace(const fs::path& path, std::string_view bytes, std::string
     return r.Create(error) && r.Write(bytes, error) && r.Commit(error);
 }
 
+bool OwnFiles::ReplaceProgramFile(const fs::path& path, std::string_view bytes, std::string& error) {
+    Replacement r(path, ".part" + std::to_string(::getpid()), true);
+    return r.Create(error) && r.Write(bytes, error) && r.Commit(error);
+}
+
 int OwnFiles::OpenForAppend(const fs::path& path, std::string& error) {
     if (Refused(path, error)) return -1;
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
@@ -75,15 +80,15 @@ int OwnFiles::OpenForAppend(const fs::path& path, std::string& error) {
     return fd;
 }
 
-OwnFiles::Replacement::Replacement(fs::path target, std::string suffix)
-    : target_(std::move(target)), temporary_(target_.string() + suffix) {}
+OwnFiles::Replacement::Replacement(fs::path target, std::string suffix, bool programFile)
+    : target_(std::move(target)), temporary_(target_.string() + suffix), programFile_(programFile) {}
 
 OwnFiles::Replacement::~Replacement() {
     Abandon();
 }
 
 bool OwnFiles::Replacement::Create(std::string& error) {
-    if (Refused(target_, error)) return false;
+    if (!programFile_ && Refused(target_, error)) return false;
     if (fd_ >= 0) return true;
     constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     fd_ = ::open(temporary_.c_str(), kFlags, 0644);

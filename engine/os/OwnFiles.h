@@ -21,6 +21,10 @@ class OwnFiles {
 
     // The bytes as the whole new content of `path`; false with `error` saying why in one line.
     static bool Replace(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+    // The same for a file of the program's own, never the player's data (assets that arrive after
+    // start): written even while writes are held, since a run that may not save still plays.
+    static bool ReplaceProgramFile(const std::filesystem::path& path, std::string_view bytes,
+                                   std::string& error);
 
     // A descriptor open for appending to `path` (created when missing, never through a link), or
     // -1 with `error`.
@@ -30,7 +34,8 @@ class OwnFiles {
     // commit. Dropped before its commit, it removes its temporary.
     class Replacement {
       public:
-        Replacement(std::filesystem::path target, std::string suffix);
+        // `programFile`: not the player's data, so not refused while writes are held.
+        Replacement(std::filesystem::path target, std::string suffix, bool programFile = false);
         ~Replacement();
         Replacement(const Replacement&) = delete;
         Replacement& operator=(const Replacement&) = delete;
@@ -52,6 +57,7 @@ class OwnFiles {
         std::filesystem::path temporary_;
         int fd_ = -1;
         bool created_ = false;
+        bool programFile_ = false;
     };
 };
 

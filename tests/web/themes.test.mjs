@@ -108,14 +108,21 @@ test("a theme whose package cannot come leaves the theme as it was; a later pick
 });
 
 // A start whose stored theme's package cannot come (refused, or never answered: the loading screen
-// gives up after its wait) shows theme 0 for that run only: the stored pick stays, a package that
-// comes late brings the theme back in the same run, and the next start brings it back too.
+// gives up after its wait) and was never kept shows theme 0 for that run only: the stored pick
+// stays, a package that comes late brings the theme back in the same run, and the next start
+// brings it back too. A package that came is kept in the browser's storage: a start offline has it.
 test("a start whose theme's package does not come keeps the player's pick", { timeout: 180000 }, async (t) => {
   await S.inContext(t, async (context) => {
     const page = await B.openGame(context, S.host.url, S.quiet.url);
     await openThemes(page);
     await pick(page, 1);
     await B.until(page, (d) => d.theme.inUse === 1, "theme 1 in use");
+    // As on a visit that never kept the package (the pick just kept it).
+    await page.evaluate(() => new Promise((done, fail) => {
+      const FS = window.Module.FS;
+      FS.unlink(window.Module.pelluxStore.dir + "/downloads/pack-sprite1.pack");
+      FS.syncfs(false, (err) => (err ? fail(err) : done()));
+    }));
     await new Promise((r) => setTimeout(r, 1000));  // the pick reaches the browser's storage
 
     let mode = "refuse";
@@ -166,6 +173,17 @@ test("a start whose theme's package does not come keeps the player's pick", { ti
     assert.equal((await B.dump(page)).theme.inUse, 1);
     assert.deepEqual(await storedPick(), [0, 1, 0]);
     assert.deepEqual(missingSprites(page).filter((l) => !/sprites are not here/.test(l)), []);
+
+    // Offline now: the copy kept in the browser's storage brings the theme.
+    mode = "refuse";
+    page.log.length = 0;
+    await page.reload({ waitUntil: "load" });
+    await B.waitReady(page);
+    assert.equal((await B.dump(page)).theme.inUse, 1, page.log.slice(-20).join("\n"));
+    assert.ok(page.log.some((l) => l.includes("the copy kept from an earlier visit is used")), page.log.slice(-20).join("\n"));
+    await new Promise((r) => setTimeout(r, 300));
+    assert.deepEqual(await besideThePlayArea(page), kPaperBackdrop);
+    assert.deepEqual(missingSprites(page), []);
     await page.close();
   });
 });

@@ -1,6 +1,7 @@
 // Asset packages: a folder missing at start comes once however many ask, its files land in it and
 // are found from then on; a damaged package or a failed fetch writes nothing outside its folder,
-// answers false with a clear line, and the next ask fetches afresh.
+// answers false with a clear line, and the next ask fetches afresh. A package that came is kept
+// with the player's data and stands in when a later fetch fails.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +13,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/AssetPacks.h"
+#include "engine/os/DownloadCache.h"
+#include "engine/os/OwnFiles.h"
+#include "engine/os/Paths.h"
 #include "engine/render/Resources.h"
 #include "tests/support/FakePackSource.h"
 #include "tests/support/WorldFixture.h"
@@ -46,8 +50,11 @@ class AssetPacksTest : public WorldTest {
         fs::remove_all(root.parent_path());
         fs::create_directories(root);
         engine::Resources::SetRoot(root);
+        engine::Paths::SetDataDir(root.parent_path() / "data");
     }
     void TearDown() override {
+        engine::OwnFiles::ReleaseWrites();
+        engine::Paths::Reset();
         engine::Resources::SetRoot("assets");
         fs::remove_all(root.parent_path());
         WorldTest::TearDown();
@@ -141,6 +148,49 @@ TEST_F(AssetPacksTest, ADamagedPackageOrAFailedFetchAnswersFalseWritesNothingAnd
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_TRUE(engine::Log::Contains(
         "AssetPacks: the package of 'late' did not come: HTTP 404 from packs/late.pack"));
+}
+
+// A start offline in a theme fetched on an earlier visit: the fetch fails, the copy kept then is
+// unpacked instead. A run that may not save (a second tab) still takes packages in, but keeps none.
+TEST_F(AssetPacksTest, APackageThatCameIsKeptAndStandsInWhenALaterFetchFails) {
+    const std::string tile = PngHeader(4, 2) + "kept";
+    AssetPacks::Fetch("late", Answer());
+    source.Deliver("late", FakePackSource::Pack({{"Tile.png", tile}}));
+    Step();
+    ASSERT_EQ(answers, std::vector<bool>{true});
+
+    // The next visit: nothing unpacked yet, and no network.
+    fs::remove_all(root / "late");
+    engine::Resources::ForgetMisses();
+    FakePackSource offline{{"late"}};
+    AssetPacks::Fetch("late", Answer());
+    offline.Fail("late", "Failed to fetch (packs/late.pack)");
+    Step();
+    EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+    EXPECT_EQ(Read(root / "late" / "Tile.png"), tile);
+    EXPECT_TRUE(
+        engine::Log::Contains("AssetPacks: the package of 'late' did not come (Failed to fetch "
+                              "(packs/late.pack)); the copy kept from an earlier visit is used"));
+
+    // A damaged kept copy is dropped, and the failure stands.
+    const fs::path kept = engine::DownloadCache::Folder() / "pack-late.pack";
+    ASSERT_TRUE(fs::exists(kept));
+    { std::ofstream(kept, std::ios::binary) << "PLXPACK1"; }
+    fs::remove_all(root / "late");
+    FakePackSource again{{"late"}};
+    AssetPacks::Fetch("late", Answer());
+    again.Fail("late", "Failed to fetch (packs/late.pack)");
+    Step();
+    EXPECT_EQ(answers, (std::vector<bool>{true, true, false}));
+    EXPECT_FALSE(fs::exists(kept));
+
+    engine::OwnFiles::HoldWrites("another tab owns the store");
+    AssetPacks::Fetch("late", Answer());
+    again.Deliver("late", FakePackSource::Pack({{"Tile.png", tile}}));
+    Step();
+    EXPECT_EQ(answers.back(), true) << "a run that may not save could not take a theme in";
+    EXPECT_EQ(Read(root / "late" / "Tile.png"), tile);
+    EXPECT_FALSE(fs::exists(kept)) << "a run that may not save kept a copy";
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The three themes: which one a scene starts with, picking one from the theme list, and what a
 // pick re-skins.
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/math/Color.h"
+#include "engine/os/DownloadCache.h"
 #include "systems/progress/Loading.h"
 #include "systems/progress/ThemePick.h"
 #include "systems/progress/click_main.h"
@@ -13,6 +15,7 @@
 #include "tests/support/GameFixture.h"
 
 using testsupport::GameFixture;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -268,6 +271,9 @@ TEST_F(GameFixture, TheLoadingScreenBringsTheStoredThemeElseThisRunAloneShowsThe
         EXPECT_EQ(game().UInum, 1);
     }
 
+    // The package that came is kept for a start offline; this one had none.
+    const fs::path kept = engine::DownloadCache::Folder() / "pack-sprite1.pack";
+    ASSERT_TRUE(fs::remove(kept));
     Relaunch();
     {
         testsupport::FakePackSource packs{{"sprite1"}};
@@ -297,19 +303,32 @@ TEST_F(GameFixture, TheLoadingScreenBringsTheStoredThemeElseThisRunAloneShowsThe
     // A fetch that hangs holds the loading screen for its wait only; the same fetch, come late,
     // re-skins the board in the stored theme.
     Relaunch();
-    testsupport::FakePackSource packs{{"sprite1"}};
+    {
+        testsupport::FakePackSource packs{{"sprite1"}};
+        engine::SceneManager::LoadScene(0);
+        Wait(Loading::kThemeWaitSeconds - 1);
+        EXPECT_EQ(controll_game::instance.get(), nullptr) << "the loading screen gave up early";
+        ASSERT_TRUE(StepUntil([] { return controll_game::instance.get() != nullptr; }, 2));
+        Step(2);
+        EXPECT_EQ(game().UInum, 0);
+        EXPECT_EQ(Keys("SaveThemetrue"), stored);
+        packs.Deliver("sprite1", testsupport::FakePackSource::Pack({}));
+        Step(2);
+        EXPECT_EQ(packs.started, std::vector<std::string>{"sprite1"}) << "the scene waits for the same fetch";
+        EXPECT_EQ(game().UInum, 1);
+        EXPECT_EQ(FaceName(game().bgUI[1]), "sprite1/BG Ingame");
+        EXPECT_EQ(Active(game().themetrue), (std::vector<bool>{false, true, false}));
+        EXPECT_EQ(Keys("SaveThemetrue"), stored);
+    }
+
+    // Offline the next time: the copy kept from the late package brings the stored theme.
+    Relaunch();
+    testsupport::FakePackSource offline{{"sprite1"}};
     engine::SceneManager::LoadScene(0);
-    Wait(Loading::kThemeWaitSeconds - 1);
-    EXPECT_EQ(controll_game::instance.get(), nullptr) << "the loading screen gave up early";
-    ASSERT_TRUE(StepUntil([] { return controll_game::instance.get() != nullptr; }, 2));
     Step(2);
-    EXPECT_EQ(game().UInum, 0);
-    EXPECT_EQ(Keys("SaveThemetrue"), stored);
-    packs.Deliver("sprite1", testsupport::FakePackSource::Pack({}));
+    offline.Fail("sprite1", "Failed to fetch (packs/sprite1.pack)");
+    ASSERT_TRUE(StepUntil([] { return controll_game::instance.get() != nullptr; }, 5));
     Step(2);
-    EXPECT_EQ(packs.started, std::vector<std::string>{"sprite1"}) << "the scene waits for the same fetch";
     EXPECT_EQ(game().UInum, 1);
-    EXPECT_EQ(FaceName(game().bgUI[1]), "sprite1/BG Ingame");
-    EXPECT_EQ(Active(game().themetrue), (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(Keys("SaveThemetrue"), stored);
+    EXPECT_EQ(offline.started, std::vector<std::string>{"sprite1"});
 }
