@@ -39,15 +39,17 @@ TEST(BrowserBackgroundJob, JobsWaitForTheLoopOrRunWhenTheirResultIsTaken) {
 TEST(BrowserBackgroundJob, ASliceRunsAtLeastOneJobAndStopsWhenItsTimeIsSpent) {
     int ran = 0;
     std::vector<BackgroundJob> jobs;
-    for (int i = 0; i < 5; ++i)
-        jobs.emplace_back([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Quick jobs, and one far longer than the slice: how busy the machine is cannot move the
+    // slice's end past or before either kind.
+    for (int ms : {0, 0, 600, 0, 0})
+        jobs.emplace_back([&ran, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             ++ran;
         });
     BackgroundJob::RunQueued(0.0);
     EXPECT_EQ(ran, 1) << "a slice too short for any job still runs one, or a long job would never run";
-    BackgroundJob::RunQueued(0.030);
-    EXPECT_EQ(ran, 3) << "the second job ends past the slice, so the slice ends there";
+    BackgroundJob::RunQueued(0.3);
+    EXPECT_EQ(ran, 3) << "the long job ends past the slice, so the slice ends there";
     // A job dropped while queued never runs; the others still do.
     jobs[4] = BackgroundJob();
     BackgroundJob::RunQueued(10);
