@@ -55,7 +55,19 @@ engine::IEnumerator CommunityController::TakeSSAndShare(CallbackEvent onShared) 
         engine::Log::Error("CommunityController: the screenshot could not be written; nothing is shared");
         co_return;
     }
-    if (!platform::share::Show(path.string(), url, kShareText)) co_return;
+    // The browser's share sheet answers later; a cancelled share pays nothing.
+    auto verdict = std::make_shared<std::atomic<int>>(0);  // 0 waiting, 1 made, 2 not
+    if (!platform::share::Show(path.string(), url, kShareText,
+                               [verdict](bool made) { verdict->store(made ? 1 : 2); }))
+        co_return;
+    if (verdict->load() == 0) {
+        auto answered = [verdict] { return verdict->load() != 0; };
+        co_await engine::WaitUntil(answered);
+    }
+    if (verdict->load() != 1) {
+        engine::Log::Warning("CommunityController: the share was not made; it pays nothing");
+        co_return;
+    }
     engine::Log::Info("=====Share Success=====");
     onShared.Invoke();
 }
